@@ -1,0 +1,1 @@
+// The headless script runner lives here.

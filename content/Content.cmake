@@ -1,0 +1,32 @@
+# The build's content folder mirrors the resource names the game asks for
+# ("Puzzles/tutorial.zip", "Images/number-1", "Strings/en.json", "Fonts/...", "Sounds/...").
+set(LUMKIN_CONTENT_DIR ${CMAKE_BINARY_DIR}/content)
+set(LUMKIN_FONT_FILE /usr/share/fonts/truetype/dejavu/DejaVuSans.ttf)
+
+file(GLOB CONTENT_PUZZLES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/content/Puzzles/*.zip)
+file(GLOB CONTENT_IMAGES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/content/images/*.svg ${CMAKE_SOURCE_DIR}/content/images/*.png)
+file(GLOB CONTENT_STRINGS CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/content/strings/*.json)
+
+set(CONTENT_OUTPUTS)
+macro(lumkin_copy_content src subdir)
+  get_filename_component(fname ${src} NAME)
+  set(dst ${LUMKIN_CONTENT_DIR}/${subdir}/${fname})
+  add_custom_command(OUTPUT ${dst}
+    COMMAND ${CMAKE_COMMAND} -E copy_if_different ${src} ${dst}
+    DEPENDS ${src} VERBATIM)
+  list(APPEND CONTENT_OUTPUTS ${dst})
+endmacro()
+
+foreach(f IN LISTS CONTENT_PUZZLES)
+  lumkin_copy_content(${f} Puzzles)
+endforeach()
+foreach(f IN LISTS CONTENT_IMAGES)
+  lumkin_copy_content(${f} Images)
+endforeach()
+foreach(f IN LISTS CONTENT_STRINGS)
+  lumkin_copy_content(${f} Strings)
+endforeach()
+lumkin_copy_content(${LUMKIN_FONT_FILE} Fonts)
+
+add_custom_target(lumkin_content ALL DEPENDS ${CONTENT_OUTPUTS})
+add_dependencies(lumkin lumkin_content)

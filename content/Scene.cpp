@@ -1,0 +1,1 @@
+// The scene content is built here.

@@ -1,0 +1,1 @@
+// The hint solver lives here.
