@@ -1,1 +1,12 @@
-// The scene content is built here.
+#include "content/Scene.h"
+
+namespace lumkin {
+
+void BuildScene(Scene& scene) {
+    // The long-lived objects the controllers find each other on.
+    scene.Create("State");
+    scene.Create("Puzzle");
+    scene.Create("Audio");
+}
+
+}  // namespace lumkin
