@@ -5,6 +5,7 @@
 #include <iostream>
 
 #include "app/Game.h"
+#include "app/GameCommands.h"
 #include "app/ScriptRunner.h"
 #include "platform/Errors.h"
 #include "platform/sdl/SdlApp.h"
@@ -63,6 +64,7 @@ int main(int argc, char** argv) {
         lumkin::Game game(options);
         if (options.headless) {
             lumkin::ScriptRunner runner(game, std::cout, std::cerr);
+            lumkin::AddGameCommands(runner);
             lumkin::AttachScreenshots(game.services, *game.scene, runner.shot);
             game.Start();
             return runner.RunFile(options.script);

@@ -3,7 +3,8 @@
 namespace lumkin {
 
 void BuildScene(Scene& scene) {
-    // The long-lived objects the controllers find each other on.
+    // The long-lived objects the controllers find each other on, created first so that every area
+    // can attach its controllers to them.
     scene.Create("State");
     scene.Create("Puzzle");
     scene.Create("Audio");

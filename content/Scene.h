@@ -1,5 +1,7 @@
 #pragma once
-// The game's scene and its templates, built by name.
+// The game's scene and its templates, built by name. Each area of the game builds its own objects and
+// templates in its own file (content/<Area>Content.cpp); BuildScene calls them in a fixed order, which
+// is also the order of the early creation steps.
 
 #include "platform/Scene.h"
 
