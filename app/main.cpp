@@ -1,1 +1,78 @@
-int main() { return 0; }
+// Lumkin Isles: parses the command line, picks the backend and runs the game.
+
+#include <CLI/CLI.hpp>
+
+#include <iostream>
+
+#include "app/Game.h"
+#include "app/GameCommands.h"
+#include "app/ScriptRunner.h"
+#include "platform/Errors.h"
+#include "platform/sdl/SdlApp.h"
+
+int main(int argc, char** argv) {
+    lumkin::GameOptions options;
+    CLI::App cli{"Lumkin Isles: join the numbered islands with lines until every island has its number."};
+    cli.set_version_flag("--version", "Lumkin Isles 0.1");
+    std::string size;
+    std::string script;
+    std::string dataDir;
+    std::string contentDir;
+    std::string analyticsLog;
+    uint64_t seed = 0;
+    cli.add_flag("--headless", options.headless, "Run without a window, at a fixed step of 1/60 s");
+    cli.add_option("--script", script, "Headless: run the commands of FILE, one a line")->type_name("FILE");
+    cli.add_option("--data-dir", dataDir, "Folder for progress and preferences (default: the per-user data folder)")
+        ->type_name("DIR");
+    cli.add_option("--content-dir", contentDir, "Folder of the game's content (default: content beside the program)")
+        ->type_name("DIR");
+    auto* seedOption = cli.add_option("--seed", seed, "Seed for the random numbers, so a run repeats")->type_name("N");
+    cli.add_option("--size", size, "Window or screenshot size in pixels (default 540x960)")->type_name("WxH");
+    cli.add_option("--analytics-log", analyticsLog, "Write analytics events to FILE as JSON lines")
+        ->type_name("FILE");
+    cli.add_option("--frames", options.frames, "Quit after N frames (smoke tests)")->type_name("N");
+
+    try {
+        cli.parse(argc, argv);
+    } catch (const CLI::ParseError& e) {
+        return cli.exit(e);
+    }
+
+    if (!size.empty()) {
+        int w = 0, h = 0;
+        char x = 0;
+        std::istringstream in(size);
+        if (!(in >> w >> x >> h) || (x != 'x' && x != 'X') || w < 16 || h < 16 || w > 16384 || h > 16384 ||
+            !in.eof()) {
+            std::cerr << "--size must look like 540x960" << std::endl;
+            return 2;
+        }
+        options.width = w;
+        options.height = h;
+    }
+    if (seedOption->count() > 0) options.seed = seed;
+    options.script = script;
+    options.dataDir = dataDir;
+    options.contentDir = contentDir;
+    options.analyticsLog = analyticsLog;
+    if (options.headless && options.script.empty()) {
+        std::cerr << "--headless needs --script FILE" << std::endl;
+        return 2;
+    }
+
+    try {
+        lumkin::Game game(options);
+        if (options.headless) {
+            lumkin::ScriptRunner runner(game, std::cout, std::cerr);
+            lumkin::AddGameCommands(runner);
+            lumkin::AttachScreenshots(game.services, *game.scene, runner.shot);
+            game.Start();
+            return runner.RunFile(options.script);
+        }
+        return lumkin::RunWindowed(game.services, *game.scene, options.frames, [&game] { game.Start(); },
+                                   [&game](float dt) { game.Step(dt); });
+    } catch (const lumkin::StartupError& e) {
+        std::cerr << "Lumkin Isles cannot start: " << e.what() << std::endl;
+        return 1;
+    }
+}

@@ -1,1 +1,13 @@
-// The scene content is built here.
+#include "content/Scene.h"
+
+namespace lumkin {
+
+void BuildScene(Scene& scene) {
+    // The long-lived objects the controllers find each other on, created first so that every area
+    // can attach its controllers to them.
+    scene.Create("State");
+    scene.Create("Puzzle");
+    scene.Create("Audio");
+}
+
+}  // namespace lumkin

@@ -1,0 +1,52 @@
+#include "app/Game.h"
+
+#include <iostream>
+#include <random>
+#include <unistd.h>
+
+#include "content/Scene.h"
+#include "platform/sdl/SdlSystem.h"
+
+namespace lumkin {
+
+std::filesystem::path DefaultContentDir() {
+    std::error_code ec;
+    auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+    if (ec) return "content";
+    return exe.parent_path() / "content";
+}
+
+Game::Game(const GameOptions& opts) : options(opts) {
+    services.headless = options.headless;
+    services.random.Seed(options.seed ? *options.seed : std::random_device{}());
+    services.camera.SetScreenSize(options.width, options.height);
+    services.resources.contentDir = options.contentDir.empty() ? DefaultContentDir() : options.contentDir;
+    services.dataDir = options.dataDir.empty() ? DefaultDataDir() : options.dataDir;
+    std::error_code ec;
+    std::filesystem::create_directories(services.dataDir, ec);
+    services.analytics.logFile = options.analyticsLog;
+    if (auto notice = services.preferences.Load(services.dataDir / "preferences.json")) {
+        services.notices.push_back(*notice);
+    }
+    services.strings.Load(services.resources, PreferredLanguages());
+
+    scene = std::make_unique<Scene>(services);
+    scene->afterFrame.push_back([this] { services.preferences.Flush(); });
+    BuildScene(*scene);
+}
+
+Game::~Game() {
+    services.preferences.Flush();
+    scene.reset();
+}
+
+void Game::Start() {
+    scene->Start();
+}
+
+void Game::Step(float dt) {
+    scene->Frame(dt);
+    services.input.EndFrame();
+}
+
+}  // namespace lumkin

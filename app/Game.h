@@ -1,0 +1,47 @@
+#pragma once
+// One run of the game: its services, its scene and the options it was started with. main() and the
+// headless runner drive it frame by frame.
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "platform/Scene.h"
+#include "platform/Services.h"
+
+namespace lumkin {
+
+struct GameOptions {
+    bool headless = false;
+    std::filesystem::path script;
+    std::filesystem::path dataDir;       // empty: the per-user data folder
+    std::filesystem::path contentDir;    // empty: "content" beside the executable
+    std::filesystem::path analyticsLog;  // empty: analytics stay in memory
+    std::optional<uint64_t> seed;
+    int width = 540;
+    int height = 960;
+    int frames = -1;  // windowed: quit after this many frames (smoke tests)
+};
+
+class Game {
+public:
+    // Sets up the services and builds the scene; throws StartupError when content is unusable.
+    explicit Game(const GameOptions& options);
+    ~Game();
+
+    // Runs every early creation and creation step.
+    void Start();
+    // One frame of dt seconds; the input written since the last step is seen by it.
+    void Step(float dt);
+
+    Services services;
+    std::unique_ptr<Scene> scene;
+    GameOptions options;
+};
+
+// The content folder that ships beside the executable.
+std::filesystem::path DefaultContentDir();
+
+}  // namespace lumkin

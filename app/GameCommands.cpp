@@ -1,0 +1,7 @@
+#include "app/GameCommands.h"
+
+namespace lumkin {
+
+void AddGameCommands(ScriptRunner& /*runner*/) {}
+
+}  // namespace lumkin

@@ -1,0 +1,240 @@
+#include "app/ScriptRunner.h"
+
+#include <cmath>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+
+#include "platform/Ui.h"
+
+namespace lumkin {
+
+bool SplitScriptLine(const std::string& line, std::vector<std::string>& words) {
+    words.clear();
+    size_t i = 0;
+    while (i < line.size()) {
+        while (i < line.size() && std::isspace(static_cast<unsigned char>(line[i]))) ++i;
+        if (i >= line.size() || line[i] == '#') break;
+        std::string word;
+        if (line[i] == '"') {
+            const size_t close = line.find('"', i + 1);
+            if (close == std::string::npos) return false;
+            word = line.substr(i + 1, close - i - 1);
+            i = close + 1;
+        } else {
+            while (i < line.size() && !std::isspace(static_cast<unsigned char>(line[i]))) word += line[i++];
+        }
+        words.push_back(std::move(word));
+    }
+    return true;
+}
+
+bool ParseScriptInt(const std::string& text, long long& out) {
+    if (text.empty()) return false;
+    size_t used = 0;
+    try {
+        out = std::stoll(text, &used);
+    } catch (...) {
+        return false;
+    }
+    return used == text.size();
+}
+
+bool ParseScriptFloat(const std::string& text, double& out) {
+    if (text.empty()) return false;
+    size_t used = 0;
+    try {
+        out = std::stod(text, &used);
+    } catch (...) {
+        return false;
+    }
+    return used == text.size() && std::isfinite(out);
+}
+
+namespace {
+
+std::string expectCount(const std::vector<std::string>& words, size_t count, const char* usage) {
+    return words.size() == count ? std::string() : std::string("usage: ") + usage;
+}
+
+std::string checkXY(const std::vector<std::string>& words, const char* usage) {
+    if (words.size() != 4) return std::string("usage: ") + usage;
+    double v = 0;
+    if (!ParseScriptFloat(words[2], v) || !ParseScriptFloat(words[3], v)) {
+        return std::string("X and Y must be numbers; usage: ") + usage;
+    }
+    return {};
+}
+
+Vec2 readXY(const std::vector<std::string>& words) {
+    double x = 0, y = 0;
+    ParseScriptFloat(words[2], x);
+    ParseScriptFloat(words[3], y);
+    return {float(x), float(y)};
+}
+
+}  // namespace
+
+ScriptRunner::ScriptRunner(Game& game, std::ostream& out, std::ostream& err) : _game(game), _out(out), _err(err) {
+    addBuiltins();
+}
+
+void ScriptRunner::AddCommand(const std::string& name, Command command) { _commands[name] = std::move(command); }
+
+void ScriptRunner::RunFrames(int count) {
+    for (int i = 0; i < count; ++i) _game.Step(kFrameStep);
+}
+
+void ScriptRunner::addBuiltins() {
+    AddCommand("frames", {[](const auto& w) {
+                              long long n = 0;
+                              if (w.size() != 2 || !ParseScriptInt(w[1], n) || n < 0 || n > 10'000'000) {
+                                  return std::string("usage: frames N (N a whole number, 0 or more)");
+                              }
+                              return std::string();
+                          },
+                          [this](const auto& w) {
+                              RunFrames(int(std::stoll(w[1])));
+                              return std::string();
+                          }});
+    AddCommand("wait", {[](const auto& w) {
+                            double s = 0;
+                            if (w.size() != 2 || !ParseScriptFloat(w[1], s) || s < 0 || s > 100000) {
+                                return std::string("usage: wait S (S seconds, 0 or more)");
+                            }
+                            return std::string();
+                        },
+                        [this](const auto& w) {
+                            double s = 0;
+                            ParseScriptFloat(w[1], s);
+                            const double target = _game.services.time.GameTime() + s;
+                            // A stopped clock (time scale 0) must not hang the runner.
+                            for (long long guard = 0; _game.services.time.GameTime() < target - 1e-9 &&
+                                                      guard < 100000000LL;
+                                 ++guard) {
+                                _game.Step(kFrameStep);
+                                if (_game.services.time.timeScale <= 0.0f) break;
+                            }
+                            return std::string();
+                        }});
+    AddCommand("pointer", {[](const auto& w) {
+                               if (w.size() < 2 || (w[1] != "down" && w[1] != "move" && w[1] != "up")) {
+                                   return std::string("usage: pointer down|move|up X Y");
+                               }
+                               return checkXY(w, "pointer down|move|up X Y");
+                           },
+                           [this](const auto& w) {
+                               auto& input = _game.services.input;
+                               input.pointerPosition = readXY(w);
+                               if (w[1] == "down") {
+                                   if (!input.pointerHeld) input.pointerPressed = true;
+                                   input.pointerHeld = true;
+                               } else if (w[1] == "up") {
+                                   if (input.pointerHeld) input.pointerReleased = true;
+                                   input.pointerHeld = false;
+                               }
+                               return std::string();
+                           }});
+    AddCommand("touch", {[](const auto& w) {
+                             if (w.size() < 2 || (w[1] != "begin" && w[1] != "move" && w[1] != "end")) {
+                                 return std::string("usage: touch begin|move|end X Y");
+                             }
+                             return checkXY(w, "touch begin|move|end X Y");
+                         },
+                         [this](const auto& w) {
+                             auto& touches = _game.services.input.touches;
+                             const Vec2 p = readXY(w);
+                             if (w[1] == "begin") {
+                                 touches.clear();
+                                 touches.push_back({1, TouchPhase::Began, p});
+                             } else if (touches.empty()) {
+                                 return std::string("no finger is down");
+                             } else {
+                                 touches[0].position = p;
+                                 // A move in the same frame as the touch-down keeps it a began.
+                                 if (w[1] == "end") {
+                                     touches[0].phase = TouchPhase::Ended;
+                                 } else if (touches[0].phase != TouchPhase::Began) {
+                                     touches[0].phase = TouchPhase::Moved;
+                                 }
+                             }
+                             return std::string();
+                         }});
+    AddCommand("key", {[](const auto& w) {
+                           return w.size() == 2 && w[1] == "back" ? std::string() : std::string("usage: key back");
+                       },
+                       [this](const auto&) {
+                           _game.services.input.backPressed = true;
+                           return std::string();
+                       }});
+    AddCommand("press", {[](const auto& w) { return expectCount(w, 2, "press NAME"); },
+                         [this](const auto& w) {
+                             if (auto* object = _game.scene->Find(w[1])) PressButton(*object);
+                             return std::string();
+                         }});
+    AddCommand("dump", {[](const auto& w) { return expectCount(w, 1, "dump"); },
+                        [this](const auto&) {
+                            nlohmann::json line = nlohmann::json::object();
+                            line["frame"] = _game.services.time.FrameCount();
+                            line["time"] = _game.services.time.GameTime();
+                            for (auto& [key, value] : _game.scene->Dump().items()) line[key] = value;
+                            _out << line.dump() << std::endl;
+                            return std::string();
+                        }});
+    AddCommand("shot", {[](const auto& w) { return expectCount(w, 2, "shot FILE"); },
+                        [this](const auto& w) {
+                            if (!shot) return std::string("this build cannot draw screenshots");
+                            std::string error;
+                            if (!shot(w[1], &error)) return "cannot save " + w[1] + ": " + error;
+                            return std::string();
+                        }});
+}
+
+int ScriptRunner::RunFile(const std::filesystem::path& script) {
+    std::ifstream in(script);
+    if (!in) {
+        _err << script.string() << ": cannot read the script" << std::endl;
+        return 2;
+    }
+    std::ostringstream text;
+    text << in.rdbuf();
+    return RunText(text.str(), script.string());
+}
+
+int ScriptRunner::RunText(const std::string& text, const std::string& sourceName) {
+    struct Line {
+        int number;
+        std::vector<std::string> words;
+    };
+    std::vector<Line> lines;
+    std::istringstream in(text);
+    std::string raw;
+    for (int number = 1; std::getline(in, raw); ++number) {
+        std::vector<std::string> words;
+        if (!SplitScriptLine(raw, words)) {
+            _err << sourceName << ":" << number << ": unclosed quote" << std::endl;
+            return 2;
+        }
+        if (words.empty()) continue;
+        auto it = _commands.find(words[0]);
+        if (it == _commands.end()) {
+            _err << sourceName << ":" << number << ": unknown command \"" << words[0] << "\"" << std::endl;
+            return 2;
+        }
+        if (auto problem = it->second.check(words); !problem.empty()) {
+            _err << sourceName << ":" << number << ": " << problem << std::endl;
+            return 2;
+        }
+        lines.push_back({number, std::move(words)});
+    }
+    for (const auto& line : lines) {
+        if (auto problem = _commands[line.words[0]].run(line.words); !problem.empty()) {
+            _err << sourceName << ":" << line.number << ": " << problem << std::endl;
+            return 2;
+        }
+        if (_game.services.app.quitRequested) break;
+    }
+    return 0;
+}
+
+}  // namespace lumkin

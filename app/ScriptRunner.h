@@ -1,0 +1,55 @@
+#pragma once
+// The headless script runner: one command a line, '#' starts a comment. A bad line stops the run
+// before anything is played, with a message naming the line.
+
+#include <filesystem>
+#include <functional>
+#include <iosfwd>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "app/Game.h"
+
+namespace lumkin {
+
+class ScriptRunner {
+public:
+    ScriptRunner(Game& game, std::ostream& out, std::ostream& err);
+
+    // Runs the script file; returns the exit status: 0, or 2 for a bad script.
+    int RunFile(const std::filesystem::path& script);
+    int RunText(const std::string& text, const std::string& sourceName);
+
+    static constexpr float kFrameStep = 1.0f / 60.0f;
+    void RunFrames(int count);
+
+    // Saves the current frame as a PNG; set by the backend that can draw.
+    std::function<bool(const std::filesystem::path&, std::string* error)> shot;
+
+    // A command given its words (the command name first). Checking runs before anything is played and
+    // returns an error text for a bad line; running returns an error text for a failure while playing.
+    struct Command {
+        std::function<std::string(const std::vector<std::string>& words)> check;
+        std::function<std::string(const std::vector<std::string>& words)> run;
+    };
+    void AddCommand(const std::string& name, Command command);
+
+    Game& game() { return _game; }
+    std::ostream& out() { return _out; }
+
+private:
+    void addBuiltins();
+    Game& _game;
+    std::ostream& _out;
+    std::ostream& _err;
+    std::map<std::string, Command> _commands;
+};
+
+// Splits a line into words; a double-quoted word may hold spaces. Returns false on an open quote.
+bool SplitScriptLine(const std::string& line, std::vector<std::string>& words);
+// Parses a whole number or a finite decimal; false when the text is not one.
+bool ParseScriptInt(const std::string& text, long long& out);
+bool ParseScriptFloat(const std::string& text, double& out);
+
+}  // namespace lumkin

@@ -1,0 +1,13 @@
+#pragma once
+// The game's scene and its templates, built by name. Each area of the game builds its own objects and
+// templates in its own file (content/<Area>Content.cpp); BuildScene calls them in a fixed order, which
+// is also the order of the early creation steps.
+
+#include "platform/Scene.h"
+
+namespace lumkin {
+
+// Registers every template and creates the scene objects present at start.
+void BuildScene(Scene& scene);
+
+}  // namespace lumkin

@@ -1,0 +1,280 @@
+#include "platform/Services.h"
+
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+#include <system_error>
+#include <unistd.h>
+
+namespace lumkin {
+
+float Random::Range(float min, float max) {
+    if (max < min) std::swap(min, max);
+    // nextafter makes the upper end reachable: the range is closed.
+    std::uniform_real_distribution<float> dist(min, std::nextafter(max, std::numeric_limits<float>::max()));
+    float v = dist(_engine);
+    return v > max ? max : v;
+}
+
+int Random::RangeInt(int min, int max) {
+    if (max < min) std::swap(min, max);
+    std::uniform_int_distribution<int> dist(min, max);
+    return dist(_engine);
+}
+
+void Input::EndFrame() {
+    pointerPressed = false;
+    pointerReleased = false;
+    backPressed = false;
+    std::erase_if(touches, [](const Touch& t) {
+        return t.phase == TouchPhase::Ended || t.phase == TouchPhase::Cancelled;
+    });
+    for (auto& t : touches) t.phase = TouchPhase::Stationary;
+}
+
+void Camera::SetScreenSize(int width, int height) {
+    screenWidth = width;
+    screenHeight = height;
+    safeArea = {0.0f, 0.0f, float(width), float(height)};
+}
+
+Vec3 Camera::ScreenToWorld(Vec2 screen) const {
+    const float h = orthographicSize;
+    const float wx = (screen.x / float(screenWidth) * 2.0f - 1.0f) * h * Aspect();
+    const float wy = (1.0f - screen.y / float(screenHeight) * 2.0f) * h;
+    return {wx, wy, 0.0f};
+}
+
+Vec2 Camera::WorldToScreen(Vec3 world) const {
+    const float h = orthographicSize;
+    const float sx = (world.x / (h * Aspect()) + 1.0f) * 0.5f * float(screenWidth);
+    const float sy = (1.0f - world.y / h) * 0.5f * float(screenHeight);
+    return {sx, sy};
+}
+
+bool WriteFileAtomically(const std::filesystem::path& path, std::string_view bytes, std::string* error) {
+    std::error_code ec;
+    if (path.has_parent_path()) std::filesystem::create_directories(path.parent_path(), ec);
+    const auto temp = path.string() + ".tmp-" + std::to_string(::getpid());
+    FILE* f = std::fopen(temp.c_str(), "wb");
+    if (!f) {
+        if (error) *error = "cannot create " + temp;
+        return false;
+    }
+    bool ok = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
+    ok = std::fflush(f) == 0 && ok;
+    ok = ::fsync(fileno(f)) == 0 && ok;
+    ok = std::fclose(f) == 0 && ok;
+    if (!ok) {
+        std::filesystem::remove(temp, ec);
+        if (error) *error = "cannot write " + temp;
+        return false;
+    }
+    std::filesystem::rename(temp, path, ec);
+    if (ec) {
+        std::filesystem::remove(temp, ec);
+        if (error) *error = "cannot replace " + path.string();
+        return false;
+    }
+    return true;
+}
+
+std::optional<std::string> ReadWholeFile(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return std::nullopt;
+    std::ostringstream out;
+    out << in.rdbuf();
+    if (in.bad()) return std::nullopt;
+    return out.str();
+}
+
+bool SetFileAside(const std::filesystem::path& path) {
+    std::error_code ec;
+    std::filesystem::rename(path, path.string() + ".damaged", ec);
+    return !ec;
+}
+
+std::optional<std::string> Preferences::Load(std::filesystem::path file) {
+    _file = std::move(file);
+    _values = nlohmann::json::object();
+    _dirty = false;
+    std::error_code ec;
+    if (!std::filesystem::exists(_file, ec)) return std::nullopt;
+    auto text = ReadWholeFile(_file);
+    nlohmann::json parsed = text ? nlohmann::json::parse(*text, nullptr, false) : nlohmann::json();
+    bool sound = parsed.is_object();
+    if (sound) {
+        for (const auto& [key, value] : parsed.items()) {
+            if (!value.is_number()) sound = false;
+        }
+    }
+    if (sound) {
+        _values = std::move(parsed);
+        return std::nullopt;
+    }
+    SetFileAside(_file);
+    return "Your settings could not be read and were reset. The damaged file was kept as " +
+           _file.filename().string() + ".damaged.";
+}
+
+int Preferences::GetInt(const std::string& key, int fallback) const {
+    auto it = _values.find(key);
+    if (it == _values.end() || !it->is_number()) return fallback;
+    return it->is_number_integer() ? it->get<int>() : static_cast<int>(it->get<double>());
+}
+
+float Preferences::GetFloat(const std::string& key, float fallback) const {
+    auto it = _values.find(key);
+    if (it == _values.end() || !it->is_number()) return fallback;
+    return it->get<float>();
+}
+
+bool Preferences::HasKey(const std::string& key) const { return _values.contains(key); }
+
+void Preferences::SetInt(const std::string& key, int value) {
+    if (_values.contains(key) && _values[key].is_number_integer() && _values[key].get<int>() == value) return;
+    _values[key] = value;
+    _dirty = true;
+}
+
+void Preferences::SetFloat(const std::string& key, float value) {
+    if (_values.contains(key) && _values[key].is_number_float() && _values[key].get<float>() == value) return;
+    _values[key] = value;
+    _dirty = true;
+}
+
+void Preferences::DeleteKey(const std::string& key) {
+    if (_values.erase(key) > 0) _dirty = true;
+}
+
+bool Preferences::Flush() {
+    if (!_dirty || _file.empty()) return true;
+    if (!WriteFileAtomically(_file, _values.dump(2) + "\n", nullptr)) return false;
+    _dirty = false;
+    return true;
+}
+
+std::optional<std::string> Resources::Read(std::string_view name) const {
+    // Resource names are fixed by the game; refuse anything that would leave the content folder.
+    const std::filesystem::path rel{std::string(name)};
+    if (rel.is_absolute()) return std::nullopt;
+    for (const auto& part : rel) {
+        if (part == "..") return std::nullopt;
+    }
+    return ReadWholeFile(contentDir / rel);
+}
+
+std::optional<std::filesystem::path> Resources::FindImage(std::string_view name) const {
+    std::error_code ec;
+    for (const char* ext : {".svg", ".png"}) {
+        auto p = contentDir / (std::string(name) + ext);
+        if (std::filesystem::exists(p, ec)) return p;
+    }
+    auto p = contentDir / std::string(name);
+    if (std::filesystem::exists(p, ec) && std::filesystem::is_regular_file(p, ec)) return p;
+    return std::nullopt;
+}
+
+void Localization::Load(const Resources& resources, const std::vector<std::string>& preferredLanguages) {
+    auto readTable = [&](const std::string& lang) -> nlohmann::json {
+        auto text = resources.Read("Strings/" + lang + ".json");
+        if (!text) return nullptr;
+        auto json = nlohmann::json::parse(*text, nullptr, false);
+        return json.is_object() ? json : nlohmann::json(nullptr);
+    };
+    _english = readTable("en");
+    if (_english.is_null()) _english = nlohmann::json::object();
+    _local = nlohmann::json::object();
+    _language = "en";
+    for (const auto& wanted : preferredLanguages) {
+        std::string lang = wanted.substr(0, wanted.find_first_of("-_"));
+        if (lang == "en") break;
+        auto table = readTable(lang);
+        if (!table.is_null()) {
+            _local = std::move(table);
+            _language = lang;
+            break;
+        }
+    }
+}
+
+std::string Localization::Get(std::string_view table, std::string_view key) const {
+    for (const auto* source : {&_local, &_english}) {
+        auto t = source->find(std::string(table));
+        if (t == source->end() || !t->is_object()) continue;
+        auto k = t->find(std::string(key));
+        if (k != t->end() && k->is_string()) return k->get<std::string>();
+    }
+    return std::string(key);
+}
+
+std::string Localization::Format(std::string_view pattern, const std::vector<std::string>& args) {
+    std::string out;
+    for (size_t i = 0; i < pattern.size(); ++i) {
+        if (pattern[i] == '{') {
+            const size_t close = pattern.find('}', i);
+            if (close != std::string_view::npos && close > i + 1) {
+                const auto digits = pattern.substr(i + 1, close - i - 1);
+                bool numeric = !digits.empty() && digits.size() < 4;
+                for (char c : digits) numeric = numeric && c >= '0' && c <= '9';
+                if (numeric) {
+                    const size_t index = std::stoul(std::string(digits));
+                    if (index < args.size()) {
+                        out += args[index];
+                        i = close;
+                        continue;
+                    }
+                }
+            }
+        }
+        out += pattern[i];
+    }
+    return out;
+}
+
+void Analytics::Send(std::string name, nlohmann::json parameters) {
+    if (!logFile.empty()) {
+        std::ofstream out(logFile, std::ios::app);
+        out << nlohmann::json{{"event", name}, {"parameters", parameters}}.dump() << "\n";
+    }
+    _events.push_back({std::move(name), std::move(parameters)});
+}
+
+bool Application::IsOpenableLink(std::string_view url) {
+    auto startsWith = [&](std::string_view prefix) {
+        if (url.size() <= prefix.size()) return false;
+        for (size_t i = 0; i < prefix.size(); ++i) {
+            if (std::tolower(static_cast<unsigned char>(url[i])) != prefix[i]) return false;
+        }
+        return true;
+    };
+    if (!startsWith("http://") && !startsWith("https://")) return false;
+    for (char c : url) {
+        if (static_cast<unsigned char>(c) <= 0x20 || c == 0x7f) return false;
+    }
+    return true;
+}
+
+bool Application::OpenLink(const std::string& url) {
+    if (!IsOpenableLink(url)) return false;
+    openedLinks.push_back(url);
+    return openUrl ? openUrl(url) : true;
+}
+
+void RecordingAudio::PlayOnce(const std::string& clip, float /*volume*/) { played.push_back(clip); }
+
+int RecordingAudio::StartLoop(const std::string& clip, float volume) {
+    const int handle = ++_next;
+    loops[handle] = Loop{clip, volume, true};
+    return handle;
+}
+
+void RecordingAudio::SetLoopVolume(int handle, float volume) {
+    if (auto it = loops.find(handle); it != loops.end()) it->second.volume = volume;
+}
+
+void RecordingAudio::StopLoop(int handle) {
+    if (auto it = loops.find(handle); it != loops.end()) it->second.playing = false;
+}
+
+}  // namespace lumkin

@@ -1,0 +1,236 @@
+#pragma once
+// The runtime's services. Each backend (SDL, headless) fills the same objects; controllers reach them
+// through Controller::Svc() and never through a backend directly.
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <random>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/Math.h"
+
+namespace lumkin {
+
+// Frame time and the three clocks, all in seconds. Game time and frame time follow the time scale;
+// unscaled time does not.
+class Time {
+public:
+    float FrameTime() const { return _frameTime; }
+    float UnscaledFrameTime() const { return _unscaledFrameTime; }
+    double GameTime() const { return _gameTime; }
+    double UnscaledTime() const { return _unscaledTime; }
+    uint64_t FrameCount() const { return _frameCount; }
+    float timeScale = 1.0f;
+
+    void Advance(float unscaledDt) {
+        _unscaledFrameTime = unscaledDt;
+        _frameTime = unscaledDt * timeScale;
+        _gameTime += _frameTime;
+        _unscaledTime += unscaledDt;
+        ++_frameCount;
+    }
+
+private:
+    float _frameTime = 0.0f;
+    float _unscaledFrameTime = 0.0f;
+    double _gameTime = 0.0;
+    double _unscaledTime = 0.0;
+    uint64_t _frameCount = 0;
+};
+
+// Uniform random numbers over closed ranges; seedable so that tests and the runner repeat.
+class Random {
+public:
+    explicit Random(uint64_t seed = 1) : _engine(seed) {}
+    void Seed(uint64_t seed) { _engine.seed(seed); }
+    // Uniform in [min, max], both ends included.
+    float Range(float min, float max);
+    // Uniform over the integers min..max, both included.
+    int RangeInt(int min, int max);
+
+private:
+    std::mt19937_64 _engine;
+};
+
+enum class TouchPhase { Began, Moved, Stationary, Ended, Cancelled };
+
+struct Touch {
+    int64_t id = 0;
+    TouchPhase phase = TouchPhase::Began;
+    Vec2 position;  // screen pixels, origin top left
+};
+
+// Input as seen during one frame. The backend writes it before the frame and calls EndFrame after.
+class Input {
+public:
+    std::vector<Touch> touches;
+    bool pointerHeld = false;
+    bool pointerPressed = false;   // went down this frame
+    bool pointerReleased = false;  // went up this frame
+    Vec2 pointerPosition;          // screen pixels, origin top left
+    bool backPressed = false;
+
+    // Clears the one-frame flags and moves touch phases on: ended touches go, the others stand still.
+    void EndFrame();
+};
+
+// The main camera: orthographic, centred on the world origin, its aspect following the screen.
+// Screen positions are pixels with the origin at the top left; the safe area is in pixels with y
+// measured from the screen's bottom, as the board's fit expects.
+class Camera {
+public:
+    float orthographicSize = 5.0f;  // half-height in world units
+    int screenWidth = 540;
+    int screenHeight = 960;
+    struct SafeArea {
+        float x = 0, y = 0, width = 540, height = 960;
+    } safeArea;
+
+    float Aspect() const { return screenHeight > 0 ? float(screenWidth) / float(screenHeight) : 1.0f; }
+    void SetScreenSize(int width, int height);
+    Vec3 ScreenToWorld(Vec2 screen) const;
+    Vec2 WorldToScreen(Vec3 world) const;
+    float PixelsPerUnit() const { return screenHeight / (2.0f * orthographicSize); }
+};
+
+// Writes and reads files of the data folder. Every write goes to a temporary file in the same folder,
+// is flushed and renamed over the old one, so a crash never leaves a half-written file.
+bool WriteFileAtomically(const std::filesystem::path& path, std::string_view bytes, std::string* error);
+std::optional<std::string> ReadWholeFile(const std::filesystem::path& path);
+// Renames an unreadable file to "<name>.damaged", replacing an older one. Returns false if it could not.
+bool SetFileAside(const std::filesystem::path& path);
+
+// Integer and float values by key, stored as JSON in the data folder. A damaged file is set aside and
+// the defaults are used; changes are written at the end of the frame in which they were made.
+class Preferences {
+public:
+    Preferences() = default;
+    // Reads the file; returns a message for the player when it had to be set aside.
+    std::optional<std::string> Load(std::filesystem::path file);
+    int GetInt(const std::string& key, int fallback = 0) const;
+    float GetFloat(const std::string& key, float fallback = 0.0f) const;
+    bool HasKey(const std::string& key) const;
+    void SetInt(const std::string& key, int value);
+    void SetFloat(const std::string& key, float value);
+    void DeleteKey(const std::string& key);
+    // Writes pending changes; returns false (and keeps them pending) when the write failed.
+    bool Flush();
+
+private:
+    std::filesystem::path _file;
+    nlohmann::json _values = nlohmann::json::object();
+    bool _dirty = false;
+};
+
+// Raw bytes of the application's resources, by name, from the build's content folder.
+class Resources {
+public:
+    std::filesystem::path contentDir;
+    std::optional<std::string> Read(std::string_view name) const;
+    // The file behind an image name such as "Images/number-1": .svg first, then .png.
+    std::optional<std::filesystem::path> FindImage(std::string_view name) const;
+    std::filesystem::path PathOf(std::string_view name) const { return contentDir / std::string(name); }
+};
+
+// Localised texts from "Strings/<language>.json": {"<table>": {"<key>": "<text>"}}. Missing keys fall
+// back to English, then to the key itself, so nothing shows blank.
+class Localization {
+public:
+    // Loads English and, if different, the first language of the list that has a table.
+    void Load(const Resources& resources, const std::vector<std::string>& preferredLanguages);
+    const std::string& Language() const { return _language; }
+    std::string Get(std::string_view table, std::string_view key) const;
+    // "{0}" and "{1}"... replaced by the arguments.
+    static std::string Format(std::string_view pattern, const std::vector<std::string>& args);
+
+private:
+    nlohmann::json _english = nlohmann::json::object();
+    nlohmann::json _local = nlohmann::json::object();
+    std::string _language = "en";
+};
+
+struct AnalyticsEvent {
+    std::string name;
+    nlohmann::json parameters;
+};
+
+// Analytics events: kept in memory, and written as JSON lines when a log file is given.
+class Analytics {
+public:
+    std::filesystem::path logFile;
+    void Send(std::string name, nlohmann::json parameters = nlohmann::json::object());
+    const std::vector<AnalyticsEvent>& Events() const { return _events; }
+
+private:
+    std::vector<AnalyticsEvent> _events;
+};
+
+// Quitting and opening links. Only http and https addresses are opened.
+class Application {
+public:
+    std::function<bool(const std::string&)> openUrl;  // set by the backend
+    bool quitRequested = false;
+    std::vector<std::string> openedLinks;
+
+    void Quit() { quitRequested = true; }
+    bool OpenLink(const std::string& url);
+    static bool IsOpenableLink(std::string_view url);
+};
+
+// Sound output. One-shot plays overlap on free channels; loops keep a handle whose volume can change
+// every frame. Clip names are resource names ("Sounds/line-on.wav").
+class AudioOutput {
+public:
+    virtual ~AudioOutput() = default;
+    virtual void PlayOnce(const std::string& clip, float volume) = 0;
+    virtual int StartLoop(const std::string& clip, float volume) = 0;
+    virtual void SetLoopVolume(int handle, float volume) = 0;
+    virtual void StopLoop(int handle) = 0;
+};
+
+// Silent output that remembers what it was asked to play; the headless backend and tests use it.
+class RecordingAudio : public AudioOutput {
+public:
+    struct Loop {
+        std::string clip;
+        float volume = 0;
+        bool playing = false;
+    };
+    std::vector<std::string> played;  // one-shot clips in order
+    std::map<int, Loop> loops;
+
+    void PlayOnce(const std::string& clip, float volume) override;
+    int StartLoop(const std::string& clip, float volume) override;
+    void SetLoopVolume(int handle, float volume) override;
+    void StopLoop(int handle) override;
+
+private:
+    int _next = 0;
+};
+
+struct Services {
+    Time time;
+    Random random;
+    Input input;
+    Camera camera;
+    Preferences preferences;
+    Resources resources;
+    Localization strings;
+    Analytics analytics;
+    Application app;
+    std::filesystem::path dataDir;
+    std::unique_ptr<AudioOutput> audio = std::make_unique<RecordingAudio>();
+    // Things the player must be told once (a damaged file set aside); shown by the alert dialog when
+    // it exists, printed to stderr until then.
+    std::vector<std::string> notices;
+    bool headless = true;
+};
+
+}  // namespace lumkin

@@ -1,0 +1,83 @@
+#pragma once
+// User-interface widgets, laid out on a canvas of 1080 x 1920 reference units scaled to fit the window.
+// Like the views they are plain data; the backend lays them out, draws them after the world and routes
+// clicks to buttons.
+
+#include <functional>
+#include <string>
+
+#include "platform/Math.h"
+#include "platform/Scene.h"
+
+namespace lumkin {
+
+// The root of a UI tree. Its children are laid out in reference units.
+class Canvas : public Component {
+public:
+    float referenceWidth = 1080.0f;
+    float referenceHeight = 1920.0f;
+    int sortingOrder = 0;  // higher canvases draw later
+};
+
+// Position and size of a widget inside its parent's rectangle, as anchors, pivot and offsets.
+class RectTransform : public Component {
+public:
+    Vec2 anchorMin{0.5f, 0.5f};
+    Vec2 anchorMax{0.5f, 0.5f};
+    Vec2 pivot{0.5f, 0.5f};
+    Vec2 anchoredPosition;        // pivot's offset from the anchor point, reference units, y up
+    Vec2 sizeDelta{100.0f, 100.0f};  // size beyond the anchors' span
+    Vec2 scale{1.0f, 1.0f};
+};
+
+// Alpha that multiplies down the tree; interactable and blocksRaycasts apply to everything below.
+class UiGroup : public Component {
+public:
+    float alpha = 1.0f;
+    bool interactable = true;
+    bool blocksRaycasts = true;
+};
+
+class UiImage : public Component {
+public:
+    std::string sprite;  // resource name; empty draws a plain rectangle in the colour
+    Color color;
+    bool enabled = true;
+    bool raycastTarget = true;
+    bool preserveAspect = false;
+};
+
+enum class TextAlign { Left, Center, Right };
+
+class UiText : public Component {
+public:
+    std::string text;
+    float fontSize = 48.0f;  // reference units
+    Color color;
+    TextAlign alignment = TextAlign::Center;
+    bool bold = false;
+    bool enabled = true;
+    bool raycastTarget = false;
+};
+
+// A button: calls onClick when clicked while it and every group above it are interactable.
+class UiButton : public Component {
+public:
+    std::function<void()> onClick;
+    bool interactable = true;
+    Color normalColor{1, 1, 1, 1};
+    Color pressedColor{0.78f, 0.78f, 0.78f, 1};
+    Color hoverColor{0.95f, 0.95f, 0.95f, 1};
+    bool hovered = false;  // set by the backend
+    bool pressed = false;  // set by the backend
+};
+
+// True when the object is active in the hierarchy, its button is interactable and no group above it
+// (itself included) turns interaction or input off.
+bool IsInteractable(const SceneObject& object);
+// Alpha of all groups from the object up to its canvas, multiplied.
+float EffectiveGroupAlpha(const SceneObject& object);
+// Clicks the button on the object as a player would; returns false when it takes no input.
+bool PressButton(SceneObject& object);
+
+}  // namespace lumkin
