@@ -27,6 +27,11 @@ public:
 
     // False when no device (not even the silent one) could be opened; every call is then a no-op.
     bool Open() const { return _open; }
+    // The mixer channel a loop plays on, or -1; for tests.
+    int LoopChannel(int handle) const {
+        auto it = _loops.find(handle);
+        return it == _loops.end() ? -1 : it->second;
+    }
     static constexpr int kChannels = 32;
 
 private:
