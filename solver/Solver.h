@@ -1,0 +1,56 @@
+#pragma once
+
+#include "solver/CoordinateMap.h"
+#include "solver/Hint.h"
+#include "solver/SolverInput.h"
+
+#include <optional>
+#include <span>
+#include <vector>
+
+namespace lumkin {
+
+struct SolveResult {
+    // The board's fixed lines cannot all belong to a solution; the board then ignores any hint.
+    bool err = false;
+    // The first deduction that sets a line; empty when nothing could be deduced.
+    std::optional<Hint> hint;
+    // The lines with strands of the final model, each once with Coordinate1 first. The full solution
+    // only when the search ended with the board solved.
+    std::vector<Line> solution;
+    // The hint came from a trial (a line whose absence is impossible) rather than from a rule.
+    bool hintFromTrial = false;
+    // How many scans of trials had started when the hint was found (0: the rules alone found it).
+    int scansBeforeHint = 0;
+};
+
+// The hint search: the rules to a fixpoint, alternating with one scan that tries each undecided
+// candidate with and without a strand on a copy of the model, until nothing changes.
+class Solver {
+public:
+    // lines absent is the empty board. Deterministic. Throws SolverError when the request cannot be
+    // modelled: two points on one spot, a board line from a spot that is no island, or an island that has
+    // no neighbour at all.
+    static SolveResult Solve(std::span<const SolverPoint> points, const BoardLineMap* lines);
+
+    // The search written out step for step on the maps, copying the line map for every trial. Slow but
+    // plain; Solve must always agree with it.
+    static SolveResult _solveLiteral(std::span<const SolverPoint> points, const BoardLineMap* lines);
+
+    // What a search did, for grading puzzles: the scans it started, how many had started when the hint
+    // was set, and whether a trial set it.
+    struct SearchStats {
+        int scans = 0;
+        int scansAtHint = 0;
+        bool hintFromTrial = false;
+    };
+
+    static void _solve(const PointMap& pointMap, LineMap& lineMap, int depth, bool& err, bool& solved,
+                       bool& wasChanged, std::optional<Hint>& hint, SearchStats* stats = nullptr);
+
+    // A new map with new records, each shared by the lists of its two ends; every key of the source
+    // gets a list, empty ones included.
+    static LineMap _copyLineMap(const LineMap& lineMap);
+};
+
+}  // namespace lumkin

@@ -1,0 +1,187 @@
+#include "solver/TrivialSolver.h"
+
+#include "solver/Util.h"
+
+#include <algorithm>
+#include <deque>
+#include <unordered_set>
+
+namespace lumkin {
+namespace {
+
+int32_t sumOf(const LineMap& lineMap, Coordinate c) {
+    int32_t sum = 0;
+    for (const auto& l : lineMap.At(c)) {
+        sum += l->Count;
+    }
+    return sum;
+}
+
+}  // namespace
+
+Coordinate TrivialSolver::getSinglePointFromPointMap(const PointMap& pointMap) {
+    if (pointMap.Empty()) {
+        throw SolverError("No points in pointmap");
+    }
+    return pointMap.KeyAt(0);
+}
+
+void TrivialSolver::TrivialSolve(const PointMap& pointMap, LineMap& lineMap, bool& err, bool& solved,
+                                 bool& wasChanged, std::optional<Hint>& hint) {
+    err = false;
+    solved = false;
+    wasChanged = false;
+    for (;;) {
+        bool changed = false;
+        for (std::size_t k = 0; k < pointMap.Size(); ++k) {
+            const Coordinate c = pointMap.KeyAt(k);
+            const int32_t n = pointMap.ValueAt(k);
+            LineList& lines = lineMap.At(c);
+            int32_t sum = 0;
+            int32_t open = 0;
+            int32_t extra = 0;
+            for (const auto& l : lines) {
+                sum += l->Count;
+                const Coordinate o = Util::GetOtherCoordinate(*l, c);
+                const int32_t capacity = std::min(pointMap.At(o) - sumOf(lineMap, o), 2 - l->Count);
+                if (capacity >= 1) {
+                    ++open;
+                    extra += capacity;
+                }
+            }
+            if (sum == n) {
+                continue;
+            }
+            const int32_t missing = n - sum;
+            if (extra < missing) {
+                err = true;
+                return;
+            }
+            auto set = [&](const std::shared_ptr<Line>& l, int32_t count) {
+                if (Util::SetLineCount(*l, count, lineMap)) {
+                    _modifiedLines.push_back(l);
+                    changed = true;
+                }
+            };
+            bool applied = true;
+            if (extra == missing) {
+                _modifiedLines.clear();
+                for (const auto& l : lines) {
+                    const Coordinate o = Util::GetOtherCoordinate(*l, c);
+                    const int32_t count =
+                        std::min({pointMap.At(o) + l->Count - sumOf(lineMap, o), 2, l->Count + extra});
+                    set(l, count);
+                }
+            } else if (open == 1) {
+                _modifiedLines.clear();
+                for (const auto& l : lines) {
+                    const Coordinate o = Util::GetOtherCoordinate(*l, c);
+                    if (l->Count == 2 || sumOf(lineMap, o) == pointMap.At(o)) {
+                        continue;
+                    }
+                    const int32_t count = missing + l->Count;
+                    if (count >= 3) {
+                        err = true;
+                        return;
+                    }
+                    if (missing < 1) {
+                        continue;
+                    }
+                    set(l, count);
+                }
+            } else if (extra == missing + 1) {
+                _modifiedLines.clear();
+                for (const auto& l : lines) {
+                    const Coordinate o = Util::GetOtherCoordinate(*l, c);
+                    if (l->Count != 0 || pointMap.At(o) - sumOf(lineMap, o) < 2) {
+                        continue;
+                    }
+                    set(l, 1);
+                }
+            } else {
+                applied = false;
+            }
+            if (applied && !_modifiedLines.empty() && !hint) {
+                Hint made;
+                made.X = static_cast<float>(c.X);
+                made.Y = static_cast<float>(c.Y);
+                for (const auto& l : _modifiedLines) {
+                    made.Lines.push_back(Line(*l));
+                }
+                hint = std::move(made);
+            }
+        }
+        wasChanged = wasChanged || changed;
+        if (!changed) {
+            break;
+        }
+    }
+    _checkStatus(pointMap, lineMap, err, solved);
+}
+
+void TrivialSolver::_checkStatus(const PointMap& pointMap, const LineMap& lineMap, bool& err, bool& solved) {
+    // The scratch copy of the point map loses keys as the walk goes; its first key is always the
+    // earliest inserted key still there.
+    std::vector<bool> removed(pointMap.Size(), false);
+    std::size_t remaining = pointMap.Size();
+    std::size_t first = 0;
+    auto removeKey = [&](Coordinate c) {
+        const auto& keys = pointMap.Keys();
+        for (std::size_t i = 0; i < keys.size(); ++i) {
+            if (keys[i] == c && !removed[i]) {
+                removed[i] = true;
+                --remaining;
+                return;
+            }
+        }
+    };
+    int groups = 0;
+    bool anyComplete = false;
+    while (remaining > 0) {
+        while (removed[first]) {
+            ++first;
+        }
+        const Coordinate s = pointMap.KeyAt(first);
+        removed[first] = true;
+        --remaining;
+        ++groups;
+        std::deque<Coordinate> queue{s};
+        std::vector<Coordinate> visited;
+        auto seen = [&](Coordinate o) {
+            return std::find(queue.begin(), queue.end(), o) != queue.end() ||
+                   std::find(visited.begin(), visited.end(), o) != visited.end();
+        };
+        while (!queue.empty()) {
+            const Coordinate cur = queue.front();
+            for (const auto& l : lineMap.At(cur)) {
+                if (l->Count == 0) {
+                    continue;
+                }
+                const Coordinate o = Util::GetOtherCoordinate(*l, cur);
+                if (!seen(o)) {
+                    removeKey(o);
+                    queue.push_back(o);
+                }
+            }
+            queue.pop_front();
+            visited.push_back(cur);
+        }
+        bool complete = true;
+        for (const auto& p : visited) {
+            if (sumOf(lineMap, p) != pointMap.At(p)) {
+                complete = false;
+                break;
+            }
+        }
+        anyComplete = anyComplete || complete;
+    }
+    if (anyComplete) {
+        if (groups == 1) {
+            solved = true;
+        } else {
+            err = true;
+        }
+    }
+}
+
+}  // namespace lumkin

@@ -1,0 +1,80 @@
+#include "solver/HintTrace.h"
+#include "solver/Solver.h"
+#include "tests/solver/SolverTestSupport.h"
+
+#include <gtest/gtest.h>
+
+namespace lumkin {
+namespace {
+
+TEST(SolverTest, SolvedBoardGivesNoHintAndEveryLineOnce) {
+    const auto points = test::Points({{0, 0, 2}, {2, 0, 3}, {2, 2, 1}});
+    BoardLineMap board;
+    board.AddBoth(test::Board(2, 0, 0, 0, 2));
+    board.AddBoth(test::Board(2, 0, 2, 2, 1));
+    const auto result = Solver::Solve(points, &board);
+    EXPECT_FALSE(result.err);
+    EXPECT_FALSE(result.hint);
+    ASSERT_EQ(result.solution.size(), 2u);
+    EXPECT_EQ(result.solution[0], Line(Coordinate(0, 0), Coordinate(2, 0), 2));
+    EXPECT_EQ(result.solution[1], Line(Coordinate(2, 0), Coordinate(2, 2), 1));
+}
+
+TEST(SolverTest, TrialForcesALineWithItsMidpointAsHint) {
+    // A ring of four 2s: no rule fires (each has extra 4 for missing 2), and leaving out any side
+    // leaves two islands that can only close into pairs. The scan walks (1,0)'s list from its last
+    // entry, so the vertical side is tried before the horizontal one.
+    const auto points = test::Points({{1, 0, 2}, {4, 0, 2}, {1, 3, 2}, {4, 3, 2}});
+    const auto result = Solver::Solve(points, nullptr);
+    EXPECT_FALSE(result.err);
+    ASSERT_TRUE(result.hint);
+    EXPECT_TRUE(result.hintFromTrial);
+    EXPECT_EQ(result.scansBeforeHint, 1);
+    EXPECT_EQ(result.hint->X, 1.0f);
+    EXPECT_EQ(result.hint->Y, 1.5f);
+    ASSERT_EQ(result.hint->Lines.size(), 1u);
+    EXPECT_EQ(result.hint->Lines[0], Line(Coordinate(1, 0), Coordinate(1, 3), 1));
+    EXPECT_EQ(result.solution.size(), 4u);
+}
+
+TEST(SolverTest, RuleHintOnEmptyBoard) {
+    const auto points = test::Points({{0, 0, 2}, {2, 0, 4}, {4, 0, 2}, {2, 2, 2}, {4, 2, 2}});
+    const auto result = Solver::Solve(points, nullptr);
+    // The first island can only fill itself with a double line to its one neighbour.
+    ASSERT_TRUE(result.hint);
+    EXPECT_FALSE(result.hintFromTrial);
+    EXPECT_EQ(result.scansBeforeHint, 0);
+    EXPECT_EQ(result.hint->X, 0.0f);
+    EXPECT_EQ(result.hint->Y, 0.0f);
+    ASSERT_EQ(result.hint->Lines.size(), 1u);
+    EXPECT_EQ(result.hint->Lines[0], Line(Coordinate(0, 0), Coordinate(2, 0), 2));
+}
+
+TEST(SolverTest, FixedLinesThatContradictGiveErr) {
+    const auto points = test::Points({{0, 0, 1}, {2, 0, 2}, {4, 0, 1}});
+    BoardLineMap board;
+    board.AddBoth(test::Board(0, 0, 2, 0, 2));
+    const auto result = Solver::Solve(points, &board);
+    EXPECT_TRUE(result.err);
+}
+
+TEST(SolverTest, RepeatedCallsAgree) {
+    const auto points = test::Points({{1, 0, 2}, {4, 0, 2}, {1, 3, 2}, {4, 3, 2}, {6, 0, 1}});
+    const auto a = Solver::Solve(points, nullptr);
+    const auto b = Solver::Solve(points, nullptr);
+    EXPECT_EQ(a.err, b.err);
+    EXPECT_EQ(a.hint, b.hint);
+    EXPECT_EQ(a.solution, b.solution);
+}
+
+TEST(HintTraceTest, SolvesASmallPuzzleFromTheEmptyBoard) {
+    const auto points = test::Points({{0, 0, 2}, {2, 0, 4}, {4, 0, 2}, {2, 2, 2}, {4, 2, 2}});
+    const auto trace = HintTrace::Run(points);
+    EXPECT_FALSE(trace.err);
+    EXPECT_TRUE(trace.solved);
+    EXPECT_FALSE(trace.steps.empty());
+    EXPECT_TRUE(HintTrace::IsSolved(points, trace.board));
+}
+
+}  // namespace
+}  // namespace lumkin

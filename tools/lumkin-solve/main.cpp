@@ -1,0 +1,194 @@
+// lumkin-solve PUZZLE.json [--board BOARD.json] [--steps]
+// Asks the game's hint solver about a board, or plays a whole solve by taking hint after hint.
+// Exit status: 0 for an answer, 2 for input that could not be read.
+
+#include "shell/Puzzle.h"
+#include "solver/HintTrace.h"
+#include "solver/Init.h"
+#include "solver/Solver.h"
+#include "solver/SolverError.h"
+
+#include <CLI/CLI.hpp>
+#include <nlohmann/json.hpp>
+
+#include <cmath>
+#include <fstream>
+#include <iostream>
+#include <optional>
+#include <set>
+#include <sstream>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace {
+
+using lumkin::Coordinate;
+using lumkin::Line;
+using OrderedJson = nlohmann::ordered_json;
+
+struct InputError {
+    std::string message;
+};
+
+std::string readFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        throw InputError{path + ": cannot be opened"};
+    }
+    std::ostringstream text;
+    text << in.rdbuf();
+    if (in.bad()) {
+        throw InputError{path + ": cannot be read"};
+    }
+    return text.str();
+}
+
+int32_t wholeMember(const nlohmann::json& object, const char* name, const std::string& where) {
+    auto it = object.find(name);
+    if (it == object.end()) {
+        throw InputError{where + " lacks the member \"" + name + "\""};
+    }
+    if (!it->is_number()) {
+        throw InputError{where + ": member \"" + name + "\" is not a number"};
+    }
+    const double value = it->get<double>();
+    if (!std::isfinite(value) || value != std::floor(value) || value < -2147483648.0 || value > 2147483647.0) {
+        throw InputError{where + ": member \"" + name + "\" is not a whole number"};
+    }
+    return static_cast<int32_t>(value);
+}
+
+// The board's fixed lines; each must join two islands that are nearest neighbours in a row or column,
+// as every line the board can hold does.
+std::vector<Line> readBoard(const std::string& path, const lumkin::Puzzle& puzzle) {
+    const std::string text = readFile(path);
+    const auto json = nlohmann::json::parse(text, nullptr, false);
+    if (json.is_discarded()) {
+        throw InputError{path + ": not valid JSON"};
+    }
+    if (!json.is_object()) {
+        throw InputError{path + ": not a JSON object"};
+    }
+    auto lines = json.find("lines");
+    if (lines == json.end()) {
+        throw InputError{path + ": lacks the member \"lines\""};
+    }
+    if (!lines->is_array()) {
+        throw InputError{path + ": member \"lines\" is not an array"};
+    }
+    const auto points = lumkin::ToSolverPoints(puzzle.points);
+    std::set<std::pair<std::pair<int32_t, int32_t>, std::pair<int32_t, int32_t>>> candidates;
+    for (const auto& candidate : lumkin::Init::_getPossibleLines(points)) {
+        candidates.insert({{candidate->Coordinate1.X, candidate->Coordinate1.Y},
+                           {candidate->Coordinate2.X, candidate->Coordinate2.Y}});
+    }
+    std::vector<Line> board;
+    std::set<std::pair<std::pair<int32_t, int32_t>, std::pair<int32_t, int32_t>>> seen;
+    for (std::size_t i = 0; i < lines->size(); ++i) {
+        const auto& item = (*lines)[i];
+        const std::string where = path + ": line " + std::to_string(i);
+        if (!item.is_object()) {
+            throw InputError{where + " is not a JSON object"};
+        }
+        const Coordinate a(wholeMember(item, "x1", where), wholeMember(item, "y1", where));
+        const Coordinate b(wholeMember(item, "x2", where), wholeMember(item, "y2", where));
+        const int32_t count = wholeMember(item, "count", where);
+        if (count < 0 || count > 2) {
+            throw InputError{where + " has the count " + std::to_string(count) + ", not 0 to 2"};
+        }
+        auto key = std::make_pair(std::make_pair(a.X, a.Y), std::make_pair(b.X, b.Y));
+        if (key.second < key.first) {
+            std::swap(key.first, key.second);
+        }
+        if (!candidates.contains(key)) {
+            throw InputError{where + " does not join two neighbouring islands"};
+        }
+        if (!seen.insert(key).second) {
+            throw InputError{where + " joins the same two islands as an earlier line"};
+        }
+        board.emplace_back(a, b, count);
+    }
+    return board;
+}
+
+OrderedJson lineJson(const Line& l) {
+    return OrderedJson{{"x1", l.Coordinate1.X}, {"y1", l.Coordinate1.Y}, {"x2", l.Coordinate2.X},
+                       {"y2", l.Coordinate2.Y}, {"count", l.Count}};
+}
+
+OrderedJson hintJson(const std::optional<lumkin::Hint>& hint) {
+    if (!hint) {
+        return nullptr;
+    }
+    auto lines = OrderedJson::array();
+    for (const auto& l : hint->Lines) {
+        lines.push_back(lineJson(l));
+    }
+    return OrderedJson{{"x", hint->X}, {"y", hint->Y}, {"lines", std::move(lines)}};
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    CLI::App app{"Asks the hint solver about a puzzle's board."};
+    std::string puzzlePath;
+    std::string boardPath;
+    bool steps = false;
+    app.add_option("PUZZLE", puzzlePath, "the puzzle, as JSON")->required();
+    app.add_option("--board", boardPath, "the board's fixed lines: {\"lines\":[{\"x1\",\"y1\",\"x2\",\"y2\",\"count\"}]}");
+    app.add_flag("--steps", steps, "apply hint after hint until none is given, one JSON line per step");
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::CallForHelp& e) {
+        return app.exit(e);
+    } catch (const CLI::ParseError& e) {
+        app.exit(e);
+        return 2;
+    }
+
+    try {
+        std::string error;
+        const std::string text = readFile(puzzlePath);
+        const auto puzzle = lumkin::ReadValidPuzzle(text, &error);
+        if (!puzzle) {
+            throw InputError{puzzlePath + ": " + error};
+        }
+        std::vector<Line> board;
+        if (!boardPath.empty()) {
+            board = readBoard(boardPath, *puzzle);
+        }
+        const auto points = lumkin::ToSolverPoints(puzzle->points);
+
+        if (steps) {
+            const auto trace = lumkin::HintTrace::Run(points, &board);
+            for (std::size_t i = 0; i < trace.steps.size(); ++i) {
+                std::cout << OrderedJson{{"step", i + 1}, {"hint", hintJson(trace.steps[i].hint)}}.dump() << '\n';
+            }
+            std::cout << OrderedJson{{"solved", trace.solved},
+                                     {"err", trace.err},
+                                     {"steps", trace.steps.size()},
+                                     {"trialHints", trace.trialHints}}
+                             .dump()
+                      << '\n';
+            return 0;
+        }
+
+        const lumkin::BoardLineMap lines = lumkin::MakeBoardLineMap(board);
+        const auto result = lumkin::Solver::Solve(points, boardPath.empty() ? nullptr : &lines);
+        auto solution = OrderedJson::array();
+        for (const auto& l : result.solution) {
+            solution.push_back(lineJson(l));
+        }
+        std::cout << OrderedJson{{"err", result.err}, {"hint", hintJson(result.hint)}, {"solution", std::move(solution)}}
+                         .dump()
+                  << '\n';
+        return 0;
+    } catch (const InputError& e) {
+        std::cerr << "lumkin-solve: " << e.message << '\n';
+        return 2;
+    } catch (const lumkin::SolverError& e) {
+        std::cerr << "lumkin-solve: the solver cannot model this puzzle: " << e.what() << '\n';
+        return 2;
+    }
+}
