@@ -14,12 +14,16 @@
 #include <zip.h>
 
 #include <algorithm>
-#include <map>
+#include <ostream>
 #include <set>
 #include <string>
 #include <vector>
 
 namespace lumkin::gen {
+
+// Test names and failures show the archive's file name.
+void PrintTo(const ArchiveSpec& spec, std::ostream* os) { *os << spec.file; }
+
 namespace {
 
 std::string archivePath(const ArchiveSpec& spec) { return std::string(LUMKIN_CONTENT_DIR) + "/Puzzles/" + spec.file; }
@@ -169,7 +173,9 @@ TEST_P(ShippedArchive, EveryPuzzleIsSoundFairAndSolvedByHints) {
     ASSERT_EQ(static_cast<int>(checked.size()), spec.puzzles) << spec.file;
     for (const auto& c : checked) {
         EXPECT_EQ(c.problem, "") << spec.file;
-        if (c.problem.empty()) EXPECT_DOUBLE_EQ(c.difficulty, c.score) << spec.file << ": difficulty is not its score";
+        if (c.problem.empty()) {
+            EXPECT_DOUBLE_EQ(c.difficulty, c.score) << spec.file << ": difficulty is not its score";
+        }
     }
 }
 
@@ -184,8 +190,9 @@ TEST_P(ShippedArchive, IsInPlayOrderByScore) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Puzzles, ShippedArchive, testing::ValuesIn(ArchiveSpecs()),
-                         [](const testing::TestParamInfo<ArchiveSpec>& info) {
-                             std::string name = info.param.file.substr(0, info.param.file.size() - 4);
+                         [](const testing::TestParamInfo<ArchiveSpec>& param) {
+                             const std::string& file = param.param.file;
+                             std::string name = file.substr(0, file.size() - 4);
                              std::replace(name.begin(), name.end(), '-', '_');
                              return name;
                          });

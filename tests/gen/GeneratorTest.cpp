@@ -72,26 +72,39 @@ int enumerateSolutions(const Layout& layout, const ExactRules& rules) {
     return solutions;
 }
 
-// A handful of islands with small numbers, scattered on a small grid.
-std::vector<Point> scatteredIslands(Random& random) {
+// A handful of islands scattered on a small grid. Most take their numbers from random strands on
+// their candidate lines (so that there is something to find, crossings and split groups included),
+// the rest random numbers.
+Layout scatteredIslands(Random& random) {
     std::vector<Point> points;
     std::set<std::pair<int, int>> used;
-    const int count = random.Between(2, 7);
+    const int count = random.Between(2, 9);
     while (static_cast<int>(points.size()) < count) {
         const int x = random.Below(5);
         const int y = random.Below(5);
-        if (used.insert({x, y}).second) points.push_back({x, y, random.Between(1, 4)});
+        if (used.insert({x, y}).second) points.push_back({x, y, 0});
     }
-    return points;
+    Layout layout = BuildLayout(points);
+    const bool fromStrands = random.Chance(75);
+    for (const auto& edge : layout.edges) {
+        const int strands = fromStrands ? random.Below(3) : 0;
+        points[edge.a].n += strands;
+        points[edge.b].n += strands;
+    }
+    for (auto& p : points) {
+        if (p.n == 0) p.n = random.Between(1, 4);
+    }
+    return BuildLayout(points);
 }
 
 TEST(ExactSolver, CountsAgreeWithPlainEnumeration) {
     int withSolutions = 0;
+    int withSeveral = 0;
     int checked = 0;
     for (uint64_t seed = 0; seed < 3000; ++seed) {
         Random random(Random::SeedFor(7, seed));
-        const Layout layout = BuildLayout(scatteredIslands(random));
-        if (layout.edges.size() > 9) continue;
+        const Layout layout = scatteredIslands(random);
+        if (layout.edges.size() > 10) continue;
         ++checked;
         for (bool noCrossing : {true, false}) {
             for (bool connected : {true, false}) {
@@ -104,11 +117,14 @@ TEST(ExactSolver, CountsAgreeWithPlainEnumeration) {
                     EXPECT_TRUE(IsSolution(layout, got.firstCounts, rules)) << "seed " << seed;
                 }
                 withSolutions += expected > 0 ? 1 : 0;
+                withSeveral += expected > 1 ? 1 : 0;
             }
         }
     }
-    EXPECT_GT(checked, 1000);
-    EXPECT_GT(withSolutions, 200);  // the comparison is not only about empty cases
+    // The comparison must not be only about puzzles without a solution.
+    EXPECT_GT(checked, 2500);
+    EXPECT_GT(withSolutions, 800);
+    EXPECT_GT(withSeveral, 80);
 }
 
 TEST(ExactSolver, StopsCountingAtTheLimit) {

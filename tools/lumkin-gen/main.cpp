@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -180,6 +181,8 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "%s", app.help().c_str());
         return 2;
     }
+    std::error_code made;
+    std::filesystem::create_directories(outDir, made);
     const auto start = Clock::now();
     for (const ArchiveSpec* spec : chosen) {
         if (int status = generate(*spec, outDir, workers); status != 0) return status;

@@ -68,7 +68,9 @@ Grade GradeWithHints(const Puzzle& puzzle) {
                 return grade;
             }
             ++grade.hints;
-            if (result.hintFromTrial) {
+            // A hint that needed a scan of trials counts as one from trials even when the trials only
+            // dropped candidates and a rule then set the line: the rules alone were stuck.
+            if (result.hintFromTrial || result.scansBeforeHint > 0) {
                 ++grade.trialHints;
             } else {
                 ++grade.ruleHints;

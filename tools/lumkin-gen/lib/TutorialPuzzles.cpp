@@ -60,25 +60,29 @@ int islandsOf(const Puzzle& puzzle) { return static_cast<int>(puzzle.points.size
 bool needsNoCrossing(const Layout& layout) { return CountSolutions(layout, {.noCrossing = false}).solutions > 1; }
 bool needsConnected(const Layout& layout) { return CountSolutions(layout, {.connected = false}).solutions > 1; }
 
-// Looks through numbered candidates on the tutorial grid for the first that fits the step, with
-// the generator's extra wishes (a clean lesson: only the one rule it teaches is needed).
+// Looks through numbered candidates on the tutorial grid for one that fits the step, with the
+// generator's extra wishes: a clean lesson (only the one rule it teaches is needed) and, for the
+// two lessons, the easiest such puzzle of the first few thousand candidates.
 bool findMadePuzzle(int step, int minIslands, int maxIslands, double aboveScore, Puzzle& out) {
     MakerSettings settings{TUTORIAL_WIDTH, TUTORIAL_HEIGHT, minIslands, maxIslands, 35, 30, 30};
-    for (int index = 0; index < 200000; ++index) {
+    const bool lesson = step == 6 || step == 7;
+    bool found = false;
+    for (int index = 0; index < (lesson ? 20000 : 200000); ++index) {
         Random random(Random::SeedFor(200 + static_cast<uint64_t>(step), static_cast<uint64_t>(index)));
         auto made = MakeSolution(settings, random);
         if (!made || CountSolutions(made->layout).solutions != 1) continue;
         if (step == 6 && (!needsNoCrossing(made->layout) || needsConnected(made->layout))) continue;
         if (step == 7 && (!needsConnected(made->layout) || needsNoCrossing(made->layout))) continue;
         const Grade grade = GradeWithHints(made->puzzle);
-        if (step == 6 && grade.trialHints > 0) continue;
         made->puzzle.difficulty = Score(grade, islandsOf(made->puzzle));
         if (made->puzzle.difficulty <= aboveScore) continue;
         if (!CheckTutorialPuzzle(step, made->puzzle, grade).empty()) continue;
+        if (found && made->puzzle.difficulty >= out.difficulty) continue;
         out = made->puzzle;
-        return true;
+        found = true;
+        if (!lesson) break;
     }
-    return false;
+    return found;
 }
 
 }  // namespace

@@ -14,18 +14,23 @@ const std::vector<ArchiveSpec>& ArchiveSpecs() {
         };
         add({"tutorial.zip", "The Meadow", "Tutorial", 0, 5, 7, 2, 10, 10, Kind::Scripted, 0, Pick::First, 100, 0,
              {}});
+        // Easy worlds: many double lines and few loops, which the rules untangle alone.
+        const MakerSettings plain{.doublePercent = 65, .extraPercent = 10, .longPercent = 40};
+        // Hard worlds: mostly single lines and many loops, which leave the rules stuck more often.
+        const MakerSettings tangled{.doublePercent = 30, .extraPercent = 40, .longPercent = 40};
+        const MakerSettings knotted{.doublePercent = 20, .extraPercent = 50, .longPercent = 40};
         add({"small-easy.zip", "The Moorland", "Very easy", 1, 7, 10, 10, 18, 200, Kind::RulesOnly, 0, Pick::First,
-             101, 2000, {.doublePercent = 45, .extraPercent = 20, .longPercent = 40}});
+             101, 2000, plain});
         add({"small-hard.zip", "The Bayou", "Medium", 3, 7, 10, 14, 22, 200, Kind::NeedsTrials, 0, Pick::First, 102,
-             6000, {.doublePercent = 30, .extraPercent = 40, .longPercent = 40}});
+             3000, tangled});
         add({"medium-easy.zip", "Blackwater River", "Easy", 2, 9, 13, 20, 32, 200, Kind::RulesOnly, 0, Pick::First,
-             103, 3000, {.doublePercent = 45, .extraPercent = 20, .longPercent = 40}});
+             103, 3000, plain});
         add({"medium-hard.zip", "Flooded Forest", "Hard", 4, 9, 13, 24, 36, 200, Kind::NeedsTrials, 0, Pick::First,
-             104, 6000, {.doublePercent = 30, .extraPercent = 40, .longPercent = 40}});
+             104, 3000, tangled});
         add({"large-easy.zip", "The Swamp", "Medium", 3, 11, 16, 32, 50, 200, Kind::FewTrials, 2, Pick::First, 105,
-             4000, {.doublePercent = 40, .extraPercent = 25, .longPercent = 40}});
+             6000, plain});
         add({"large-hard.zip", "Dark Forest", "Very hard", 5, 11, 16, 38, 60, 200, Kind::NeedsTrials, 0,
-             Pick::Hardest, 106, 6000, {.doublePercent = 30, .extraPercent = 40, .longPercent = 40}});
+             Pick::Hardest, 106, 20000, knotted});
         return all;
     }();
     return specs;
