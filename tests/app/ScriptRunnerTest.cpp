@@ -1,0 +1,127 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "app/Game.h"
+#include "app/ScriptRunner.h"
+
+namespace lumkin {
+namespace {
+
+class ScriptRunnerTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dataDir = std::filesystem::temp_directory_path() / ("lumkin-runner-" + std::to_string(::getpid()));
+        std::filesystem::remove_all(dataDir);
+        GameOptions options;
+        options.headless = true;
+        options.dataDir = dataDir;
+        options.contentDir = LUMKIN_CONTENT_DIR;
+        options.seed = 1;
+        game = std::make_unique<Game>(options);
+        runner = std::make_unique<ScriptRunner>(*game, out, err);
+        game->Start();
+    }
+    void TearDown() override {
+        runner.reset();
+        game.reset();
+        std::filesystem::remove_all(dataDir);
+    }
+
+    std::filesystem::path dataDir;
+    std::unique_ptr<Game> game;
+    std::ostringstream out, err;
+    std::unique_ptr<ScriptRunner> runner;
+};
+
+TEST_F(ScriptRunnerTest, DumpPrintsFrameAndTime) {
+    ASSERT_EQ(runner->RunText("frames 3\n# a comment\n\nwait 0.5\ndump\n", "s"), 0) << err.str();
+    const auto line = nlohmann::json::parse(out.str());
+    EXPECT_EQ(line["frame"], 33);
+    EXPECT_NEAR(line["time"].get<double>(), 0.55, 1e-4);
+}
+
+TEST_F(ScriptRunnerTest, BadLinesStopBeforeAnythingRunsAndNameTheLine) {
+    struct Case {
+        const char* script;
+        const char* message;
+    };
+    for (const auto& c : std::vector<Case>{{"frames 1\nfly away\n", "s:2: unknown command \"fly\""},
+                                           {"frames\n", "s:1: usage: frames N"},
+                                           {"frames -1\n", "s:1: usage: frames N"},
+                                           {"dump\nwait soon\n", "s:2: usage: wait S"},
+                                           {"pointer down 10\n", "s:1: usage: pointer"},
+                                           {"pointer press 1 2\n", "s:1: usage: pointer"},
+                                           {"touch begin x 2\n", "s:1: X and Y must be numbers"},
+                                           {"key home\n", "s:1: usage: key back"},
+                                           {"press \"Open quote\n", "s:1: unclosed quote"}}) {
+        err.str("");
+        out.str("");
+        const auto frameBefore = game->services.time.FrameCount();
+        EXPECT_EQ(runner->RunText(c.script, "s"), 2) << c.script;
+        EXPECT_NE(err.str().find(c.message), std::string::npos) << err.str();
+        EXPECT_EQ(game->services.time.FrameCount(), frameBefore) << "nothing may run: " << c.script;
+        EXPECT_TRUE(out.str().empty());
+    }
+}
+
+TEST_F(ScriptRunnerTest, PointerAndTouchStateHoldUntilChanged) {
+    auto& input = game->services.input;
+    ASSERT_EQ(runner->RunText("pointer down 100 200\n", "s"), 0);
+    EXPECT_TRUE(input.pointerHeld);
+    EXPECT_TRUE(input.pointerPressed);
+    ASSERT_EQ(runner->RunText("frames 1\npointer move 110 200\n", "s"), 0);
+    EXPECT_TRUE(input.pointerHeld);
+    EXPECT_FALSE(input.pointerPressed);
+    EXPECT_EQ(input.pointerPosition, (Vec2{110, 200}));
+    ASSERT_EQ(runner->RunText("pointer up 110 200\n", "s"), 0);
+    EXPECT_TRUE(input.pointerReleased);
+    EXPECT_FALSE(input.pointerHeld);
+
+    ASSERT_EQ(runner->RunText("frames 1\ntouch begin 5 6\n", "s"), 0);
+    ASSERT_EQ(input.touches.size(), 1u);
+    EXPECT_EQ(input.touches[0].phase, TouchPhase::Began);
+    ASSERT_EQ(runner->RunText("frames 1\n", "s"), 0);
+    EXPECT_EQ(input.touches[0].phase, TouchPhase::Stationary);
+    ASSERT_EQ(runner->RunText("touch move 7 8\n", "s"), 0);
+    EXPECT_EQ(input.touches[0].phase, TouchPhase::Moved);
+    ASSERT_EQ(runner->RunText("frames 1\ntouch end 7 8\n", "s"), 0);
+    EXPECT_EQ(input.touches[0].phase, TouchPhase::Ended);
+    ASSERT_EQ(runner->RunText("frames 1\n", "s"), 0);
+    EXPECT_TRUE(input.touches.empty());
+}
+
+TEST(ScriptLineTest, QuotedWordsKeepTheirSpaces) {
+    std::vector<std::string> words;
+    ASSERT_TRUE(SplitScriptLine("play \"The Bayou\" 3  # third", words));
+    EXPECT_EQ(words, (std::vector<std::string>{"play", "The Bayou", "3"}));
+    EXPECT_FALSE(SplitScriptLine("play \"The Bayou 3", words));
+}
+
+TEST(CommandLineTest, ThreeLineScriptPrintsADumpAndBadScriptsExitWithTwo) {
+    const auto dir = std::filesystem::temp_directory_path() / ("lumkin-cli-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    const auto script = dir / "s.txt";
+    std::ofstream(script) << "frames 2\nwait 0.1\ndump\n";
+    const std::string base = std::string(LUMKIN_EXE) + " --headless --seed 1 --data-dir " + (dir / "data").string() +
+                             " --script ";
+    FILE* pipe = ::popen((base + script.string()).c_str(), "r");
+    ASSERT_NE(pipe, nullptr);
+    char buffer[4096] = {};
+    const size_t n = std::fread(buffer, 1, sizeof(buffer) - 1, pipe);
+    const int status = ::pclose(pipe);
+    EXPECT_EQ(WEXITSTATUS(status), 0) << buffer;
+    const auto line = nlohmann::json::parse(std::string(buffer, n), nullptr, false);
+    ASSERT_TRUE(line.is_object()) << buffer;
+    EXPECT_EQ(line["frame"], 8);
+
+    std::ofstream(script) << "frames 1\nnonsense\n";
+    EXPECT_EQ(WEXITSTATUS(std::system((base + script.string() + " 2>/dev/null").c_str())), 2);
+    EXPECT_EQ(WEXITSTATUS(std::system((std::string(LUMKIN_EXE) + " --help >/dev/null").c_str())), 0);
+    std::filesystem::remove_all(dir);
+}
+
+}  // namespace
+}  // namespace lumkin

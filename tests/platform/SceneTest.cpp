@@ -1,0 +1,212 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/Scene.h"
+#include "platform/Services.h"
+
+namespace lumkin {
+namespace {
+
+// Records every step it receives, by name, in a shared log.
+class Recorder : public Controller {
+public:
+    Recorder(std::vector<std::string>& log, std::string name) : _log(log), _name(std::move(name)) {}
+    void Awake() override {
+        _log.push_back(_name + ".awake");
+        if (onAwake) onAwake();
+    }
+    void Start() override { _log.push_back(_name + ".start"); }
+    void Update() override {
+        _log.push_back(_name + ".update");
+        if (onUpdate) onUpdate();
+    }
+    void LateUpdate() override { _log.push_back(_name + ".late"); }
+
+    std::function<void()> onAwake;
+    std::function<void()> onUpdate;
+
+private:
+    std::vector<std::string>& _log;
+    std::string _name;
+};
+
+class SceneTest : public ::testing::Test {
+protected:
+    Services services;
+    Scene scene{services};
+    std::vector<std::string> log;
+
+    Recorder& make(const std::string& name, SceneObject* parent = nullptr) {
+        return scene.Create(name, parent).Add<Recorder>(log, name);
+    }
+};
+
+TEST_F(SceneTest, StartUpRunsEveryEarlyCreationStepBeforeAnyCreationStep) {
+    make("a");
+    make("b");
+    scene.Start();
+    EXPECT_EQ(log, (std::vector<std::string>{"a.awake", "b.awake", "a.start", "b.start"}));
+    log.clear();
+    scene.Frame(0.1f);
+    EXPECT_EQ(log, (std::vector<std::string>{"a.update", "b.update", "a.late", "b.late"}));
+}
+
+TEST_F(SceneTest, ObjectInstantiatedFromEarlyCreationAwakesInsideTheInstantiation) {
+    scene.RegisterTemplate("Prefabs/Child", [this](SceneObject& root) { root.Add<Recorder>(log, "child"); });
+    auto& a = make("a");
+    make("b");
+    a.onAwake = [this] {
+        scene.Instantiate("Prefabs/Child");
+        log.push_back("a.after-instantiate");
+    };
+    scene.Start();
+    EXPECT_EQ(log, (std::vector<std::string>{"a.awake", "child.awake", "a.after-instantiate", "b.awake", "a.start",
+                                             "b.start", "child.start"}));
+}
+
+TEST_F(SceneTest, ObjectInstantiatedDuringAFrameStartsBeforeItsFirstUpdate) {
+    scene.RegisterTemplate("Prefabs/Child", [this](SceneObject& root) { root.Add<Recorder>(log, "child"); });
+    auto& a = make("a");
+    bool once = true;
+    a.onUpdate = [&] {
+        if (once) scene.Instantiate("Prefabs/Child");
+        once = false;
+    };
+    scene.Start();
+    log.clear();
+    scene.Frame(0.1f);
+    EXPECT_EQ(log, (std::vector<std::string>{"a.update", "child.awake", "a.late"}));
+    log.clear();
+    scene.Frame(0.1f);
+    EXPECT_EQ(log, (std::vector<std::string>{"child.start", "a.update", "child.update", "a.late", "child.late"}));
+}
+
+TEST_F(SceneTest, InactiveObjectsAndTheirChildrenAreNotStepped) {
+    auto& parent = scene.Create("parent");
+    make("child", &parent);
+    parent.SetActive(false);
+    scene.Start();
+    scene.Frame(0.1f);
+    EXPECT_EQ(log, (std::vector<std::string>{"child.awake"}));
+    parent.SetActive(true);
+    scene.Frame(0.1f);
+    EXPECT_EQ(log, (std::vector<std::string>{"child.awake", "child.start", "child.update", "child.late"}));
+}
+
+TEST_F(SceneTest, DestroyTakesEffectAtTheEndOfTheFrameWithChildren) {
+    auto& a = make("a");
+    auto& doomed = scene.Create("doomed");
+    make("inner", &doomed);
+    a.onUpdate = [&] {
+        if (scene.Find("doomed")) scene.Destroy(doomed);
+    };
+    scene.Start();
+    log.clear();
+    auto token = doomed.Get<Controller>() ? doomed.Get<Controller>()->LifeToken() : std::weak_ptr<void>();
+    auto innerToken = scene.Find("inner")->Get<Controller>()->LifeToken();
+    scene.Frame(0.1f);
+    // Destroyed before its turn came: the inner controller is not stepped in that frame either.
+    EXPECT_EQ(log, (std::vector<std::string>{"a.update", "a.late"}));
+    EXPECT_TRUE(innerToken.expired());
+    EXPECT_EQ(scene.Find("doomed"), nullptr);
+    EXPECT_EQ(scene.Find("inner"), nullptr);
+}
+
+TEST_F(SceneTest, LookupByNameAndByNamedChild) {
+    auto& root = scene.Create("Menu");
+    auto& panel = scene.Create("Panel", &root);
+    auto& button = scene.Create("Button", &panel);
+    scene.Create("Button");
+    EXPECT_EQ(scene.Find("Panel"), &panel);
+    EXPECT_EQ(scene.Find("Button"), &button);  // depth first, in creation order
+    EXPECT_EQ(root.FindChild("Panel/Button"), &button);
+    EXPECT_EQ(root.FindChild("Button"), nullptr);  // not a direct child
+    EXPECT_EQ(root.FindDescendant("Button"), &button);
+    EXPECT_EQ(scene.Find("Menu/Panel"), &panel);
+    EXPECT_EQ(scene.Find("Nothing"), nullptr);
+}
+
+void expectNear(Vec3 actual, Vec3 expected) {
+    EXPECT_NEAR(actual.x, expected.x, 1e-5f);
+    EXPECT_NEAR(actual.y, expected.y, 1e-5f);
+    EXPECT_NEAR(actual.z, expected.z, 1e-5f);
+}
+
+TEST_F(SceneTest, ChildTransformUnderAMovedAndScaledParent) {
+    auto& board = scene.Create("board");
+    board.transform.localPosition = {-2.25f, -3.9792f, 0.0f};
+    board.transform.localScale = {0.75f, 0.75f, 0.0f};  // flat, as the board is
+    auto& number = scene.Create("number", &board);
+    number.transform.localPosition = {3.0f, 2.0f, 0.0f};
+    number.transform.localScale = {0.1f, 0.1f, 0.0f};
+
+    expectNear(number.transform.Position(), {0.0f, -2.4792f, 0.0f});
+    expectNear(number.transform.WorldScale(), {0.075f, 0.075f, 0.0f});
+    expectNear(board.transform.InverseTransformPoint({0.0f, -2.4792f, 0.0f}), {3.0f, 2.0f, 0.0f});
+    expectNear(number.transform.TransformPoint({10.0f, 0.0f, 0.0f}), {0.75f, -2.4792f, 0.0f});
+
+    number.transform.SetPosition({1.5f, 0.0f, 0.0f});
+    expectNear(number.transform.localPosition, {5.0f, 5.3056f, 0.0f});
+
+    board.transform.localRotation = 90.0f;
+    expectNear(board.transform.TransformPoint({1.0f, 0.0f, 0.0f}), {-2.25f, -3.2292f, 0.0f});
+    expectNear(board.transform.InverseTransformPoint({-2.25f, -3.2292f, 0.0f}), {1.0f, 0.0f, 0.0f});
+}
+
+TEST_F(SceneTest, TemplatesInstantiateWithAndWithoutAParent) {
+    scene.RegisterTemplate("Prefabs/Line", [](SceneObject& root) {
+        root.transform.localPosition = {1.0f, 2.0f, 0.0f};
+        root.GetScene().Create("Line1", &root);
+        root.GetScene().Create("Line2", &root);
+    });
+    auto& board = scene.Create("Puzzle");
+    board.transform.localPosition = {10.0f, 0.0f, 0.0f};
+    scene.Start();
+    const Template* tmpl = scene.LoadTemplate("Prefabs/Line");
+    ASSERT_NE(tmpl, nullptr);
+    EXPECT_EQ(scene.LoadTemplate("Prefabs/Missing"), nullptr);
+
+    auto& child = scene.Instantiate(*tmpl, &board);
+    EXPECT_EQ(child.Name(), "Line");
+    EXPECT_EQ(child.Parent(), &board);
+    ASSERT_NE(child.FindChild("Line2"), nullptr);
+    expectNear(child.transform.Position(), {11.0f, 2.0f, 0.0f});  // template's local values kept
+
+    auto& loose = scene.Instantiate(*tmpl);
+    EXPECT_EQ(loose.Parent(), nullptr);
+    expectNear(loose.transform.Position(), {1.0f, 2.0f, 0.0f});
+}
+
+TEST_F(SceneTest, FrameAdvancesTheThreeClocks) {
+    scene.Start();
+    services.time.timeScale = 0.5f;
+    scene.Frame(0.2f);
+    scene.Frame(0.2f);
+    EXPECT_FLOAT_EQ(services.time.FrameTime(), 0.1f);
+    EXPECT_NEAR(services.time.GameTime(), 0.2, 1e-6);
+    EXPECT_NEAR(services.time.UnscaledTime(), 0.4, 1e-6);
+    EXPECT_EQ(services.time.FrameCount(), 2u);
+}
+
+TEST(RandomTest, RangesAreClosedAndRepeatWithTheSeed) {
+    Random a(7), b(7);
+    bool sawLow = false, sawHigh = false;
+    for (int i = 0; i < 2000; ++i) {
+        const int v = a.RangeInt(1, 3);
+        EXPECT_EQ(v, b.RangeInt(1, 3));
+        ASSERT_GE(v, 1);
+        ASSERT_LE(v, 3);
+        sawLow |= v == 1;
+        sawHigh |= v == 3;
+        const float f = a.Range(-0.02f, 0.02f);
+        EXPECT_EQ(f, b.Range(-0.02f, 0.02f));
+        ASSERT_GE(f, -0.02f);
+        ASSERT_LE(f, 0.02f);
+    }
+    EXPECT_TRUE(sawLow && sawHigh);
+}
+
+}  // namespace
+}  // namespace lumkin

@@ -1,0 +1,141 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "platform/Services.h"
+
+namespace lumkin {
+namespace {
+
+class TempDir {
+public:
+    TempDir() {
+        path = std::filesystem::temp_directory_path() /
+               ("lumkin-test-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
+        std::filesystem::remove_all(path);
+        std::filesystem::create_directories(path);
+    }
+    ~TempDir() { std::filesystem::remove_all(path); }
+    std::filesystem::path path;
+    static inline int counter = 0;
+};
+
+TEST(PreferencesTest, ValuesSurviveAFlushAndAReload) {
+    TempDir dir;
+    const auto file = dir.path / "preferences.json";
+    {
+        Preferences prefs;
+        EXPECT_FALSE(prefs.Load(file).has_value());
+        prefs.SetInt("CustomAmbientSound", 1);
+        prefs.SetFloat("AmbientSound3Level", 0.25f);
+        ASSERT_TRUE(prefs.Flush());
+    }
+    Preferences again;
+    EXPECT_FALSE(again.Load(file).has_value());
+    EXPECT_EQ(again.GetInt("CustomAmbientSound"), 1);
+    EXPECT_FLOAT_EQ(again.GetFloat("AmbientSound3Level"), 0.25f);
+    EXPECT_EQ(again.GetInt("Missing", 7), 7);
+    EXPECT_FALSE(again.HasKey("Missing"));
+}
+
+TEST(PreferencesTest, DamagedFileIsSetAsideAndDefaultsAreUsed) {
+    for (const std::string damaged : {"{not json", "[1,2]", "{\"CustomAmbientSound\":\"yes\"}"}) {
+        TempDir dir;
+        const auto file = dir.path / "preferences.json";
+        std::ofstream(file) << damaged;
+        Preferences prefs;
+        auto notice = prefs.Load(file);
+        ASSERT_TRUE(notice.has_value()) << damaged;
+        EXPECT_EQ(prefs.GetInt("CustomAmbientSound", 0), 0);
+        EXPECT_FALSE(std::filesystem::exists(file));
+        EXPECT_EQ(ReadWholeFile(dir.path / "preferences.json.damaged"), damaged);
+        // The next save writes a fresh file and keeps the damaged one for the player.
+        prefs.SetInt("CustomAmbientSound", 1);
+        ASSERT_TRUE(prefs.Flush());
+        EXPECT_TRUE(std::filesystem::exists(file));
+        EXPECT_TRUE(std::filesystem::exists(dir.path / "preferences.json.damaged"));
+    }
+}
+
+TEST(PreferencesTest, FailedWriteKeepsChangesPending) {
+    TempDir dir;
+    const auto blocked = dir.path / "blocked";
+    std::filesystem::create_directories(blocked);
+    Preferences prefs;
+    prefs.Load(blocked / "preferences.json");
+    std::filesystem::permissions(blocked, std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
+    prefs.SetInt("x", 1);
+    const bool wrote = prefs.Flush();
+    std::filesystem::permissions(blocked, std::filesystem::perms::owner_all);
+    if (wrote) GTEST_SKIP() << "running with rights that ignore folder permissions";
+    EXPECT_TRUE(prefs.Flush());
+    EXPECT_TRUE(std::filesystem::exists(blocked / "preferences.json"));
+}
+
+TEST(FilesTest, AtomicWriteReplacesTheWholeFileAndLeavesNoTemporary) {
+    TempDir dir;
+    const auto file = dir.path / "progress";
+    ASSERT_TRUE(WriteFileAtomically(file, "first version, long", nullptr));
+    ASSERT_TRUE(WriteFileAtomically(file, "second", nullptr));
+    EXPECT_EQ(ReadWholeFile(file), "second");
+    int entries = 0;
+    for ([[maybe_unused]] const auto& e : std::filesystem::directory_iterator(dir.path)) ++entries;
+    EXPECT_EQ(entries, 1);
+}
+
+TEST(ResourcesTest, NamesCannotLeaveTheContentFolder) {
+    TempDir dir;
+    std::filesystem::create_directories(dir.path / "content" / "Puzzles");
+    std::ofstream(dir.path / "content" / "Puzzles" / "a.zip") << "zip";
+    std::ofstream(dir.path / "secret") << "secret";
+    Resources resources;
+    resources.contentDir = dir.path / "content";
+    EXPECT_EQ(resources.Read("Puzzles/a.zip"), "zip");
+    EXPECT_FALSE(resources.Read("../secret").has_value());
+    EXPECT_FALSE(resources.Read((dir.path / "secret").string()).has_value());
+}
+
+TEST(ApplicationTest, OnlyHttpAndHttpsLinksOpen) {
+    struct Case {
+        const char* url;
+        bool opens;
+    };
+    for (const auto& c : std::vector<Case>{{"https://example.org/help", true},
+                                           {"HTTP://example.org", true},
+                                           {"file:///etc/passwd", false},
+                                           {"javascript:alert(1)", false},
+                                           {"https://", false},
+                                           {"https://example.org/a b", false},
+                                           {"mailto:someone@example.org", false}}) {
+        Application app;
+        int opened = 0;
+        app.openUrl = [&](const std::string&) { return ++opened > 0; };
+        EXPECT_EQ(app.OpenLink(c.url), c.opens) << c.url;
+        EXPECT_EQ(opened, c.opens ? 1 : 0) << c.url;
+    }
+}
+
+TEST(LocalizationTest, FormatReplacesNumberedArguments) {
+    EXPECT_EQ(Localization::Format("{0}-{1}", {"The Bayou", "12"}), "The Bayou-12");
+    EXPECT_EQ(Localization::Format("{1} of {0} {2}", {"a", "b"}), "b of a {2}");
+    EXPECT_EQ(Localization::Format("{x} {", {"a"}), "{x} {");
+}
+
+TEST(CameraTest, ScreenAndWorldConvertBothWays) {
+    Camera camera;
+    camera.SetScreenSize(540, 960);
+    const Vec3 centre = camera.ScreenToWorld({270, 480});
+    EXPECT_NEAR(centre.x, 0.0f, 1e-5f);
+    EXPECT_NEAR(centre.y, 0.0f, 1e-5f);
+    const Vec3 topLeft = camera.ScreenToWorld({0, 0});
+    EXPECT_NEAR(topLeft.x, -5.0f * 0.5625f, 1e-5f);
+    EXPECT_NEAR(topLeft.y, 5.0f, 1e-5f);
+    const Vec2 back = camera.WorldToScreen({1.0f, -2.0f, 0.0f});
+    const Vec3 again = camera.ScreenToWorld(back);
+    EXPECT_NEAR(again.x, 1.0f, 1e-4f);
+    EXPECT_NEAR(again.y, -2.0f, 1e-4f);
+}
+
+}  // namespace
+}  // namespace lumkin
