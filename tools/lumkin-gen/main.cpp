@@ -37,7 +37,8 @@ public:
 
     void Update(int done, int total) {
         const double now = secondsSince(_start);
-        if (done < total && now - _last < (_tty ? 0.2 : 10.0)) return;
+        if (done == _shown || (done < total && now - _last < (_tty ? 0.2 : 10.0))) return;
+        _shown = done;
         _last = now;
         std::fprintf(stderr, "%s%s: %d/%d candidates, %.0f s%s", _tty ? "\r" : "", _what.c_str(), done, total, now,
                      _tty ? "   " : "\n");
@@ -54,6 +55,7 @@ private:
     bool _tty;
     Clock::time_point _start = Clock::now();
     double _last = -100.0;
+    int _shown = -1;
 };
 
 template <class T>
