@@ -10,4 +10,7 @@ namespace lumkin {
 // Registers every template and creates the scene objects present at start.
 void BuildScene(Scene& scene);
 
+// The game shell: the event bus, the puzzle collections and the progress store.
+void BuildShellContent(Scene& scene);
+
 }  // namespace lumkin
