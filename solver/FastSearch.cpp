@@ -164,11 +164,21 @@ private:
         // by the key position of the line's first end, then by the line's place in that end's list.
         _trialList.assign(idx(count), {});
         for (int32_t i = 0; i < count; ++i) {
-            LineList4 sorted = _realList[idx(i)];
-            std::sort(sorted.ids.begin(), sorted.ids.begin() + sorted.size, [&](int32_t p, int32_t q) {
+            auto before = [&](int32_t p, int32_t q) {
                 const int32_t kp = keyIndex[idx(_lines[idx(p)].a)], kq = keyIndex[idx(_lines[idx(q)].a)];
                 return kp != kq ? kp < kq : p < q;
-            });
+            };
+            // At most four entries: an insertion sort.
+            LineList4 sorted;
+            for (int32_t k : _realList[idx(i)]) {
+                int32_t j = sorted.size;
+                sorted.push(k);
+                while (j > 0 && before(k, sorted.ids[idx(j - 1)])) {
+                    sorted.ids[idx(j)] = sorted.ids[idx(j - 1)];
+                    --j;
+                }
+                sorted.ids[idx(j)] = k;
+            }
             _trialList[idx(i)] = sorted;
         }
 

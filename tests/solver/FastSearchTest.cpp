@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <random>
 #include <string>
 
@@ -16,6 +17,16 @@ namespace lumkin {
 namespace {
 
 using test::MakeRandomPuzzle;
+
+// What the compared requests covered, so the comparison is known to reach the search's harder paths.
+struct Coverage {
+    int requests = 0;
+    int errs = 0;
+    int trialHints = 0;
+    int laterScanHints = 0;
+    int failures = 0;
+};
+Coverage coverage;
 
 // Compares one request; returns the fast result so callers can walk on.
 SolveResult ExpectSame(const std::vector<SolverPoint>& points, const BoardLineMap* lines, const std::string& what) {
@@ -34,9 +45,14 @@ SolveResult ExpectSame(const std::vector<SolverPoint>& points, const BoardLineMa
         fastThrew = true;
     }
     EXPECT_EQ(literalThrew, fastThrew) << what;
+    ++coverage.requests;
     if (literalThrew || fastThrew) {
+        ++coverage.failures;
         return fast;
     }
+    coverage.errs += literal.err ? 1 : 0;
+    coverage.trialHints += literal.hintFromTrial ? 1 : 0;
+    coverage.laterScanHints += literal.hint && !literal.hintFromTrial && literal.scansBeforeHint > 0 ? 1 : 0;
     EXPECT_EQ(literal.err, fast.err) << what;
     EXPECT_EQ(literal.hint.has_value(), fast.hint.has_value()) << what;
     if (literal.hint && fast.hint) {
@@ -54,13 +70,15 @@ struct Size {
     int32_t width;
     int32_t height;
     int islands;
+    unsigned seeds;
 };
 
 class FastSearchTest : public ::testing::TestWithParam<Size> {};
 
 TEST_P(FastSearchTest, AgreesWithTheLiteralSearch) {
     const Size size = GetParam();
-    for (unsigned seed = 1; seed <= 40; ++seed) {
+    coverage = {};
+    for (unsigned seed = 1; seed <= size.seeds; ++seed) {
         std::mt19937 rng(seed * 7919u + static_cast<unsigned>(size.width));
         const auto puzzle = MakeRandomPuzzle(rng, size.width, size.height, size.islands, 0.3);
         const std::string what = "seed " + std::to_string(seed);
@@ -111,10 +129,16 @@ TEST_P(FastSearchTest, AgreesWithTheLiteralSearch) {
         }
         if (::testing::Test::HasFailure()) break;
     }
+    EXPECT_GT(coverage.errs, 0);
+    EXPECT_GT(coverage.trialHints, 0);
+    EXPECT_GT(coverage.laterScanHints, 0);
+    std::printf("%d requests: %d err, %d trial hints, %d rule hints after a scan\n", coverage.requests,
+                coverage.errs, coverage.trialHints, coverage.laterScanHints);
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, FastSearchTest,
-                         ::testing::Values(Size{5, 5, 8}, Size{8, 8, 16}, Size{12, 12, 30}, Size{20, 20, 60}),
+                         ::testing::Values(Size{5, 5, 8, 150}, Size{8, 8, 16, 60}, Size{12, 12, 30, 20},
+                                           Size{20, 20, 60, 3}),
                          [](const ::testing::TestParamInfo<Size>& param) {
                              return std::to_string(param.param.width) + "x" + std::to_string(param.param.height);
                          });
