@@ -8,6 +8,11 @@ void BuildScene(Scene& scene) {
     scene.Create("State");
     scene.Create("Puzzle");
     scene.Create("Audio");
+
+    BuildShellContent(scene);
+    BuildBoardContent(scene);
+    BuildAudioContent(scene);
+    BuildDialogContent(scene);
 }
 
 }  // namespace lumkin
