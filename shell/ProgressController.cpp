@@ -84,6 +84,16 @@ void ProgressController::SetSelectedWorld(std::string_view world) {
     SaveProgress();
 }
 
+void ProgressController::SelectPuzzle(std::string_view world, int puzzle) {
+    if (!isWorld(world)) throw std::invalid_argument("Unknown world");
+    if (puzzle < 0 || puzzle >= _puzzleCollectionController->GetPuzzleCount(world)) {
+        throw std::out_of_range("No such puzzle in " + std::string(world));
+    }
+    _progress.selectedWorld = std::string(world);
+    _progress.selectedPuzzle = puzzle;
+    SaveProgress();
+}
+
 void ProgressController::PuzzleSolved() {
     const std::string world = SelectedWorld();
     auto& list = _progress.completedLevels[world];
