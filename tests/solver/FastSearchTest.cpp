@@ -5,6 +5,7 @@
 #include "solver/Init.h"
 #include "solver/Solver.h"
 #include "solver/SolverError.h"
+#include "tests/solver/PuzzleArchives.h"
 #include "tests/solver/RandomPuzzle.h"
 
 #include <gtest/gtest.h>
@@ -116,6 +117,19 @@ TEST_P(FastSearchTest, AgreesWithTheLiteralSearch) {
                                         {static_cast<float>(to.X), static_cast<float>(to.Y)},
                                         count});
             }
+            // A second record for a pair already listed, and records between islands that are no
+            // candidates, which set nothing.
+            if (!candidates.empty() && round > 0) {
+                const auto& c = candidates[std::uniform_int_distribution<std::size_t>(0, candidates.size() - 1)(rng)];
+                lines.AddBoth(BoardLine{{static_cast<float>(c->Coordinate1.X), static_cast<float>(c->Coordinate1.Y)},
+                                        {static_cast<float>(c->Coordinate2.X), static_cast<float>(c->Coordinate2.Y)},
+                                        std::uniform_int_distribution<int>(0, 2)(rng)});
+                const auto& a = puzzle.points[std::uniform_int_distribution<std::size_t>(0, puzzle.points.size() - 1)(rng)];
+                const auto& b = puzzle.points[std::uniform_int_distribution<std::size_t>(0, puzzle.points.size() - 1)(rng)];
+                lines.AddBoth(BoardLine{{static_cast<float>(a.x), static_cast<float>(a.y)},
+                                        {static_cast<float>(b.x), static_cast<float>(b.y)},
+                                        1});
+            }
             ExpectSame(puzzle.points, &lines, what + " random " + std::to_string(round));
         }
 
@@ -142,6 +156,29 @@ INSTANTIATE_TEST_SUITE_P(Sizes, FastSearchTest,
                          [](const ::testing::TestParamInfo<Size>& param) {
                              return std::to_string(param.param.width) + "x" + std::to_string(param.param.height);
                          });
+
+TEST(FastSearchShippedTest, AgreesOnShippedPuzzles) {
+    // The first and last puzzle of each archive, every request of its hint-driven solve.
+    const auto puzzles = test::ReadPuzzleArchives(std::string(LUMKIN_CONTENT_DIR) + "/Puzzles");
+    if (puzzles.empty()) {
+        GTEST_SKIP() << "no puzzle archives in the content folder";
+    }
+    for (std::size_t i = 0; i < puzzles.size(); ++i) {
+        const bool firstOfArchive = i == 0 || puzzles[i].name.substr(0, puzzles[i].name.find('#')) !=
+                                                  puzzles[i - 1].name.substr(0, puzzles[i - 1].name.find('#'));
+        const bool lastOfArchive = i + 1 == puzzles.size() ||
+                                   puzzles[i].name.substr(0, puzzles[i].name.find('#')) !=
+                                       puzzles[i + 1].name.substr(0, puzzles[i + 1].name.find('#'));
+        if (!firstOfArchive && !lastOfArchive) continue;
+        std::vector<Line> board;
+        for (int step = 0; step < 500; ++step) {
+            const auto lines = MakeBoardLineMap(board);
+            const auto result = ExpectSame(puzzles[i].points, &lines, puzzles[i].name + " step " + std::to_string(step));
+            if (result.err || !result.hint || ::testing::Test::HasFailure()) break;
+            HintTrace::ApplyHint(board, *result.hint);
+        }
+    }
+}
 
 TEST(FastSearchEdgeTest, FailuresMatch) {
     // Two points on one spot, an island with no neighbour, a board line from no island.
