@@ -8,6 +8,8 @@ void BuildScene(Scene& scene) {
     scene.Create("State");
     scene.Create("Puzzle");
     scene.Create("Audio");
+    BuildCreatureContent(scene);
+    BuildBoardViewContent(scene);
 }
 
 }  // namespace lumkin

@@ -10,4 +10,9 @@ namespace lumkin {
 // Registers every template and creates the scene objects present at start.
 void BuildScene(Scene& scene);
 
+// The number creatures' template and the digits' waypoint templates.
+void BuildCreatureContent(Scene& scene);
+// What the board shows around its numbers: backdrop, menu bar room, touch lights, crossing warning.
+void BuildBoardViewContent(Scene& scene);
+
 }  // namespace lumkin
