@@ -177,7 +177,8 @@ void ScriptRunner::addBuiltins() {
                             nlohmann::json line = nlohmann::json::object();
                             line["frame"] = _game.services.time.FrameCount();
                             line["time"] = _game.services.time.GameTime();
-                            for (auto& [key, value] : _game.scene->Dump().items()) line[key] = value;
+                            const nlohmann::json sections = _game.scene->Dump();
+                            for (const auto& [key, value] : sections.items()) line[key] = value;
                             _out << line.dump() << std::endl;
                             return std::string();
                         }});

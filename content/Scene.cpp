@@ -8,6 +8,8 @@ void BuildScene(Scene& scene) {
     scene.Create("State");
     scene.Create("Puzzle");
     scene.Create("Audio");
+
+    BuildShellContent(scene);
     BuildCreatureContent(scene);
     BuildBoardViewContent(scene);
 }

@@ -10,6 +10,9 @@ namespace lumkin {
 // Registers every template and creates the scene objects present at start.
 void BuildScene(Scene& scene);
 
+// The game shell: the event bus, the puzzle collections and the progress store.
+void BuildShellContent(Scene& scene);
+
 // The number creatures' template and the digits' waypoint templates.
 void BuildCreatureContent(Scene& scene);
 // What the board shows around its numbers: backdrop, menu bar room, touch lights, crossing warning.

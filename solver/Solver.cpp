@@ -1,5 +1,6 @@
 #include "solver/Solver.h"
 
+#include "solver/FastSearch.h"
 #include "solver/Init.h"
 #include "solver/TrivialSolver.h"
 #include "solver/Util.h"
@@ -168,7 +169,7 @@ SolveResult Solver::_solveLiteral(std::span<const SolverPoint> points, const Boa
 }
 
 SolveResult Solver::Solve(std::span<const SolverPoint> points, const BoardLineMap* lines) {
-    return _solveLiteral(points, lines);
+    return FastSearch::Solve(points, lines);
 }
 
 }  // namespace lumkin

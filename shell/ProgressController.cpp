@@ -1,0 +1,232 @@
+#include "shell/ProgressController.h"
+
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <iostream>
+#include <limits>
+#include <stdexcept>
+#include <system_error>
+
+#include "platform/Assert.h"
+#include "platform/Services.h"
+#include "shell/MediationController.h"
+
+namespace lumkin {
+namespace {
+
+using P = PuzzleCollectionController;
+
+bool isWorld(std::string_view name) { return std::find(P::WORLDS.begin(), P::WORLDS.end(), name) != P::WORLDS.end(); }
+
+// A JSON integer that fits a signed 32-bit field.
+std::optional<int32_t> readInt32(const nlohmann::json& value) {
+    if (value.is_number_unsigned()) {
+        const auto v = value.get<uint64_t>();
+        if (v > uint64_t(std::numeric_limits<int32_t>::max())) return std::nullopt;
+        return static_cast<int32_t>(v);
+    }
+    if (value.is_number_integer()) {
+        const auto v = value.get<int64_t>();
+        if (v < std::numeric_limits<int32_t>::min() || v > std::numeric_limits<int32_t>::max()) return std::nullopt;
+        return static_cast<int32_t>(v);
+    }
+    return std::nullopt;
+}
+
+std::optional<Progress> fail(std::string* error, std::string message) {
+    if (error) *error = std::move(message);
+    return std::nullopt;
+}
+
+}  // namespace
+
+void ProgressController::Awake() {
+    _progressPath = Svc().dataDir / "progress";
+    _puzzleCollectionController = GetScene().FindController<PuzzleCollectionController>("Puzzle");
+    _mediationController = GetScene().FindController<MediationController>("State");
+    LUMKIN_ASSERT(_puzzleCollectionController != nullptr, "the puzzle collection is on \"Puzzle\"");
+    LUMKIN_ASSERT(_mediationController != nullptr, "the bus is on \"State\"");
+    _mediationController->Subscribe(MediationController::TOPIC_PUZZLE_SOLVED, *this, [this] { PuzzleSolved(); });
+    LoadProgress();
+    GetScene().SetDumpSection("progress", *this, [this] {
+        nlohmann::json levels = nlohmann::json::object();
+        for (const auto& [world, list] : _progress.completedLevels) levels[world] = list;
+        return nlohmann::json{{"selectedWorld", SelectedWorld()},
+                              {"selectedPuzzle", SelectedPuzzle()},
+                              {"completedLevels", levels},
+                              {"totalSolved", GetTotalSolvedCount()}};
+    });
+}
+
+const std::string& ProgressController::SelectedWorld() const {
+    static const std::string meadow{P::WORLD_MEADOW};
+    return _progress.selectedWorld.empty() ? meadow : _progress.selectedWorld;
+}
+
+void ProgressController::SetSelectedWorld(std::string_view world) {
+    if (!isWorld(world)) throw std::invalid_argument("Unknown world");
+    _progress.selectedWorld = std::string(world);
+    _progress.selectedPuzzle = 0;
+    if (auto it = _progress.completedLevels.find(world); it != _progress.completedLevels.end()) {
+        for (const int32_t solved : it->second) {
+            if (solved == _progress.selectedPuzzle) {
+                ++_progress.selectedPuzzle;
+            } else if (solved > _progress.selectedPuzzle) {
+                break;
+            }
+        }
+    }
+    if (_progress.selectedPuzzle >= _puzzleCollectionController->GetPuzzleCount(world)) {
+        _progress.selectedPuzzle = 0;
+    }
+    SaveProgress();
+}
+
+void ProgressController::PuzzleSolved() {
+    const std::string world = SelectedWorld();
+    auto& list = _progress.completedLevels[world];
+    const int32_t puzzle = _progress.selectedPuzzle;
+    // The announcements go out before the list is saved: the jar reacts inside this delivery.
+    if (list.empty() || list.back() < puzzle) {
+        list.push_back(puzzle);
+        _mediationController->Broadcast(MediationController::TOPIC_ADD_LUMKIN);
+    } else {
+        const auto at = std::lower_bound(list.begin(), list.end(), puzzle);
+        if (*at == puzzle) {
+            _mediationController->Broadcast(MediationController::TOPIC_PUZZLE_CLOSED);
+        } else {
+            list.insert(at, puzzle);
+            _mediationController->Broadcast(MediationController::TOPIC_ADD_LUMKIN);
+        }
+    }
+    ++_progress.selectedPuzzle;
+    if (_progress.selectedPuzzle >= _puzzleCollectionController->GetPuzzleCount(world)) {
+        SetSelectedWorld(P::GetNextWorld(world));
+    }
+    SaveProgress();
+}
+
+int ProgressController::GetSolvedCount(std::string_view world) const {
+    auto it = _progress.completedLevels.find(world);
+    return it == _progress.completedLevels.end() ? 0 : static_cast<int>(it->second.size());
+}
+
+int ProgressController::GetTotalSolvedCount() const {
+    int total = 0;
+    for (const auto& [world, list] : _progress.completedLevels) total += static_cast<int>(list.size());
+    return total;
+}
+
+void ProgressController::ResetProgress() {
+    _progress = Progress{};
+    _mediationController->Broadcast(MediationController::TOPIC_PROGRESS_RESET);
+    SaveProgress();
+}
+
+std::string ProgressController::WriteProgressJson(const Progress& progress) {
+    nlohmann::ordered_json levels = nlohmann::ordered_json::object();
+    for (const auto& [world, list] : progress.completedLevels) levels[world] = list;
+    nlohmann::ordered_json json;
+    json["version"] = FILE_VERSION;
+    json["selectedWorld"] = progress.selectedWorld;
+    json["selectedPuzzle"] = progress.selectedPuzzle;
+    json["completedLevels"] = std::move(levels);
+    return json.dump(2) + "\n";
+}
+
+std::optional<Progress> ProgressController::ReadProgressJson(std::string_view text,
+                                                             const PuzzleCollectionController& puzzles,
+                                                             std::string* error) {
+    const auto json = nlohmann::json::parse(text.begin(), text.end(), nullptr, false);
+    if (json.is_discarded()) return fail(error, "not valid JSON");
+    if (!json.is_object()) return fail(error, "not a JSON object");
+
+    auto version = json.find("version");
+    if (version == json.end() || readInt32(*version) != FILE_VERSION) {
+        return fail(error, "\"version\" is missing or not " + std::to_string(FILE_VERSION));
+    }
+
+    Progress progress;
+    auto world = json.find("selectedWorld");
+    if (world == json.end() || !world->is_string()) return fail(error, "\"selectedWorld\" is missing or not a text");
+    progress.selectedWorld = world->get<std::string>();
+    // An empty name stands for the first world; it is stored under its real name from now on.
+    if (progress.selectedWorld.empty()) progress.selectedWorld = std::string(P::WORLD_MEADOW);
+    if (!isWorld(progress.selectedWorld)) {
+        return fail(error, "\"selectedWorld\" names no world: \"" + progress.selectedWorld + "\"");
+    }
+
+    auto puzzle = json.find("selectedPuzzle");
+    std::optional<int32_t> selected = puzzle == json.end() ? std::nullopt : readInt32(*puzzle);
+    if (!selected) return fail(error, "\"selectedPuzzle\" is missing or not a whole number");
+    if (*selected < 0 || *selected >= puzzles.GetPuzzleCount(progress.selectedWorld)) {
+        return fail(error, "\"selectedPuzzle\" " + std::to_string(*selected) + " is outside " + progress.selectedWorld);
+    }
+    progress.selectedPuzzle = *selected;
+
+    auto levels = json.find("completedLevels");
+    if (levels == json.end() || !levels->is_object()) {
+        return fail(error, "\"completedLevels\" is missing or not an object");
+    }
+    for (const auto& [name, list] : levels->items()) {
+        if (!isWorld(name)) return fail(error, "\"completedLevels\" names no world: \"" + name + "\"");
+        if (!list.is_array()) return fail(error, "the solved puzzles of " + name + " are not a list");
+        const int count = puzzles.GetPuzzleCount(name);
+        std::vector<int32_t> solved;
+        solved.reserve(list.size());
+        for (const auto& item : list) {
+            auto n = readInt32(item);
+            if (!n || *n < 0 || *n >= count) return fail(error, "a solved puzzle of " + name + " is out of range");
+            if (!solved.empty() && *n <= solved.back()) {
+                return fail(error, "the solved puzzles of " + name + " are not in ascending order, each once");
+            }
+            solved.push_back(*n);
+        }
+        if (!solved.empty()) progress.completedLevels.emplace(name, std::move(solved));
+    }
+    return progress;
+}
+
+void ProgressController::LoadProgress() {
+    _progress = Progress{};
+    std::error_code ec;
+    const auto status = std::filesystem::symlink_status(_progressPath, ec);
+    if (ec || status.type() == std::filesystem::file_type::not_found) return;
+
+    std::string problem = "it cannot be read";
+    if (auto text = ReadWholeFile(_progressPath)) {
+        if (auto progress = ReadProgressJson(*text, *_puzzleCollectionController, &problem)) {
+            _progress = std::move(*progress);
+            return;
+        }
+    }
+    if (SetFileAside(_progressPath)) {
+        tellPlayer("Your progress could not be read (" + problem +
+                   ") and starts afresh. The damaged file was kept as progress.damaged.");
+    } else {
+        _saveBlocked = true;
+        tellPlayer("Your progress could not be read (" + problem +
+                   ") and could not be moved aside; nothing will be saved until it is repaired or removed: " +
+                   _progressPath.string());
+    }
+}
+
+bool ProgressController::SaveProgress() {
+    if (_saveBlocked) return false;
+    std::string error;
+    if (WriteFileAtomically(_progressPath, WriteProgressJson(_progress), &error)) return true;
+    if (!_toldSaveFailure) {
+        _toldSaveFailure = true;
+        tellPlayer("Your progress could not be saved (" + error + "); the last saved progress is kept.");
+    }
+    return false;
+}
+
+void ProgressController::tellPlayer(const std::string& message) {
+    // The alert dialog shows the notices once it exists; until then this is where the player sees it.
+    std::cerr << message << std::endl;
+    Svc().notices.push_back(message);
+}
+
+}  // namespace lumkin

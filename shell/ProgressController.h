@@ -1,0 +1,80 @@
+#pragma once
+// The player's progress, on the scene object "State": the selected world, its next puzzle and every
+// solved puzzle. Loaded at the early creation step, written whole after every change.
+//
+// The file is JSON with a "version" member, written to a temporary file, flushed and renamed over
+// "progress", so a crash or a full disk never leaves half a record. A file that does not read as a
+// sound record is renamed "progress.damaged", never overwritten, and the game starts afresh.
+
+#include <cstdint>
+#include <filesystem>
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/Scene.h"
+#include "shell/PuzzleCollectionController.h"
+
+namespace lumkin {
+
+class MediationController;
+
+struct Progress {
+    std::string selectedWorld{PuzzleCollectionController::WORLD_MEADOW};
+    int32_t selectedPuzzle = 0;
+    // Per world played, its solved puzzle numbers in ascending order, each once.
+    std::map<std::string, std::vector<int32_t>, std::less<>> completedLevels;
+
+    bool operator==(const Progress&) const = default;
+};
+
+class ProgressController : public Controller {
+public:
+    static constexpr int FILE_VERSION = 1;
+
+    // Finds the collection and the bus, subscribes to "puzzle-solved" and loads the file.
+    void Awake() override;
+
+    // The selected world; "The Meadow" when none is stored.
+    const std::string& SelectedWorld() const;
+    // Selects a world and its lowest unsolved puzzle (puzzle 0 when all are solved), then saves.
+    // Announces nothing on the bus. std::invalid_argument ("Unknown world") for a name outside WORLDS.
+    void SetSelectedWorld(std::string_view world);
+    // The puzzle the continue button plays, from 0.
+    int SelectedPuzzle() const { return _progress.selectedPuzzle; }
+
+    // Records the selected puzzle as solved, announces "new-puzzle-solved" for a first solve or
+    // "puzzle-closed" for a repeat, moves to the next puzzle (or the next world after the last) and
+    // saves. Runs on "puzzle-solved".
+    void PuzzleSolved();
+    int GetSolvedCount(std::string_view world) const;
+    int GetTotalSolvedCount() const;
+    // Forgets everything, announces "progress-reset", then saves.
+    void ResetProgress();
+
+    const Progress& CurrentProgress() const { return _progress; }
+    const std::filesystem::path& ProgressPath() const { return _progressPath; }
+
+    // The file's JSON form, and the check that reads it back: nothing, with error set, unless every
+    // member is sound for these archives.
+    static std::string WriteProgressJson(const Progress& progress);
+    static std::optional<Progress> ReadProgressJson(std::string_view text, const PuzzleCollectionController& puzzles,
+                                                    std::string* error);
+
+private:
+    void LoadProgress();
+    bool SaveProgress();
+    void tellPlayer(const std::string& message);
+
+    std::filesystem::path _progressPath;
+    Progress _progress;
+    PuzzleCollectionController* _puzzleCollectionController = nullptr;
+    MediationController* _mediationController = nullptr;
+    // Set when a damaged file could not be moved aside: saving would destroy it, so nothing is saved.
+    bool _saveBlocked = false;
+    bool _toldSaveFailure = false;
+};
+
+}  // namespace lumkin

@@ -1,0 +1,94 @@
+#include "shell/PuzzleCollectionController.h"
+
+#include <stdexcept>
+
+#include "platform/Errors.h"
+#include "platform/Services.h"
+
+namespace lumkin {
+namespace {
+
+using P = PuzzleCollectionController;
+
+struct WorldRow {
+    std::string_view world;
+    std::string_view archive;
+    std::string_view details;
+};
+
+constexpr std::array<WorldRow, 7> WORLD_TABLE{{
+    {P::WORLD_MEADOW, "Puzzles/tutorial.zip", "tutorial"},
+    {P::WORLD_MOORLAND, "Puzzles/small-easy.zip", "Size: small\nDifficulty: easy"},
+    {P::WORLD_BAYOU, "Puzzles/small-hard.zip", "Size: small\nDifficulty: hard"},
+    {P::WORLD_BLACKWATER_RIVER, "Puzzles/medium-easy.zip", "Size: medium\nDifficulty: easy"},
+    {P::WORLD_FLOODED_FOREST, "Puzzles/medium-hard.zip", "Size: medium\nDifficulty: hard"},
+    {P::WORLD_SWAMP, "Puzzles/large-easy.zip", "Size: large\nDifficulty: easy"},
+    {P::WORLD_DARK_FOREST, "Puzzles/large-hard.zip", "Size: large\nDifficulty: hard"},
+}};
+
+const WorldRow& row(std::string_view world) {
+    for (const auto& r : WORLD_TABLE) {
+        if (r.world == world) return r;
+    }
+    throw std::invalid_argument("Unknown world");
+}
+
+}  // namespace
+
+const std::map<std::string, std::string, std::less<>> PuzzleCollectionController::PuzzleSize{
+    {std::string(WORLD_MEADOW), "Tutorial"},          {std::string(WORLD_MOORLAND), "Small"},
+    {std::string(WORLD_BAYOU), "Small"},              {std::string(WORLD_BLACKWATER_RIVER), "Medium"},
+    {std::string(WORLD_FLOODED_FOREST), "Medium"},    {std::string(WORLD_SWAMP), "Large"},
+    {std::string(WORLD_DARK_FOREST), "Large"},
+};
+
+// The game's own rating; it does not follow the archive names and does not rise with the world order.
+const std::map<std::string, std::string, std::less<>> PuzzleCollectionController::PuzzleDifficulty{
+    {std::string(WORLD_MEADOW), "Tutorial"},          {std::string(WORLD_MOORLAND), "Very easy"},
+    {std::string(WORLD_BAYOU), "Medium"},             {std::string(WORLD_BLACKWATER_RIVER), "Easy"},
+    {std::string(WORLD_FLOODED_FOREST), "Hard"},      {std::string(WORLD_SWAMP), "Medium"},
+    {std::string(WORLD_DARK_FOREST), "Very hard"},
+};
+
+void PuzzleCollectionController::Awake() {
+    for (const auto& r : WORLD_TABLE) {
+        _puzzles[std::string(r.world)] = LoadPuzzles(r.archive);
+    }
+}
+
+std::unique_ptr<PuzzleArchive> PuzzleCollectionController::LoadPuzzles(std::string_view puzzleZipPath) const {
+    const auto& resources = Svc().resources;
+    auto bytes = resources.Read(puzzleZipPath);
+    if (!bytes) {
+        throw StartupError(std::string(puzzleZipPath) + " is missing or cannot be read (looked for " +
+                           resources.PathOf(puzzleZipPath).string() + ")");
+    }
+    return PuzzleArchive::Open(std::string(puzzleZipPath), std::move(*bytes));
+}
+
+const PuzzleArchive& PuzzleCollectionController::archive(std::string_view world) const {
+    auto it = _puzzles.find(world);
+    if (it == _puzzles.end()) {
+        throw std::out_of_range("no puzzle archive is open for \"" + std::string(world) + "\"");
+    }
+    return *it->second;
+}
+
+int PuzzleCollectionController::GetPuzzleCount(std::string_view world) const { return archive(world).Count(); }
+
+Puzzle PuzzleCollectionController::GetPuzzle(std::string_view world, int puzzle) const {
+    return archive(world).Read(puzzle);
+}
+
+std::string_view PuzzleCollectionController::GetNextWorld(std::string_view world) {
+    for (size_t i = 0; i < WORLDS.size(); ++i) {
+        if (WORLDS[i] == world) return WORLDS[(i + 1) % WORLDS.size()];
+    }
+    throw std::invalid_argument("Unknown world");
+}
+
+std::string_view PuzzleCollectionController::GetWorldDetails(std::string_view world) { return row(world).details; }
+
+std::string_view PuzzleCollectionController::ArchiveOf(std::string_view world) { return row(world).archive; }
+
+}  // namespace lumkin

@@ -1,0 +1,19 @@
+#pragma once
+// The hint search on flat arrays. It gives exactly the answers of the search written out on maps
+// (Solver::_solveLiteral) but tries each candidate in place and undoes the trial from a log instead of
+// copying the line map, keeps every island's strand sum up to date, and re-examines only islands whose
+// surroundings changed: an island whose lines and neighbours' sums are as they were when the rules last
+// left it unchanged would be left unchanged again.
+
+#include "solver/Solver.h"
+
+#include <span>
+
+namespace lumkin {
+
+class FastSearch {
+public:
+    static SolveResult Solve(std::span<const SolverPoint> points, const BoardLineMap* lines);
+};
+
+}  // namespace lumkin

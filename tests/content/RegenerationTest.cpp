@@ -1,0 +1,62 @@
+// The shipped archives are exactly what the generator makes from its seeds today: a change to the
+// generator, its world settings or the hint solver's grading that would change a puzzle or its score
+// shows up here until the archives are regenerated (cmake --build --preset release --target puzzles).
+
+#include "tools/lumkin-gen/lib/Generation.h"
+#include "tools/lumkin-gen/lib/PuzzleArchive.h"
+#include "tools/lumkin-gen/lib/TutorialPuzzles.h"
+#include "tools/lumkin-gen/lib/Workers.h"
+#include "tools/lumkin-gen/lib/Worlds.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <ostream>
+#include <string>
+
+namespace lumkin::gen {
+
+void PrintTo(const ArchiveSpec& spec, std::ostream* os);
+
+namespace {
+
+class RegeneratedArchive : public testing::TestWithParam<ArchiveSpec> {};
+
+TEST_P(RegeneratedArchive, HasTheShippedBytes) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "regenerating takes minutes under the sanitizers; the other builds compare the bytes";
+#endif
+    const ArchiveSpec& spec = GetParam();
+    std::vector<Puzzle> puzzles;
+    std::string error;
+    if (spec.kind == Kind::Scripted) {
+        puzzles = MakeTutorialPuzzles(&error);
+    } else {
+        const WorldOutcome outcome = GenerateWorld(spec, CoreCount(), nullptr);
+        error = outcome.error;
+        puzzles = outcome.puzzles;
+    }
+    ASSERT_EQ(error, "");
+    const auto dir = std::filesystem::temp_directory_path() / ("lumkin-regen-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    const std::string path = (dir / spec.file).string();
+    ASSERT_EQ(WritePuzzleArchive(path, puzzles), "");
+    const std::string made = ReadFileBytes(path, &error);
+    std::filesystem::remove_all(dir);
+    const std::string shipped = ReadFileBytes(std::string(LUMKIN_CONTENT_DIR) + "/Puzzles/" + spec.file, &error);
+    ASSERT_EQ(error, "");
+    EXPECT_TRUE(made == shipped) << spec.file << " differs from what the generator makes now; regenerate it";
+}
+
+INSTANTIATE_TEST_SUITE_P(Puzzles, RegeneratedArchive, testing::ValuesIn(ArchiveSpecs()),
+                         [](const testing::TestParamInfo<ArchiveSpec>& param) {
+                             const std::string& file = param.param.file;
+                             std::string name = file.substr(0, file.size() - 4);
+                             std::replace(name.begin(), name.end(), '-', '_');
+                             return name;
+                         });
+
+}  // namespace
+}  // namespace lumkin::gen

@@ -1,0 +1,309 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/Scene.h"
+#include "platform/Services.h"
+#include "shell/MediationController.h"
+#include "shell/ProgressController.h"
+#include "shell/PuzzleCollectionController.h"
+#include "tests/shell/ShellTestSupport.h"
+
+namespace lumkin {
+namespace {
+
+using M = MediationController;
+using namespace lumkin::testing;
+namespace fs = std::filesystem;
+
+// The shell's three controllers over the fixture worlds, with a log of what the bus carried.
+class ProgressTest : public ::testing::Test {
+protected:
+    TempDir content{"content"};
+    TempDir data{"data"};
+    std::unique_ptr<Services> services;
+    std::unique_ptr<Scene> scene;
+    ProgressController* progress = nullptr;
+    MediationController* bus = nullptr;
+    std::vector<std::string> topics;
+
+    void SetUp() override { WriteFixtureArchives(content.path()); }
+
+    fs::path file() const { return data.path() / "progress"; }
+    fs::path damaged() const { return data.path() / "progress.damaged"; }
+
+    // A new run of the game over the same data folder.
+    ProgressController& start() {
+        progress = nullptr;
+        scene.reset();
+        services = std::make_unique<Services>();
+        services->resources.contentDir = content.path();
+        services->dataDir = data.path();
+        scene = std::make_unique<Scene>(*services);
+        bus = &scene->Create("State").Add<MediationController>();
+        scene->Create("Puzzle").Add<PuzzleCollectionController>();
+        progress = &scene->Find("State")->Add<ProgressController>();
+        for (auto topic : {M::TOPIC_ADD_LUMKIN, M::TOPIC_PUZZLE_CLOSED, M::TOPIC_PROGRESS_RESET}) {
+            bus->Subscribe(topic, NoDataListener([this, topic] { topics.emplace_back(topic); }));
+        }
+        scene->Start();
+        return *progress;
+    }
+
+    // Starts from a stored record.
+    ProgressController& startWith(const std::string& world, int puzzle,
+                                  std::map<std::string, std::vector<int32_t>, std::less<>> levels) {
+        Progress p;
+        p.selectedWorld = world;
+        p.selectedPuzzle = puzzle;
+        p.completedLevels = std::move(levels);
+        WriteBytes(file(), ProgressController::WriteProgressJson(p));
+        auto& controller = start();
+        EXPECT_TRUE(services->notices.empty());
+        EXPECT_EQ(controller.CurrentProgress(), p);
+        return controller;
+    }
+
+    void solve() { bus->Broadcast(M::TOPIC_PUZZLE_SOLVED); }
+
+    Progress stored() const {
+        std::string error;
+        auto p = ProgressController::ReadProgressJson(
+            ReadBytes(file()), *scene->FindController<PuzzleCollectionController>("Puzzle"), &error);
+        EXPECT_TRUE(p) << error;
+        return p ? *p : Progress{};
+    }
+};
+
+TEST_F(ProgressTest, FirstStartUsesInitialValuesAndWritesNothing) {
+    auto& p = start();
+    EXPECT_EQ(p.SelectedWorld(), "The Meadow");
+    EXPECT_EQ(p.SelectedPuzzle(), 0);
+    EXPECT_EQ(p.GetSolvedCount("The Meadow"), 0);
+    EXPECT_EQ(p.GetSolvedCount("Dark Forest"), 0);
+    EXPECT_EQ(p.GetTotalSolvedCount(), 0);
+    for (int i = 0; i < 10; ++i) scene->Frame(1.0f / 60);
+    EXPECT_FALSE(fs::exists(file()));
+    EXPECT_TRUE(services->notices.empty());
+    EXPECT_EQ(scene->Dump()["progress"],
+              nlohmann::json::parse(
+                  R"({"selectedWorld":"The Meadow","selectedPuzzle":0,"completedLevels":{},"totalSolved":0})"));
+}
+
+TEST_F(ProgressTest, StoredEmptyWorldNameReadsAsTheMeadow) {
+    WriteBytes(file(), R"({"version":1,"selectedWorld":"","selectedPuzzle":3,"completedLevels":{}})");
+    auto& p = start();
+    EXPECT_TRUE(services->notices.empty());
+    EXPECT_EQ(p.SelectedWorld(), "The Meadow");
+    EXPECT_EQ(p.SelectedPuzzle(), 3);
+}
+
+TEST_F(ProgressTest, SelectingAWorldPicksItsLowestUnsolvedPuzzleAndSaves) {
+    struct Case {
+        std::vector<int32_t> solved;
+        int selected;
+    };
+    // The Moorland has six puzzles.
+    for (const auto& c : std::vector<Case>{{{0, 1, 2, 4}, 3}, {{1, 2}, 0}, {{0, 1, 2, 3, 4, 5}, 0}, {{}, 0},
+                                           {{0, 1, 2, 3, 4}, 5}}) {
+        auto& p = startWith("The Meadow", 2, c.solved.empty() ? decltype(Progress::completedLevels){}
+                                                               : decltype(Progress::completedLevels){
+                                                                     {"The Moorland", c.solved}});
+        p.SetSelectedWorld("The Moorland");
+        EXPECT_EQ(p.SelectedWorld(), "The Moorland");
+        EXPECT_EQ(p.SelectedPuzzle(), c.selected) << ::testing::PrintToString(c.solved);
+        EXPECT_EQ(stored(), p.CurrentProgress());
+        EXPECT_TRUE(topics.empty()) << "selecting a world announces nothing";
+    }
+    EXPECT_THROW(progress->SetSelectedWorld("Moorland"), std::invalid_argument);
+    EXPECT_EQ(progress->SelectedWorld(), "The Moorland");
+}
+
+TEST_F(ProgressTest, FirstSolveIsInsertedInOrderAndAnnouncedAsANewLumkin) {
+    auto& p = startWith("The Moorland", 3, {{"The Moorland", {0, 1, 2, 5}}});
+    solve();
+    EXPECT_EQ(topics, std::vector<std::string>{"new-puzzle-solved"});
+    EXPECT_EQ(p.CurrentProgress().completedLevels.at("The Moorland"), (std::vector<int32_t>{0, 1, 2, 3, 5}));
+    EXPECT_EQ(p.SelectedPuzzle(), 4);
+    EXPECT_EQ(stored(), p.CurrentProgress());
+
+    // Appended at the end, and into a world with no list yet.
+    solve();
+    EXPECT_EQ(p.CurrentProgress().completedLevels.at("The Moorland"), (std::vector<int32_t>{0, 1, 2, 3, 4, 5}));
+    p.SetSelectedWorld("The Bayou");
+    solve();
+    EXPECT_EQ(p.CurrentProgress().completedLevels.at("The Bayou"), (std::vector<int32_t>{0}));
+    EXPECT_EQ(topics, (std::vector<std::string>{"new-puzzle-solved", "new-puzzle-solved", "new-puzzle-solved"}));
+    EXPECT_EQ(p.GetSolvedCount("The Moorland"), 6);
+    EXPECT_EQ(p.GetTotalSolvedCount(), 7);
+}
+
+TEST_F(ProgressTest, RepeatSolveClosesThePuzzleAndMovesOnEvenOntoASolvedOne) {
+    auto& p = startWith("The Moorland", 3, {{"The Moorland", {3, 4}}});
+    solve();
+    EXPECT_EQ(topics, std::vector<std::string>{"puzzle-closed"});
+    EXPECT_EQ(p.CurrentProgress().completedLevels.at("The Moorland"), (std::vector<int32_t>{3, 4}));
+    EXPECT_EQ(p.SelectedPuzzle(), 4);
+    EXPECT_EQ(stored().selectedPuzzle, 4);
+}
+
+TEST_F(ProgressTest, AnnouncementComesInsideTheSolvedDeliveryBeforeLaterListeners) {
+    auto& p = start();
+    std::vector<std::string> order;
+    auto& other = scene->Create("Menu").Add<Controller>();
+    bus->Subscribe(M::TOPIC_PUZZLE_SOLVED, other, [&] { order.push_back("menu saw puzzle-solved"); });
+    bus->Subscribe(M::TOPIC_ADD_LUMKIN, other, [&] {
+        order.push_back("jar saw new-puzzle-solved at " + std::to_string(p.SelectedPuzzle()));
+    });
+    solve();
+    EXPECT_EQ(order, (std::vector<std::string>{"jar saw new-puzzle-solved at 0", "menu saw puzzle-solved"}));
+}
+
+TEST_F(ProgressTest, LastPuzzleOfAWorldMovesToTheNextWorld) {
+    struct Case {
+        std::string world;
+        std::map<std::string, std::vector<int32_t>, std::less<>> levels;
+        std::string nextWorld;
+        int nextPuzzle;
+    };
+    const std::vector<Case> cases{
+        // Never played: its puzzle 0.
+        {"The Bayou", {}, "Blackwater River", 0},
+        // The wrap: the lowest unsolved tutorial puzzle, or 0 when the tutorial is done.
+        {"Dark Forest", {{"The Meadow", {0, 1, 3}}}, "The Meadow", 2},
+        {"Dark Forest", {{"The Meadow", {0, 1, 2, 3, 4}}}, "The Meadow", 0},
+    };
+    for (const auto& c : cases) {
+        const int last = FixtureCounts().at(c.world) - 1;
+        auto& p = startWith(c.world, last, c.levels);
+        solve();
+        EXPECT_EQ(p.SelectedWorld(), c.nextWorld);
+        EXPECT_EQ(p.SelectedPuzzle(), c.nextPuzzle);
+        EXPECT_EQ(p.GetSolvedCount(c.world), 1);
+        EXPECT_EQ(stored(), p.CurrentProgress());
+        auto& again = start();
+        EXPECT_EQ(again.SelectedWorld(), c.nextWorld);
+        EXPECT_EQ(again.SelectedPuzzle(), c.nextPuzzle);
+    }
+}
+
+TEST_F(ProgressTest, ResetAnnouncesBeforeTheFileIsRewrittenAndEqualsAFirstStart) {
+    auto& p = startWith("The Swamp", 2, {{"The Meadow", {0, 1, 2, 3, 4}}, {"The Swamp", {0, 1}}});
+    const std::string before = ReadBytes(file());
+    std::string seenInCallback;
+    bus->Subscribe(M::TOPIC_PROGRESS_RESET, NoDataListener([&] { seenInCallback = ReadBytes(file()); }));
+    p.ResetProgress();
+    EXPECT_EQ(seenInCallback, before);
+    EXPECT_EQ(topics, std::vector<std::string>{"progress-reset"});
+    EXPECT_EQ(p.CurrentProgress(), Progress{});
+    EXPECT_EQ(p.GetTotalSolvedCount(), 0);
+    ASSERT_TRUE(fs::exists(file()));
+    EXPECT_EQ(stored(), Progress{});
+}
+
+TEST_F(ProgressTest, FileIsVersionedJsonThatReadsBackExactly) {
+    auto& p = startWith("Flooded Forest", 1, {{"The Meadow", {0, 4}}, {"Flooded Forest", {0, 2, 3}}});
+    const auto json = nlohmann::json::parse(ReadBytes(file()));
+    EXPECT_EQ(json["version"], 1);
+    EXPECT_EQ(json["selectedWorld"], "Flooded Forest");
+    EXPECT_EQ(json["completedLevels"]["Flooded Forest"], nlohmann::json::parse("[0,2,3]"));
+    EXPECT_EQ(scene->Dump()["progress"]["totalSolved"], 5);
+    EXPECT_EQ(scene->Dump()["progress"]["completedLevels"]["The Meadow"], nlohmann::json::parse("[0,4]"));
+    EXPECT_EQ(p.GetSolvedCount("Flooded Forest"), 3);
+}
+
+TEST_F(ProgressTest, DamagedFileIsSetAsideNeverOverwrittenAndThePlayerIsToldOnce) {
+    const std::vector<std::string> damagedFiles{
+        "",
+        "not json at all",
+        R"({"version":1,"selectedWorld":"The Meadow","selectedPuzzle":0,"completedLevels":{})",
+        "[1,2,3]",
+        R"({"selectedWorld":"The Meadow","selectedPuzzle":0,"completedLevels":{}})",
+        R"({"version":2,"selectedWorld":"The Meadow","selectedPuzzle":0,"completedLevels":{}})",
+        R"({"version":1,"selectedWorld":7,"selectedPuzzle":0,"completedLevels":{}})",
+        R"({"version":1,"selectedWorld":"The Meadow","selectedPuzzle":"0","completedLevels":{}})",
+        R"({"version":1,"selectedWorld":"The Meadow","selectedPuzzle":0.5,"completedLevels":{}})",
+        R"({"version":1,"selectedWorld":"The Meadow","selectedPuzzle":0,"completedLevels":[]})",
+        R"({"version":1,"selectedWorld":"The Meadow","selectedPuzzle":0})",
+        R"({"version":1,"selectedWorld":"Meadow","selectedPuzzle":0,"completedLevels":{}})",
+        R"({"version":1,"selectedWorld":"The Meadow","selectedPuzzle":5,"completedLevels":{}})",
+        R"({"version":1,"selectedWorld":"The Meadow","selectedPuzzle":-1,"completedLevels":{}})",
+        R"({"version":1,"selectedWorld":"The Bayou","selectedPuzzle":4294967296,"completedLevels":{}})",
+        R"({"version":1,"selectedWorld":"The Meadow","selectedPuzzle":0,"completedLevels":{"Atlantis":[0]}})",
+        R"({"version":1,"selectedWorld":"The Meadow","selectedPuzzle":0,"completedLevels":{"The Bayou":[1,0]}})",
+        R"({"version":1,"selectedWorld":"The Meadow","selectedPuzzle":0,"completedLevels":{"The Bayou":[1,1]}})",
+        R"({"version":1,"selectedWorld":"The Meadow","selectedPuzzle":0,"completedLevels":{"The Bayou":[0,3]}})",
+        R"({"version":1,"selectedWorld":"The Meadow","selectedPuzzle":0,"completedLevels":{"The Bayou":[-1]}})",
+        R"({"version":1,"selectedWorld":"The Meadow","selectedPuzzle":0,"completedLevels":{"The Bayou":"0,1"}})",
+        R"({"version":1,"selectedWorld":"The Meadow","selectedPuzzle":0,"completedLevels":{"The Bayou":[true]}})",
+        std::string("\x00\x01\x02\xff", 4),
+    };
+    for (const auto& bytes : damagedFiles) {
+        fs::remove(damaged());
+        WriteBytes(file(), bytes);
+        auto& p = start();
+        EXPECT_EQ(p.CurrentProgress(), Progress{}) << bytes;
+        EXPECT_FALSE(fs::exists(file())) << bytes;
+        EXPECT_EQ(ReadBytes(damaged()), bytes);
+        ASSERT_EQ(services->notices.size(), 1u) << bytes;
+        EXPECT_NE(services->notices[0].find("progress.damaged"), std::string::npos);
+
+        // Playing on writes a new file beside the damaged one, which stays as it was.
+        p.SetSelectedWorld("The Bayou");
+        EXPECT_EQ(stored().selectedWorld, "The Bayou");
+        EXPECT_EQ(ReadBytes(damaged()), bytes);
+        EXPECT_EQ(services->notices.size(), 1u);
+        // The next run reads the new file without complaint.
+        start();
+        EXPECT_TRUE(services->notices.empty()) << bytes;
+        EXPECT_EQ(progress->SelectedWorld(), "The Bayou");
+    }
+}
+
+TEST_F(ProgressTest, UnreadableFileIsSetAsideToo) {
+    fs::create_directories(file() / "inside");
+    auto& p = start();
+    EXPECT_EQ(p.CurrentProgress(), Progress{});
+    EXPECT_TRUE(fs::is_directory(damaged() / "inside"));
+    EXPECT_EQ(services->notices.size(), 1u);
+    p.SetSelectedWorld("The Swamp");
+    EXPECT_EQ(stored().selectedWorld, "The Swamp");
+}
+
+TEST_F(ProgressTest, DamagedFileThatCannotBeMovedAsideIsNeverOverwritten) {
+    // A non-empty folder named progress.damaged: the rename fails.
+    fs::create_directories(damaged() / "older");
+    WriteBytes(file(), "garbage");
+    auto& p = start();
+    ASSERT_EQ(services->notices.size(), 1u);
+    EXPECT_NE(services->notices[0].find("nothing will be saved"), std::string::npos) << services->notices[0];
+    p.SetSelectedWorld("The Bayou");
+    solve();
+    p.ResetProgress();
+    EXPECT_EQ(ReadBytes(file()), "garbage");
+}
+
+TEST_F(ProgressTest, FailedSaveKeepsThePreviousFileAndTellsThePlayerOnce) {
+    auto& p = startWith("The Moorland", 1, {{"The Moorland", {0}}});
+    const std::string before = ReadBytes(file());
+    // Something in the way of the temporary file: the write cannot even begin.
+    const fs::path blocker = data.path() / ("progress.tmp-" + std::to_string(::getpid()));
+    fs::create_directories(blocker / "x");
+    p.SetSelectedWorld("The Swamp");
+    solve();
+    EXPECT_EQ(ReadBytes(file()), before);
+    ASSERT_EQ(services->notices.size(), 1u);
+    EXPECT_NE(services->notices[0].find("could not be saved"), std::string::npos);
+    // In memory the game goes on; the next save that can be made carries everything.
+    EXPECT_EQ(p.SelectedWorld(), "The Swamp");
+    EXPECT_EQ(p.SelectedPuzzle(), 1);
+    fs::remove_all(blocker);
+    p.SetSelectedWorld("The Swamp");
+    EXPECT_EQ(stored(), p.CurrentProgress());
+    EXPECT_EQ(stored().completedLevels.at("The Swamp"), std::vector<int32_t>{0});
+}
+
+}  // namespace
+}  // namespace lumkin

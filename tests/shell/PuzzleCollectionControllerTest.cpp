@@ -1,0 +1,221 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/Errors.h"
+#include "platform/Scene.h"
+#include "platform/Services.h"
+#include "shell/PuzzleCollectionController.h"
+#include "tests/shell/ShellTestSupport.h"
+
+namespace lumkin {
+namespace {
+
+using P = PuzzleCollectionController;
+using namespace lumkin::testing;
+
+std::string unknownWorldMessage(std::string_view (*fn)(std::string_view), std::string_view world) {
+    try {
+        fn(world);
+    } catch (const std::invalid_argument& e) {
+        return e.what();
+    }
+    return "no failure";
+}
+
+TEST(WorldTable, OrderWrapAndDetails) {
+    EXPECT_EQ(std::vector<std::string_view>(P::WORLDS.begin(), P::WORLDS.end()),
+              (std::vector<std::string_view>{"The Meadow", "The Moorland", "The Bayou", "Blackwater River",
+                                             "Flooded Forest", "The Swamp", "Dark Forest"}));
+    EXPECT_EQ(P::GetNextWorld("The Meadow"), "The Moorland");
+    EXPECT_EQ(P::GetNextWorld("The Swamp"), "Dark Forest");
+    EXPECT_EQ(P::GetNextWorld("Dark Forest"), "The Meadow");
+
+    EXPECT_EQ(P::GetWorldDetails("The Meadow"), "tutorial");
+    EXPECT_EQ(P::GetWorldDetails("The Swamp"), "Size: large\nDifficulty: easy");
+    EXPECT_EQ(P::GetWorldDetails("The Bayou"), "Size: small\nDifficulty: hard");
+
+    for (const char* bad : {"Meadow", "the meadow", "", "The Meadow "}) {
+        EXPECT_EQ(unknownWorldMessage(&P::GetNextWorld, bad), "Unknown world") << bad;
+        EXPECT_EQ(unknownWorldMessage(&P::GetWorldDetails, bad), "Unknown world") << bad;
+    }
+}
+
+TEST(WorldTable, LabelsAreTheGamesOwnRating) {
+    EXPECT_EQ(P::PuzzleSize.at("The Meadow"), "Tutorial");
+    EXPECT_EQ(P::PuzzleDifficulty.at("The Meadow"), "Tutorial");
+    const std::vector<std::pair<std::string, std::string>> difficulty{
+        {"The Moorland", "Very easy"}, {"The Bayou", "Medium"},  {"Blackwater River", "Easy"},
+        {"Flooded Forest", "Hard"},    {"The Swamp", "Medium"},  {"Dark Forest", "Very hard"}};
+    for (const auto& [world, label] : difficulty) EXPECT_EQ(P::PuzzleDifficulty.at(world), label) << world;
+    EXPECT_EQ(P::PuzzleSize.at("The Bayou"), "Small");
+    EXPECT_EQ(P::PuzzleSize.at("Flooded Forest"), "Medium");
+    EXPECT_EQ(P::PuzzleSize.at("Dark Forest"), "Large");
+    EXPECT_EQ(P::PuzzleSize.size(), 7u);
+    EXPECT_EQ(P::PuzzleDifficulty.size(), 7u);
+}
+
+class PuzzleCollectionTest : public ::testing::Test {
+protected:
+    TempDir content{"content"};
+    Services services;
+    Scene scene{services};
+
+    void SetUp() override { services.resources.contentDir = content.path(); }
+
+    P& start() {
+        auto& c = scene.Create("Puzzle").Add<P>();
+        scene.Start();
+        return c;
+    }
+    void writeArchive(std::string_view world, const std::string& bytes) {
+        WriteBytes(content.path() / std::string(P::ArchiveOf(world)), bytes);
+    }
+    // The start-up message for the fixture worlds with one archive replaced.
+    std::string startupMessage() {
+        try {
+            start();
+        } catch (const StartupError& e) {
+            return e.what();
+        }
+        return "started";
+    }
+};
+
+TEST_F(PuzzleCollectionTest, OpensEveryWorldAndReadsPuzzlesByTheirPlaceInTheArchive) {
+    WriteFixtureArchives(content.path());
+    // Names run against the order of the entries: the order wins. Stored and deflated entries mix.
+    writeArchive("The Bayou", MakeZip({{"zz-first.json", WritePuzzleJson(FixturePuzzle(10)), false},
+                                       {"aa-second.json", WritePuzzleJson(FixturePuzzle(20)), true},
+                                       {"mm-third.json", WritePuzzleJson(FixturePuzzle(30)), false}}));
+    auto& c = start();
+    for (const auto& [world, count] : FixtureCounts()) EXPECT_EQ(c.GetPuzzleCount(world), count) << world;
+    EXPECT_EQ(c.GetPuzzle("The Bayou", 0).difficulty, 10);
+    EXPECT_EQ(c.GetPuzzle("The Bayou", 1).difficulty, 20);
+    EXPECT_EQ(c.GetPuzzle("The Bayou", 2).difficulty, 30);
+
+    const Puzzle p = c.GetPuzzle("Dark Forest", 4);
+    EXPECT_EQ(p.width, 3);
+    EXPECT_EQ(p.height, 2);
+    ASSERT_EQ(p.points.size(), 3u);
+    EXPECT_EQ(p.points[1].x, 2);
+    EXPECT_EQ(p.points[1].n, 2);
+    EXPECT_EQ(p.difficulty, 4);
+
+    EXPECT_THROW(c.GetPuzzle("Dark Forest", 5), std::out_of_range);
+    EXPECT_THROW(c.GetPuzzle("Dark Forest", -1), std::out_of_range);
+    EXPECT_THROW(c.GetPuzzleCount("Meadow"), std::out_of_range);
+}
+
+TEST_F(PuzzleCollectionTest, MemberOrderAndExtraMembersDoNotMatterAndMissingDifficultyIsZero) {
+    WriteFixtureArchives(content.path());
+    writeArchive("The Meadow",
+                 MakeZip({{"0.json", R"({"width":3,"height":2,"points":[{"x":0,"y":0,"n":1}],"difficulty":2.5})"},
+                          {"1.json", R"({"difficulty":2.5,"colour":"red","points":[{"n":1,"y":0,"x":0,"z":9}],
+                                        "height":2,"width":3})"},
+                          {"2.json", R"({"width":3,"height":2,"points":[{"x":0,"y":0,"n":1}]})"}}));
+    auto& c = start();
+    const Puzzle a = c.GetPuzzle("The Meadow", 0);
+    const Puzzle b = c.GetPuzzle("The Meadow", 1);
+    EXPECT_EQ(WritePuzzleJson(a), WritePuzzleJson(b));
+    EXPECT_EQ(c.GetPuzzle("The Meadow", 2).difficulty, 0.0);
+}
+
+std::string withFlippedDigit(std::string bytes, const std::string& needle) {
+    // Stored entries carry their text as is: change it behind the checksum's back.
+    const auto at = bytes.find(needle);
+    if (at == std::string::npos) throw std::runtime_error("needle not found");
+    bytes[at + needle.size() - 1] = bytes[at + needle.size() - 1] == '3' ? '4' : '3';
+    return bytes;
+}
+
+TEST_F(PuzzleCollectionTest, DamagedArchiveStopsStartUpNamingArchiveEntryAndProblem) {
+    const std::string good = WritePuzzleJson(FixturePuzzle(0));
+    const std::string stored = MakeZip({{"000.json", good, false}, {"001.json", good, false}});
+    struct Case {
+        std::string bytes;
+        std::string message;
+    };
+    const std::vector<Case> cases{
+        {stored.substr(0, stored.size() / 2), "Puzzles/small-hard.zip is not a valid zip archive"},
+        {"", "Puzzles/small-hard.zip holds no puzzles"},
+        {"just some text, no zip at all", "Puzzles/small-hard.zip is not a valid zip archive"},
+        {MakeZip({}), "Puzzles/small-hard.zip holds no puzzles"},
+        {withFlippedDigit(stored, "{\"width\":3"), "Puzzles/small-hard.zip: entry 0 (\"000.json\"): CRC error"},
+        {MakeZip({{"000.json", good}, {"001.json", "{\"width\":3,"}}),
+         "Puzzles/small-hard.zip: entry 1 (\"001.json\"): not valid JSON"},
+        {MakeZip({{"000.json", "[1,2]"}}), "Puzzles/small-hard.zip: entry 0 (\"000.json\"): not a JSON object"},
+        {MakeZip({{"a", good}, {"b", good}, {"c", R"({"width":0,"height":2})"}}),
+         "Puzzles/small-hard.zip: entry 2 (\"c\"): width and height must be positive"},
+        {MakeZip({{"a", R"({"width":3,"height":2,"points":[{"x":3,"y":0,"n":1}]})"}}),
+         "Puzzles/small-hard.zip: entry 0 (\"a\"): point (3,0) lies outside the grid"},
+        {MakeZip({{"a", R"({"width":3,"height":2,"points":[{"x":0,"y":-1,"n":1}]})"}}),
+         "Puzzles/small-hard.zip: entry 0 (\"a\"): point (0,-1) lies outside the grid"},
+        {MakeZip({{"a", R"({"width":3,"height":2,"points":[{"x":0,"y":0,"n":9}]})"}}),
+         "Puzzles/small-hard.zip: entry 0 (\"a\"): point (0,0) has the number 9, not 1 to 8"},
+        {MakeZip({{"a", R"({"width":3,"height":2,"points":[{"x":1,"y":1,"n":1},{"x":1,"y":1,"n":2}]})"}}),
+         "Puzzles/small-hard.zip: entry 0 (\"a\"): point (1,1) appears twice"},
+        {MakeZip({{"a", R"({"width":"3","height":2})"}}), "entry 0 (\"a\"): member \"width\" is not an integer"},
+        {MakeZip({{"dir/", ""}, {"a", good}}), "Puzzles/small-hard.zip: entry 0 (\"dir/\"): is a folder"},
+    };
+    for (const auto& c : cases) {
+        TempDir dir{"damaged"};
+        WriteFixtureArchives(dir.path());
+        WriteBytes(dir.path() / "Puzzles/small-hard.zip", c.bytes);
+        Services fresh;
+        fresh.resources.contentDir = dir.path();
+        Scene freshScene{fresh};
+        freshScene.Create("Puzzle").Add<P>();
+        std::string message = "started";
+        try {
+            freshScene.Start();
+        } catch (const StartupError& e) {
+            message = e.what();
+        }
+        EXPECT_NE(message.find(c.message), std::string::npos) << "expected: " << c.message << "\ngot: " << message;
+    }
+}
+
+TEST_F(PuzzleCollectionTest, MissingArchiveStopsStartUpNamingIt) {
+    WriteFixtureArchives(content.path());
+    std::filesystem::remove(content.path() / "Puzzles/large-hard.zip");
+    const auto message = startupMessage();
+    EXPECT_EQ(message.rfind("Puzzles/large-hard.zip is missing", 0), 0u) << message;
+    EXPECT_NE(message.find((content.path() / "Puzzles/large-hard.zip").string()), std::string::npos) << message;
+}
+
+TEST(PuzzleArchiveTest, EncryptedEntryIsRefused) {
+    // Build an encrypted entry: no password is ever supplied, so the game could never read it.
+    zip_error_t error;
+    zip_error_init(&error);
+    zip_source_t* memory = zip_source_buffer_create(nullptr, 0, 0, &error);
+    zip_t* archive = zip_open_from_source(memory, ZIP_TRUNCATE, &error);
+    zip_source_keep(memory);
+    const std::string text = WritePuzzleJson(FixturePuzzle(0));
+    zip_source_t* data = zip_source_buffer(archive, text.data(), text.size(), 0);
+    const auto index = zip_uint64_t(zip_file_add(archive, "secret.json", data, 0));
+    if (zip_file_set_encryption(archive, index, ZIP_EM_AES_256, "pw") != 0) {
+        zip_discard(archive);
+        zip_source_free(memory);
+        GTEST_SKIP() << "this libzip cannot encrypt";
+    }
+    ASSERT_EQ(zip_close(archive), 0);
+    zip_source_open(memory);
+    zip_source_seek(memory, 0, SEEK_END);
+    std::string bytes(size_t(zip_source_tell(memory)), '\0');
+    zip_source_seek(memory, 0, SEEK_SET);
+    zip_source_read(memory, bytes.data(), bytes.size());
+    zip_source_close(memory);
+    zip_source_free(memory);
+    try {
+        PuzzleArchive::Open("Puzzles/x.zip", bytes);
+        FAIL() << "opened";
+    } catch (const StartupError& e) {
+        EXPECT_NE(std::string(e.what()).find("entry 0 (\"secret.json\"): is encrypted"), std::string::npos)
+            << e.what();
+    }
+}
+
+}  // namespace
+}  // namespace lumkin

@@ -1,0 +1,158 @@
+// The fast search must give exactly the answers of the literal one: the same err, the same hint (spot,
+// lines and their order), the same solution lines in the same order, on every kind of board.
+
+#include "solver/HintTrace.h"
+#include "solver/Init.h"
+#include "solver/Solver.h"
+#include "solver/SolverError.h"
+#include "tests/solver/RandomPuzzle.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <random>
+#include <string>
+
+namespace lumkin {
+namespace {
+
+using test::MakeRandomPuzzle;
+
+// What the compared requests covered, so the comparison is known to reach the search's harder paths.
+struct Coverage {
+    int requests = 0;
+    int errs = 0;
+    int trialHints = 0;
+    int laterScanHints = 0;
+    int failures = 0;
+};
+Coverage coverage;
+
+// Compares one request; returns the fast result so callers can walk on.
+SolveResult ExpectSame(const std::vector<SolverPoint>& points, const BoardLineMap* lines, const std::string& what) {
+    SolveResult literal;
+    SolveResult fast;
+    bool literalThrew = false;
+    bool fastThrew = false;
+    try {
+        literal = Solver::_solveLiteral(points, lines);
+    } catch (const SolverError&) {
+        literalThrew = true;
+    }
+    try {
+        fast = Solver::Solve(points, lines);
+    } catch (const SolverError&) {
+        fastThrew = true;
+    }
+    EXPECT_EQ(literalThrew, fastThrew) << what;
+    ++coverage.requests;
+    if (literalThrew || fastThrew) {
+        ++coverage.failures;
+        return fast;
+    }
+    coverage.errs += literal.err ? 1 : 0;
+    coverage.trialHints += literal.hintFromTrial ? 1 : 0;
+    coverage.laterScanHints += literal.hint && !literal.hintFromTrial && literal.scansBeforeHint > 0 ? 1 : 0;
+    EXPECT_EQ(literal.err, fast.err) << what;
+    EXPECT_EQ(literal.hint.has_value(), fast.hint.has_value()) << what;
+    if (literal.hint && fast.hint) {
+        EXPECT_EQ(literal.hint->X, fast.hint->X) << what;
+        EXPECT_EQ(literal.hint->Y, fast.hint->Y) << what;
+        EXPECT_EQ(literal.hint->Lines, fast.hint->Lines) << what;
+    }
+    EXPECT_EQ(literal.solution, fast.solution) << what;
+    EXPECT_EQ(literal.hintFromTrial, fast.hintFromTrial) << what;
+    EXPECT_EQ(literal.scansBeforeHint, fast.scansBeforeHint) << what;
+    return fast;
+}
+
+struct Size {
+    int32_t width;
+    int32_t height;
+    int islands;
+    unsigned seeds;
+};
+
+class FastSearchTest : public ::testing::TestWithParam<Size> {};
+
+TEST_P(FastSearchTest, AgreesWithTheLiteralSearch) {
+    const Size size = GetParam();
+    coverage = {};
+    for (unsigned seed = 1; seed <= size.seeds; ++seed) {
+        std::mt19937 rng(seed * 7919u + static_cast<unsigned>(size.width));
+        const auto puzzle = MakeRandomPuzzle(rng, size.width, size.height, size.islands, 0.3);
+        const std::string what = "seed " + std::to_string(seed);
+        const auto candidates = Init::_getPossibleLines(puzzle.points);
+
+        // The empty board, absent and as an empty map.
+        ExpectSame(puzzle.points, nullptr, what + " empty");
+        const BoardLineMap none;
+        ExpectSame(puzzle.points, &none, what + " empty map");
+
+        // Parts of the solution, with their counts or fewer strands.
+        for (int round = 0; round < 3; ++round) {
+            std::vector<Line> board;
+            for (const auto& l : puzzle.solution) {
+                if (std::uniform_int_distribution<int>(0, 2)(rng) == 0) {
+                    board.emplace_back(l.Coordinate1, l.Coordinate2,
+                                       round == 2 ? std::uniform_int_distribution<int>(0, l.Count)(rng) : l.Count);
+                }
+            }
+            const auto lines = MakeBoardLineMap(board);
+            ExpectSame(puzzle.points, &lines, what + " partial " + std::to_string(round));
+        }
+
+        // Any candidates with any counts: contradictions, overfull islands, lines crossing candidates and
+        // each other, lines stored with From at the larger end.
+        for (int round = 0; round < 3; ++round) {
+            BoardLineMap lines;
+            for (const auto& c : candidates) {
+                if (std::uniform_int_distribution<int>(0, 3)(rng) != 0) continue;
+                const int32_t count = std::uniform_int_distribution<int>(0, 2)(rng);
+                const bool flip = std::uniform_int_distribution<int>(0, 1)(rng) == 1;
+                const Coordinate from = flip ? c->Coordinate2 : c->Coordinate1;
+                const Coordinate to = flip ? c->Coordinate1 : c->Coordinate2;
+                lines.AddBoth(BoardLine{{static_cast<float>(from.X), static_cast<float>(from.Y)},
+                                        {static_cast<float>(to.X), static_cast<float>(to.Y)},
+                                        count});
+            }
+            ExpectSame(puzzle.points, &lines, what + " random " + std::to_string(round));
+        }
+
+        // Every request of a hint-driven solve.
+        std::vector<Line> board;
+        for (int step = 0; step < 200; ++step) {
+            const auto lines = MakeBoardLineMap(board);
+            const auto result = ExpectSame(puzzle.points, &lines, what + " step " + std::to_string(step));
+            if (result.err || !result.hint || ::testing::Test::HasFailure()) break;
+            HintTrace::ApplyHint(board, *result.hint);
+        }
+        if (::testing::Test::HasFailure()) break;
+    }
+    EXPECT_GT(coverage.errs, 0);
+    EXPECT_GT(coverage.trialHints, 0);
+    EXPECT_GT(coverage.laterScanHints, 0);
+    std::printf("%d requests: %d err, %d trial hints, %d rule hints after a scan\n", coverage.requests,
+                coverage.errs, coverage.trialHints, coverage.laterScanHints);
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, FastSearchTest,
+                         ::testing::Values(Size{5, 5, 8, 150}, Size{8, 8, 16, 60}, Size{12, 12, 30, 20},
+                                           Size{20, 20, 60, 3}),
+                         [](const ::testing::TestParamInfo<Size>& param) {
+                             return std::to_string(param.param.width) + "x" + std::to_string(param.param.height);
+                         });
+
+TEST(FastSearchEdgeTest, FailuresMatch) {
+    // Two points on one spot, an island with no neighbour, a board line from no island.
+    ExpectSame({{0, 0, 1}, {0, 0, 1}}, nullptr, "duplicate");
+    ExpectSame({{0, 0, 1}, {2, 0, 1}, {5, 5, 1}}, nullptr, "isolated");
+    ExpectSame({{0, 0, 3}, {2, 0, 1}, {5, 5, 1}}, nullptr, "isolated after a contradiction");
+    ExpectSame({}, nullptr, "no points");
+    BoardLineMap board;
+    board.AddBoth(BoardLine{{7, 7}, {0, 0}, 1});
+    ExpectSame({{0, 0, 1}, {2, 0, 1}}, &board, "line from no island");
+}
+
+}  // namespace
+}  // namespace lumkin

@@ -1,0 +1,194 @@
+// lumkin-gen: makes the seven puzzle archives, or reports on the ones in a folder.
+//   lumkin-gen --all --out content/Puzzles      regenerate every archive
+//   lumkin-gen --world small-hard --out DIR     one archive
+//   lumkin-gen --report --out content/Puzzles   one table row per archive
+
+#include "tools/lumkin-gen/lib/Generation.h"
+#include "tools/lumkin-gen/lib/Grading.h"
+#include "tools/lumkin-gen/lib/PuzzleArchive.h"
+#include "tools/lumkin-gen/lib/TutorialPuzzles.h"
+#include "tools/lumkin-gen/lib/Workers.h"
+#include "tools/lumkin-gen/lib/Worlds.h"
+
+#include <CLI/CLI.hpp>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace lumkin;
+using namespace lumkin::gen;
+using Clock = std::chrono::steady_clock;
+
+double secondsSince(Clock::time_point start) {
+    return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+// Progress on stderr: a rewritten line on a terminal, a line every ten seconds otherwise.
+class Progress {
+public:
+    explicit Progress(std::string what) : _what(std::move(what)), _tty(::isatty(2) != 0) {}
+
+    void Update(int done, int total) {
+        const double now = secondsSince(_start);
+        if (done == _shown || (done < total && now - _last < (_tty ? 0.2 : 10.0))) return;
+        _shown = done;
+        _last = now;
+        std::fprintf(stderr, "%s%s: %d/%d candidates, %.0f s%s", _tty ? "\r" : "", _what.c_str(), done, total, now,
+                     _tty ? "   " : "\n");
+        std::fflush(stderr);
+    }
+
+    void Finish(const std::string& summary) {
+        std::fprintf(stderr, "%s%s: %s (%.1f s)\n", _tty ? "\r" : "", _what.c_str(), summary.c_str(),
+                     secondsSince(_start));
+    }
+
+private:
+    std::string _what;
+    bool _tty;
+    Clock::time_point _start = Clock::now();
+    double _last = -100.0;
+    int _shown = -1;
+};
+
+template <class T>
+T median(std::vector<T> values) {
+    if (values.empty()) return T{};
+    std::sort(values.begin(), values.end());
+    const size_t mid = values.size() / 2;
+    return values.size() % 2 == 1 ? values[mid] : (values[mid - 1] + values[mid]) / 2;
+}
+
+int generate(const ArchiveSpec& spec, const std::string& outDir, int workers) {
+    Progress progress(spec.file);
+    std::vector<Puzzle> puzzles;
+    std::string problem;
+    if (spec.kind == Kind::Scripted) {
+        puzzles = MakeTutorialPuzzles(&problem);
+        if (problem.empty()) progress.Finish(std::to_string(puzzles.size()) + " puzzles");
+    } else {
+        const WorldOutcome outcome =
+            GenerateWorld(spec, workers, [&](int done, int total) { progress.Update(done, total); });
+        problem = outcome.error;
+        puzzles = outcome.puzzles;
+        progress.Finish(std::to_string(spec.candidates) + " candidates, " + std::to_string(outcome.made) +
+                        " made, " + std::to_string(outcome.unique) + " unique, " + std::to_string(outcome.fitting) +
+                        " fit, " + std::to_string(puzzles.size()) + " kept");
+    }
+    if (!problem.empty()) {
+        std::fprintf(stderr, "lumkin-gen: %s\n", problem.c_str());
+        return 1;
+    }
+    const std::string path = outDir + "/" + spec.file;
+    if (auto error = WritePuzzleArchive(path, puzzles); !error.empty()) {
+        std::fprintf(stderr, "lumkin-gen: %s\n", error.c_str());
+        return 1;
+    }
+    return 0;
+}
+
+int report(const std::string& dir, int workers) {
+    std::printf("| archive | puzzles | islands (min, median, max) | score (min, median, max) | "
+                "trial hints per puzzle (median, max) | slowest hint (ms) |\n");
+    std::printf("|---|---|---|---|---|---|\n");
+    int status = 0;
+    for (const auto& spec : ArchiveSpecs()) {
+        std::string error;
+        const std::string bytes = ReadFileBytes(dir + "/" + spec.file, &error);
+        const auto puzzles = error.empty() ? ReadPuzzleArchive(bytes, &error) : std::vector<Puzzle>{};
+        if (!error.empty()) {
+            std::fprintf(stderr, "lumkin-gen: %s: %s\n", spec.file.c_str(), error.c_str());
+            status = 1;
+            continue;
+        }
+        Progress progress(spec.file);
+        const auto results = RunInWorkers(
+            static_cast<int>(puzzles.size()), workers,
+            [&](int i) {
+                Candidate c;
+                c.index = i;
+                c.puzzle = puzzles[static_cast<size_t>(i)];
+                c.grade = GradeWithHints(c.puzzle);
+                c.score = Score(c.grade, static_cast<int>(c.puzzle.points.size()));
+                return EncodeCandidate(c);
+            },
+            [&](int done) { progress.Update(done, static_cast<int>(puzzles.size())); });
+        std::vector<int> islands;
+        std::vector<double> scores;
+        std::vector<int> trials;
+        double slowest = 0;
+        for (const auto& text : results) {
+            const Candidate c = DecodeCandidate(text);
+            if (!c.grade.solved) {
+                std::fprintf(stderr, "lumkin-gen: %s puzzle %d: %s\n", spec.file.c_str(), c.index,
+                             c.grade.failure.c_str());
+                status = 1;
+            }
+            islands.push_back(static_cast<int>(c.puzzle.points.size()));
+            scores.push_back(c.score);
+            trials.push_back(c.grade.trialHints);
+            slowest = std::max(slowest, c.grade.slowestMs);
+        }
+        progress.Finish("graded");
+        if (puzzles.empty()) continue;
+        std::printf("| %s | %zu | %d, %g, %d | %g, %g, %g | %g, %d | %.1f |\n", spec.file.c_str(), puzzles.size(),
+                    *std::min_element(islands.begin(), islands.end()), median<double>({islands.begin(), islands.end()}),
+                    *std::max_element(islands.begin(), islands.end()),
+                    *std::min_element(scores.begin(), scores.end()), median(scores),
+                    *std::max_element(scores.begin(), scores.end()), median<double>({trials.begin(), trials.end()}),
+                    *std::max_element(trials.begin(), trials.end()), slowest);
+        std::fflush(stdout);
+    }
+    std::printf("\nscore = %s\n", ScoreFormula());
+    return status;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    CLI::App app{"Makes the puzzle archives of Lumkin Isles, or reports on them."};
+    bool all = false;
+    bool doReport = false;
+    std::vector<std::string> worlds;
+    std::string outDir = "content/Puzzles";
+    int workers = CoreCount();
+    app.add_flag("--all", all, "regenerate all seven archives");
+    app.add_option("--world", worlds, "regenerate one archive, by file or world name (repeatable)");
+    app.add_flag("--report", doReport, "print one table row per archive found in --out");
+    app.add_option("--out", outDir, "folder of the archives")->capture_default_str();
+    app.add_option("--workers", workers, "worker processes")->capture_default_str()->check(CLI::Range(1, 1024));
+    CLI11_PARSE(app, argc, argv);
+
+    if (doReport) return report(outDir, workers);
+    std::vector<const ArchiveSpec*> chosen;
+    if (all) {
+        for (const auto& spec : ArchiveSpecs()) chosen.push_back(&spec);
+    }
+    for (const auto& name : worlds) {
+        const ArchiveSpec* spec = FindArchiveSpec(name);
+        if (!spec) {
+            std::fprintf(stderr, "lumkin-gen: no archive called \"%s\"\n", name.c_str());
+            return 2;
+        }
+        chosen.push_back(spec);
+    }
+    if (chosen.empty()) {
+        std::fprintf(stderr, "%s", app.help().c_str());
+        return 2;
+    }
+    std::error_code made;
+    std::filesystem::create_directories(outDir, made);
+    const auto start = Clock::now();
+    for (const ArchiveSpec* spec : chosen) {
+        if (int status = generate(*spec, outDir, workers); status != 0) return status;
+    }
+    std::fprintf(stderr, "lumkin-gen: done in %.1f s\n", secondsSince(start));
+    return 0;
+}
