@@ -28,5 +28,13 @@ foreach(f IN LISTS CONTENT_STRINGS)
 endforeach()
 lumkin_copy_content(${LUMKIN_FONT_FILE} Fonts)
 
+# The sound effects are synthesised by our own tool; nothing is downloaded.
+set(LUMKIN_SOUND_FILES line-on.wav line-off.wav level-start.wav level-complete.wav)
+list(TRANSFORM LUMKIN_SOUND_FILES PREPEND ${LUMKIN_CONTENT_DIR}/Sounds/ OUTPUT_VARIABLE LUMKIN_SOUND_OUTPUTS)
+add_custom_command(OUTPUT ${LUMKIN_SOUND_OUTPUTS}
+  COMMAND lumkin-synth --out ${LUMKIN_CONTENT_DIR}/Sounds
+  DEPENDS lumkin-synth VERBATIM)
+list(APPEND CONTENT_OUTPUTS ${LUMKIN_SOUND_OUTPUTS})
+
 add_custom_target(lumkin_content ALL DEPENDS ${CONTENT_OUTPUTS})
 add_dependencies(lumkin lumkin_content)

@@ -10,6 +10,9 @@ void BuildScene(Scene& scene) {
     scene.Create("Audio");
 
     BuildShellContent(scene);
+    BuildBoardContent(scene);
+    BuildAudioContent(scene);
+    BuildDialogContent(scene);
     BuildCreatureContent(scene);
     BuildBoardViewContent(scene);
 }

@@ -13,6 +13,15 @@ void BuildScene(Scene& scene);
 // The game shell: the event bus, the puzzle collections and the progress store.
 void BuildShellContent(Scene& scene);
 
+// The board: its controller on "Puzzle" and the number, line and crossing templates.
+void BuildBoardContent(Scene& scene);
+
+// The sound effects on "Audio".
+void BuildAudioContent(Scene& scene);
+
+// The dialogs, their dimming layer and the dialog state on "State".
+void BuildDialogContent(Scene& scene);
+
 // The number creatures' template and the digits' waypoint templates.
 void BuildCreatureContent(Scene& scene);
 // What the board shows around its numbers: backdrop, menu bar room, touch lights, crossing warning.

@@ -1,0 +1,23 @@
+#pragma once
+// The warning shown when the player tries to draw a line across an existing one, made from
+// "Prefabs/IntersectingLineHint" as a child of "Puzzle". The board fills in the attempt and the line it
+// would cross.
+
+#include "platform/Math.h"
+#include "platform/Scene.h"
+
+namespace lumkin {
+
+class LineController;
+
+class IntersectingLineHintController : public Controller {
+public:
+    // The attempted line's ends, in grid units, as the drag gave them (not rounded).
+    Vec2 From;
+    Vec2 To;
+    // The line the attempt would cross. It may be removed while the warning is still showing, so read
+    // what is needed from it at the creation step.
+    LineController* IntersectingLine = nullptr;
+};
+
+}  // namespace lumkin

@@ -1,0 +1,46 @@
+#pragma once
+// One line between two neighbouring numbers, made from "Prefabs/Line" as a child of "Puzzle": its end
+// points in grid units and its fixed and tentative strands. The board writes these fields; the line's
+// view reads them.
+
+#include <cstdint>
+
+#include "platform/Math.h"
+#include "platform/Scene.h"
+#include "platform/Views.h"
+
+namespace lumkin {
+
+class PuzzleController;
+
+// What the strands were last laid out for.
+struct CalculatedState {
+    Vec2 from;
+    Vec2 to;
+    int32_t count = 0;
+    int32_t tryCount = 0;
+};
+
+class LineController : public Controller {
+public:
+    // Grid position of the number where the line was first drawn from, and of the other end.
+    Vec2 From;
+    Vec2 To;
+    // Fixed strands, 0 to 2.
+    int32_t Count = 0;
+    // Tentative strands of try mode; Count + TryCount never exceeds 2.
+    int32_t TryCount = 0;
+    // Drawn in the error colour.
+    bool Error = false;
+
+    void Awake() override;
+
+private:
+    PuzzleController* _puzzleController = nullptr;
+    bool _wasError = false;
+    LineStripView* _lineStripView1 = nullptr;
+    LineStripView* _lineStripView2 = nullptr;
+    CalculatedState _calculatedState;
+};
+
+}  // namespace lumkin

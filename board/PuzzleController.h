@@ -1,0 +1,120 @@
+#pragma once
+// The board, on the scene object "Puzzle": the puzzle in play, its numbers and lines, the placement
+// rules, the solution check, try mode, restart and close. The board's local space is the puzzle grid:
+// the number of point (x, y) sits at local (x, y, 0), row 0 at the bottom.
+
+#include <cstdint>
+#include <vector>
+
+#include "board/Direction.h"
+#include "board/OrderedMap.h"
+#include "platform/LocalizedString.h"
+#include "platform/Math.h"
+#include "platform/Scene.h"
+#include "shell/Puzzle.h"
+#include "solver/SolverInput.h"
+
+namespace lumkin {
+
+class Camera;
+class LineController;
+class MediationController;
+class NumberController;
+class ProgressController;
+class SoundEffectController;
+
+// Numbers by x, then by y; lines by x, then by y of an end point. Every level walks in insertion order,
+// and each line is listed under both of its ends.
+using NumberMap = OrderedMap<int32_t, OrderedMap<int32_t, NumberController*>>;
+using LineMap = OrderedMap<int32_t, OrderedMap<int32_t, std::vector<LineController*>>>;
+
+class PuzzleController : public Controller {
+public:
+    // Messages for a hint that cannot be given; set by the scene.
+    LocalizedString HintUnavailableInTryModeString;
+    LocalizedString HintUnavailableErrorInPuzzleString;
+    LocalizedString HintUnavailableCouldNotFindString;
+
+    void Start() override;
+
+    // True whenever no puzzle is in play; false from LoadPuzzle until the solved puzzle is dismissed
+    // or the puzzle is closed.
+    bool Solved() const { return _solved; }
+
+    // Starts a puzzle; expects none in play.
+    void LoadPuzzle(Puzzle puzzle);
+    // The number at a grid position, or at the neighbouring grid point the position leans towards.
+    NumberController* GetNumberAt(float x, float y) const;
+    // The line between two grid positions, in either direction.
+    LineController* GetLineAt(Vec2 from, Vec2 to) const;
+
+    // A drag from one number to a neighbour: refuses a crossing, otherwise adds or cycles strands
+    // (tentative ones in try mode), then checks the solution.
+    void AddLine(Vec2 from, Vec2 to);
+    // The first line the segment would cross; z is ignored. Lines meeting at a number do not cross.
+    LineController* _getIntersectingLine(Vec3 from, Vec3 to) const;
+
+    // The player has dismissed the level-complete dialog: announces the solve, then clears the board.
+    void CloseSolvedPuzzle();
+    // On: new strands are tentative. Off: every tentative strand is dropped, then the check runs.
+    void SetTryMode(bool tryMode);
+    // Try mode off, keeping every tentative strand as a fixed one.
+    void FixTry();
+    // Removes every line; the numbers and the mode stay.
+    void RestartPuzzle();
+    // Closes the puzzle: announces it, then removes every line and number at once.
+    void DestroyPuzzle();
+
+    static Direction GetDirection(Vec3 from, Vec3 to);
+    static Direction GetOppositeDirection(Direction direction);
+    // Nearest whole number, halves to the even one (2.5 -> 2, 3.5 -> 4).
+    static float RoundHalfEven(float value);
+
+    const Puzzle& CurrentPuzzle() const { return _puzzle; }
+    const std::vector<NumberController*>& Numbers() const { return _numbers; }
+    const NumberMap& Numbers2D() const { return _numberMap; }
+    const LineMap& Lines() const { return _lineMap; }
+    bool TryMode() const { return _tryMode; }
+    bool ShowingHint() const { return _showingHint; }
+    float PuzzleScale() const { return _puzzleScale; }
+    // The fixed lines as the solver reads them, in the map's walk order.
+    BoardLineMap SolverLineMap() const;
+
+private:
+    void AddNumbers();
+    void CalculateAdjacentNumbers();
+    void AddToLineMap(int32_t x, int32_t y, LineController* lineController);
+    NumberController* numberAt(int32_t x, int32_t y) const;
+    // The first line listed under from whose ends are from and to, in either order.
+    LineController* lineBetween(Vec2 from, Vec2 to) const;
+    // Destroys the line's object and takes it out of the lists of both its ends.
+    void removeLine(LineController* line);
+    void fitToScreen();
+
+    void _checkSolution();
+    void _markIsolatedGroup(const std::vector<NumberController*>& numberControllers,
+                            const std::vector<LineController*>& lineControllers);
+    void _hideErrors();
+    void _hintFinished();
+    // The board's name of the puzzle in play for analytics: "<world>-<puzzle from 1>".
+    std::string levelName() const;
+
+    Puzzle _puzzle;
+    SoundEffectController* _soundEffectController = nullptr;
+    MediationController* _mediationController = nullptr;
+    ProgressController* _progressController = nullptr;
+    const Camera* _camera = nullptr;
+    float _puzzleScale = 1.0f;
+    const Template* _numberTemplate = nullptr;
+    const Template* _lineTemplate = nullptr;
+    const Template* _hintLumkinTemplate = nullptr;
+    const Template* _intersectingLineHintTemplate = nullptr;
+    bool _solved = true;
+    std::vector<NumberController*> _numbers;
+    NumberMap _numberMap;
+    LineMap _lineMap;
+    bool _tryMode = false;
+    bool _showingHint = false;
+};
+
+}  // namespace lumkin

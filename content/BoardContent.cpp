@@ -1,0 +1,58 @@
+#include "assist/IntersectingLineHintController.h"
+#include "board/LineController.h"
+#include "board/NumberController.h"
+#include "board/PuzzleController.h"
+#include "content/Scene.h"
+#include "platform/Views.h"
+
+namespace lumkin {
+
+namespace {
+
+// The game's light colour, a warm yellow.
+constexpr Color kLight{1.0f, 1.0f, 100.0f / 255.0f, 1.0f};
+
+void buildNumber(SceneObject& root) {
+    root.Add<NumberController>();
+    Scene& scene = root.GetScene();
+
+    // The digit starts fully transparent; the number fades it in once its creatures have arrived.
+    auto& digit = scene.Create("Digit", &root).Add<SpriteView>();
+    digit.color = kLight.WithAlpha(0.0f);
+    digit.size = {1.0f, 1.0f};
+    digit.sorting = {SortingLayer::Numbers, 0};
+
+    auto& satisfied = scene.Create("Satisfied", &root).Add<SpriteView>();
+    satisfied.color = kLight;
+    satisfied.size = {1.0f, 1.0f};
+    satisfied.enabled = false;
+    satisfied.sorting = {SortingLayer::Numbers, 1};
+}
+
+void buildLine(SceneObject& root) {
+    root.Add<LineController>();
+    Scene& scene = root.GetScene();
+    for (const char* name : {"Line1", "Line2"}) {
+        auto& strand = scene.Create(name, &root).Add<LineStripView>();
+        strand.startColor = kLight;
+        strand.endColor = kLight;
+        strand.width = 0.08f;
+        strand.useWorldSpace = false;
+    }
+}
+
+}  // namespace
+
+void BuildBoardContent(Scene& scene) {
+    scene.RegisterTemplate("Prefabs/Number", buildNumber);
+    scene.RegisterTemplate("Prefabs/Line", buildLine);
+    scene.RegisterTemplate("Prefabs/IntersectingLineHint",
+                           [](SceneObject& root) { root.Add<IntersectingLineHintController>(); });
+
+    auto& board = scene.Find("Puzzle")->Add<PuzzleController>();
+    board.HintUnavailableInTryModeString = {"Hints", "UnavailableInTryMode"};
+    board.HintUnavailableErrorInPuzzleString = {"Hints", "ErrorInPuzzle"};
+    board.HintUnavailableCouldNotFindString = {"Hints", "CouldNotFind"};
+}
+
+}  // namespace lumkin

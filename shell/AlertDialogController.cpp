@@ -1,0 +1,47 @@
+#include "shell/AlertDialogController.h"
+
+#include "platform/Services.h"
+#include "shell/DialogGroup.h"
+#include "shell/MediationController.h"
+
+namespace lumkin {
+
+void AlertDialogController::Start() {
+    _uiGroup = Owner().Get<UiGroup>();
+    if (auto* message = Owner().FindChild("Overlay/Message")) _text = message->Get<UiText>();
+    _mediationController = GetScene().FindController<MediationController>("State");
+    _mediationController->Subscribe(MediationController::TOPIC_ALERT_DIALOG_OPENED, *this,
+                                    [this](std::string_view data) { _opened(data); });
+}
+
+void AlertDialogController::Update() {
+    if (_noticesTaken) return;
+    _noticesTaken = true;
+    auto& notices = Svc().notices;
+    // A notice is looked up in the "Notices" table by its English text, so a translation can replace it.
+    for (const auto& notice : notices) _notices.push_back(Svc().strings.Get("Notices", notice));
+    notices.clear();
+    showNextNotice();
+}
+
+void AlertDialogController::showNextNotice() {
+    if (_notices.empty()) return;
+    const std::string message = std::move(_notices.front());
+    _notices.pop_front();
+    _mediationController->Broadcast(MediationController::TOPIC_ALERT_DIALOG_OPENED, message);
+}
+
+void AlertDialogController::_opened(std::string_view data) {
+    SetDialogGroupOpen(_uiGroup, true);
+    if (_text) _text->text = std::string(data);
+}
+
+void AlertDialogController::OkClicked() {
+    SetDialogGroupOpen(_uiGroup, false);
+    _mediationController->Broadcast(MediationController::TOPIC_ALERT_DIALOG_CLOSED);
+    showNextNotice();
+}
+
+bool AlertDialogController::IsShown() const { return IsDialogGroupOpen(_uiGroup); }
+
+}  // namespace lumkin

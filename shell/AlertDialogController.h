@@ -1,0 +1,41 @@
+#pragma once
+// The message dialog with one OK button, opened through "alert-dialog-opened" with the message as
+// payload. Only OK closes it; the back key does nothing here. At start it also shows, one after the
+// other, the messages the player must be told once (a damaged file set aside, for instance).
+
+#include <deque>
+#include <string>
+#include <string_view>
+
+#include "platform/Scene.h"
+#include "platform/Ui.h"
+
+namespace lumkin {
+
+class MediationController;
+
+class AlertDialogController : public Controller {
+public:
+    static constexpr std::string_view OBJECT_NAME = "Alert Dialog";
+
+    void Start() override;
+    void Update() override;
+
+    void OkClicked();
+
+    bool IsShown() const;
+    std::string Text() const { return _text ? _text->text : std::string(); }
+
+private:
+    void _opened(std::string_view data);
+    void showNextNotice();
+
+    UiGroup* _uiGroup = nullptr;
+    UiText* _text = nullptr;
+    MediationController* _mediationController = nullptr;
+    // Notices still to show; taken at the first frame, when every dialog listener has subscribed.
+    std::deque<std::string> _notices;
+    bool _noticesTaken = false;
+};
+
+}  // namespace lumkin

@@ -1,0 +1,103 @@
+#include <gtest/gtest.h>
+
+#include "tests/board/BoardTestSupport.h"
+
+namespace lumkin {
+namespace {
+
+using namespace lumkin::testing;
+
+// Four 1s in the corners of a square, in this point order: bottom pair first.
+Puzzle fourCorners() { return MakePuzzle(3, 3, {{0, 0, 1}, {2, 0, 1}, {0, 2, 1}, {2, 2, 1}}); }
+
+TEST_F(BoardTest, CompleteGroupCutOffFromTheRestIsMarkedAndClearedByTheNextChange) {
+    load(fourCorners());
+    drag(0, 0, 2, 0);
+    EXPECT_TRUE(number(0, 0).Error);
+    EXPECT_TRUE(number(2, 0).Error);
+    EXPECT_TRUE(line(0, 0, 2, 0)->Error);
+    EXPECT_FALSE(number(0, 2).Error);
+
+    drag(0, 0, 2, 0);  // both are full: the line goes, and with it the marks
+    EXPECT_EQ(line(0, 0, 2, 0), nullptr);
+    EXPECT_FALSE(number(0, 0).Error);
+    EXPECT_FALSE(number(2, 0).Error);
+
+    drag(0, 0, 2, 0);
+    drag(0, 2, 2, 2);
+    // Only the first complete group in point order is marked; nothing is solved.
+    EXPECT_TRUE(number(0, 0).Error);
+    EXPECT_TRUE(line(0, 0, 2, 0)->Error);
+    EXPECT_FALSE(number(0, 2).Error);
+    EXPECT_FALSE(number(2, 2).Error);
+    EXPECT_FALSE(line(0, 2, 2, 2)->Error);
+    EXPECT_TRUE(topics.empty());
+}
+
+TEST_F(BoardTest, IncompleteGroupIsNeverMarkedEvenWhenItCannotBeCompleted) {
+    // The 3 can never be completed: its only neighbour is a 1.
+    load(MakePuzzle(3, 3, {{0, 0, 3}, {2, 0, 1}, {0, 2, 1}, {2, 2, 1}}));
+    drag(0, 0, 2, 0);
+    drag(0, 0, 0, 2);
+    for (const auto* n : board->Numbers()) EXPECT_FALSE(n->Error) << n->x << "," << n->y;
+    EXPECT_FALSE(line(0, 0, 2, 0)->Error);
+}
+
+TEST_F(BoardTest, LastStrandCompletesThePuzzleAndClosingRecordsTheSolve) {
+    // A 2 and a 3 in a row, a 1 above the 3: two strands, then the last one upwards.
+    startScene("The Moorland", 1);
+    load(MakePuzzle(3, 3, {{0, 0, 2}, {2, 0, 3}, {2, 2, 1}}));
+    drag(0, 0, 2, 0);
+    drag(0, 0, 2, 0);
+    EXPECT_TRUE(topics.empty());
+    EXPECT_EQ(played(), (std::vector<std::string>{"Sounds/line-on.wav", "Sounds/line-on.wav"}));
+    drag(2, 0, 2, 2);
+    EXPECT_EQ(played().back(), "Sounds/level-complete.wav");
+    EXPECT_EQ(topics, (std::vector<std::string>{"level-completed-dialog-opened"}));
+    EXPECT_FALSE(board->Solved());
+    for (const auto* n : board->Numbers()) EXPECT_FALSE(n->Error);
+
+    bool solvedSeenBySubscriber = true;
+    bus->Subscribe(MediationController::TOPIC_PUZZLE_SOLVED,
+                   NoDataListener([&] { solvedSeenBySubscriber = board->Solved(); }));
+    topics.clear();
+    std::vector<SceneObject*> numbers;
+    for (auto* n : board->Numbers()) numbers.push_back(&n->Owner());
+    board->CloseSolvedPuzzle();
+
+    EXPECT_FALSE(solvedSeenBySubscriber);
+    EXPECT_TRUE(board->Solved());
+    // The progress store hears it first and announces a first solve from inside that delivery.
+    EXPECT_EQ(topics, (std::vector<std::string>{"new-puzzle-solved", "puzzle-solved"}));
+    EXPECT_EQ(progress->CurrentProgress().completedLevels.at("The Moorland"), (std::vector<int32_t>{1}));
+    EXPECT_EQ(progress->SelectedPuzzle(), 2);
+    EXPECT_EQ(liveChildren("Line"), 0);
+    // The numbers stay until their creatures have left.
+    for (auto* n : numbers) EXPECT_FALSE(n->IsDestroyed());
+    EXPECT_EQ(liveChildren("Number"), 3);
+    frame();
+    EXPECT_EQ(scene->Find("Puzzle/Line"), nullptr);
+}
+
+TEST_F(BoardTest, PuzzleCompletedWithTentativeStrandsIsSolvedAndRecorded) {
+    load(MakePuzzle(3, 1, {{0, 0, 1}, {2, 0, 1}}));
+    board->SetTryMode(true);
+    drag(0, 0, 2, 0);
+    EXPECT_EQ(topics, (std::vector<std::string>{"level-completed-dialog-opened"}));
+    EXPECT_EQ(line(0, 0, 2, 0)->TryCount, 1);
+    EXPECT_EQ(line(0, 0, 2, 0)->Count, 0);
+    board->CloseSolvedPuzzle();
+    EXPECT_TRUE(board->Solved());
+    EXPECT_EQ(progress->CurrentProgress().completedLevels.at("The Moorland"), (std::vector<int32_t>{0}));
+}
+
+TEST_F(BoardTest, NumbersJoinedOnlyByTentativeStrandsFormOneGroup) {
+    load(fourCorners());
+    board->SetTryMode(true);
+    drag(0, 0, 2, 0);
+    EXPECT_TRUE(number(0, 0).Error);
+    EXPECT_TRUE(line(0, 0, 2, 0)->Error);
+}
+
+}  // namespace
+}  // namespace lumkin
