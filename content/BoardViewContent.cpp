@@ -1,4 +1,5 @@
 #include "assist/IntersectingLineHintController.h"
+#include "board/TouchController.h"
 #include "content/Scene.h"
 #include "platform/Services.h"
 #include "platform/Views.h"
@@ -30,6 +31,9 @@ void BuildBoardViewContent(Scene& scene) {
     auto& puzzleMenu = scene.Create("PuzzleMenu");
     const float canvasScale = worldHeight / kCanvasReferenceHeight;
     puzzleMenu.transform.localScale = {canvasScale, canvasScale, canvasScale};
+
+    // Touch input sits beside the board, which BuildBoardContent has put on "Puzzle" already.
+    scene.Find("Puzzle")->Add<TouchController>();
 
     for (const char* name : {"SourceHighlight", "TargetHighlight"}) {
         auto& object = scene.Create(name);

@@ -76,7 +76,9 @@ TEST_F(LumkinTest, StaysInvisibleUntilWithinTwoUnitsThenBrightensAndArrives) {
     for (int i = 0; i < 600; ++i) {
         const float before = position(lumkin).x;
         frames(1);
-        if (before >= 2.0f) EXPECT_EQ(lumkin.Alpha(), 0.0f) << "at " << before;
+        if (before >= 2.0f) {
+            EXPECT_EQ(lumkin.Alpha(), 0.0f) << "at " << before;
+        }
         EXPECT_GE(lumkin.Alpha(), lastAlpha);
         EXPECT_GE(position(lumkin).x, 0.0f) << "never overshoots";
         lastAlpha = lumkin.Alpha();
@@ -94,8 +96,9 @@ TEST_F(LumkinTest, StaysInvisibleUntilWithinTwoUnitsThenBrightensAndArrives) {
 TEST_F(LumkinTest, FadeOutStartsFromTheOpacityReachedAndEndsIdle) {
     auto& lumkin = make({0, 0, 0});
     scene.Frame(0.0f);
-    lumkin.Owner().transform.SetPosition({0.5f, 0, 0});
+    lumkin.Owner().transform.SetPosition({0.32f, 0, 0});
     frames(6);
+    ASSERT_TRUE(lumkin.ReadyForFade);
     const float partial = lumkin.Alpha();
     ASSERT_GT(partial, 0.0f);
     ASSERT_LT(partial, 1.0f);
@@ -107,7 +110,6 @@ TEST_F(LumkinTest, FadeOutStartsFromTheOpacityReachedAndEndsIdle) {
     EXPECT_EQ(lumkin.Alpha(), 0.0f);
     EXPECT_EQ(lumkin.Stage, LumkinStage::Idle);
     // ReadyForFade, once set, stays set even when pushed away again.
-    ASSERT_TRUE(lumkin.ReadyForFade);
     lumkin.Owner().transform.SetPosition({4, 0, 0});
     frames(1);
     EXPECT_TRUE(lumkin.ReadyForFade);

@@ -64,6 +64,8 @@ protected:
         progress = &scene->Find("State")->Add<ProgressController>();
         BuildBoardContent(*scene);
         BuildAudioContent(*scene);
+        BuildCreatureContent(*scene);
+        BuildBoardViewContent(*scene);
         board = scene->FindController<PuzzleController>("Puzzle");
         scene->Start();
         // After start-up, so that the record shows what was delivered inside each broadcast first.

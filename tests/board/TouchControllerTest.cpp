@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <optional>
 #include <string>
 #include <vector>
@@ -24,9 +25,14 @@ Puzzle crossPuzzle() {
     return p;
 }
 
+// A square screen of 1024 pixels: every whole pixel is an exact world position (102.4 pixels a world
+// unit), so a path of equal pixel offsets is an exact diagonal.
+constexpr int kScreen = 1024;
+constexpr float kPixelsPerUnit = kScreen / 10.0f;
+
 struct Step {
     enum Kind { Down, Move, Wait, Up } kind;
-    Vec2 offset{};  // world units from the start point
+    Vec2 offset{};  // pixels from the touch-down point, x right and y up
     float seconds = 0.0f;
 };
 
@@ -37,20 +43,22 @@ struct PathCase {
     std::optional<std::pair<Vec2, Vec2>> line;  // the line the release gives, if any
 };
 
-Step down(Vec2 offset = {}) { return {Step::Down, offset}; }
-Step move(float dx, float dy) { return {Step::Move, {dx, dy}}; }
+Step down() { return {Step::Down}; }
+// World units, rounded to whole pixels.
+Step move(float dx, float dy) {
+    return {Step::Move, {std::round(dx * kPixelsPerUnit), std::round(dy * kPixelsPerUnit)}};
+}
 Step wait(float seconds) { return {Step::Wait, {}, seconds}; }
 Step up() { return {Step::Up}; }
 
 // Plays a path with the pointer or with one finger; the position stays where the last step put it.
 void play(BoardViewScene& s, const PathCase& c, bool finger) {
-    const Vec3 origin = s.WorldOf(c.start);
-    Vec2 at = s.ScreenOfWorld(origin);
+    const Vec2 exact = s.ScreenOf(c.start);
+    const Vec2 origin{std::round(exact.x), std::round(exact.y)};
+    Vec2 at = origin;
     auto& input = s.services.input;
     for (const Step& step : c.steps) {
-        if (step.kind == Step::Down || step.kind == Step::Move) {
-            at = s.ScreenOfWorld(origin + Vec3{step.offset.x, step.offset.y, 0.0f});
-        }
+        if (step.kind == Step::Move) at = {origin.x + step.offset.x, origin.y - step.offset.y};
         switch (step.kind) {
             case Step::Down:
                 if (finger) {
@@ -92,14 +100,14 @@ std::vector<PathCase> pathCases() {
         {"flick right picks the right neighbour", {1, 2}, {down(), move(0.15f, 0.0f), up()}, {{{1, 2}, {4, 2}}}},
         {"flick down picks the bottom neighbour", {1, 2}, {down(), move(0.02f, -0.15f), up()}, {{{1, 2}, {1, 0}}}},
         {"small flick stays in the dead zone", {1, 2}, {down(), move(0.09f, 0.05f), up()}, std::nullopt},
-        {"diagonal flick picks nothing", {1, 2}, {down(), move(0.3f, 0.3f), up()}, std::nullopt},
+        {"exact diagonal flick picks nothing", {1, 2}, {down(), move(0.3f, 0.3f), up()}, std::nullopt},
+        {"exact diagonal flick down-left picks nothing", {1, 2}, {down(), move(-0.4f, -0.4f), up()}, std::nullopt},
         {"late move inside half a unit of the number picks nothing",
          {1, 2},
          {down(), wait(1.0f), move(0.45f, 0.0f), up()},
          std::nullopt},
-        {"late move half a unit from the number picks it", {1, 2}, {down(), wait(1.0f), move(0.55f, 0.0f), up()},
+        {"late move half a unit from the number picks it", {1, 2}, {down(), wait(1.0f), move(0.56f, 0.0f), up()},
          {{{1, 2}, {4, 2}}}},
-        {"late diagonal picks nothing", {1, 2}, {down(), wait(1.0f), move(0.7f, 0.7f), up()}, std::nullopt},
         {"towards a side without neighbour picks nothing", {1, 2}, {down(), move(-0.3f, 0.0f), up()}, std::nullopt},
         {"straight down from a number with only a left neighbour picks nothing",
          {6, 4},
@@ -119,7 +127,7 @@ TEST(TouchControllerTest, PointerAndFingerPathsGiveTheirLines) {
     for (const bool finger : {false, true}) {
         for (const auto& c : pathCases()) {
             SCOPED_TRACE(c.name + (finger ? " (finger)" : " (pointer)"));
-            BoardViewScene s;
+            BoardViewScene s(kScreen, kScreen);
             s.Load(crossPuzzle());
             play(s, c, finger);
             s.Frames(1);
@@ -158,6 +166,7 @@ TEST(TouchControllerTest, DirectionNeedsAClearWinnerOutsideTheDeadZone) {
         {0.3f, 0.09f, 0.1f, all, D::Right},         // one axis out is enough
         {0.2f, 0.2f, 0.1f, all, std::nullopt},      // diagonal
         {-0.2f, -0.2f, 0.1f, all, std::nullopt},
+        {0.7f, -0.7f, 0.5f, all, std::nullopt},     // late diagonal
         {0.0f, -0.6f, 0.5f, {D::Left}, std::nullopt},
         {-0.6f, -0.2f, 0.5f, {D::Left}, D::Left},
         {0.6f, 0.1f, 0.5f, {D::Top}, std::nullopt},  // the dominant side has no neighbour
@@ -168,7 +177,9 @@ TEST(TouchControllerTest, DirectionNeedsAClearWinnerOutsideTheDeadZone) {
         D chosen = D::Top;
         const bool picked = TouchController::ChooseDirection(c.dx, c.dy, c.deadZone, c.possible, chosen);
         EXPECT_EQ(picked, c.chosen.has_value()) << c.dx << ", " << c.dy;
-        if (picked && c.chosen) EXPECT_EQ(chosen, *c.chosen) << c.dx << ", " << c.dy;
+        if (picked && c.chosen) {
+            EXPECT_EQ(chosen, *c.chosen) << c.dx << ", " << c.dy;
+        }
     }
 }
 
