@@ -2,9 +2,102 @@
 
 #include "app/DragCommand.h"
 
+#include <algorithm>
+#include <cmath>
+
+#include "board/NumberController.h"
+#include "board/PuzzleController.h"
+#include "shell/DialogStateController.h"
+#include "shell/ProgressController.h"
+#include "shell/PuzzleCollectionController.h"
+
 namespace lumkin {
 
+namespace {
+
+using Words = std::vector<std::string>;
+
+bool isWorld(const std::string& name) {
+    const auto& worlds = PuzzleCollectionController::WORLDS;
+    return std::find(worlds.begin(), worlds.end(), name) != worlds.end();
+}
+
+// The number exactly at a grid point, or null.
+NumberController* numberExactlyAt(const PuzzleController& board, float x, float y) {
+    NumberController* number = board.GetNumberAt(x, y);
+    if (!number || float(number->x) != PuzzleController::RoundHalfEven(x) ||
+        float(number->y) != PuzzleController::RoundHalfEven(y)) {
+        return nullptr;
+    }
+    return number;
+}
+
+void addPlay(ScriptRunner& runner) {
+    runner.AddCommand(
+        "play",
+        {[](const Words& w) {
+             long long n = 0;
+             if (w.size() != 3 || !ParseScriptInt(w[2], n) || n < 0) {
+                 return std::string("usage: play \"WORLD\" N (N the puzzle number from 0)");
+             }
+             if (!isWorld(w[1])) return "unknown world \"" + w[1] + "\"";
+             return std::string();
+         },
+         [&runner](const Words& w) {
+             Scene& scene = *runner.game().scene;
+             auto* collection = scene.FindController<PuzzleCollectionController>("Puzzle");
+             auto* progress = scene.FindController<ProgressController>("State");
+             auto* board = scene.FindController<PuzzleController>("Puzzle");
+             if (!collection || !progress || !board) return std::string("this game has no board to play on");
+             const int puzzle = int(std::stoll(w[2]));
+             const int count = collection->GetPuzzleCount(w[1]);
+             if (puzzle >= count) {
+                 return w[1] + " has " + std::to_string(count) + " puzzles, numbered from 0";
+             }
+             if (!board->Solved()) return std::string("a puzzle is already in play");
+             // As the continue button does, from the selection that the solve will be recorded under.
+             progress->SelectPuzzle(w[1], puzzle);
+             board->LoadPuzzle(collection->GetPuzzle(progress->SelectedWorld(), progress->SelectedPuzzle()));
+             return std::string();
+         }});
+}
+
+void addLine(ScriptRunner& runner) {
+    runner.AddCommand(
+        "line",
+        {[](const Words& w) {
+             double v = 0;
+             if (w.size() != 5) return std::string("usage: line X1 Y1 X2 Y2 (grid points of two neighbours)");
+             for (size_t i = 1; i < 5; ++i) {
+                 if (!ParseScriptFloat(w[i], v)) return std::string("X1 Y1 X2 Y2 must be numbers");
+             }
+             return std::string();
+         },
+         [&runner](const Words& w) {
+             Scene& scene = *runner.game().scene;
+             auto* board = scene.FindController<PuzzleController>("Puzzle");
+             if (!board || board->Solved()) return std::string("no puzzle is in play");
+             if (auto* dialogs = scene.FindController<DialogStateController>("State"); dialogs && dialogs->IsDialogOpen()) {
+                 return std::string("a dialog is open");
+             }
+             float c[4];
+             for (size_t i = 0; i < 4; ++i) c[i] = std::stof(w[i + 1]);
+             NumberController* from = numberExactlyAt(*board, c[0], c[1]);
+             NumberController* to = numberExactlyAt(*board, c[2], c[3]);
+             if (!from || !to) return std::string("there is no number at both ends");
+             const Direction d = PuzzleController::GetDirection({c[0], c[1], 0}, {c[2], c[3], 0});
+             if (from->adjacentNumbers[Index(d)] != to) return std::string("the two numbers are not neighbours");
+             // The drag's end, exactly as touch input hands it to the board.
+             board->AddLine({c[0], c[1]}, {c[2], c[3]});
+             return std::string();
+         }});
+}
+
+}  // namespace
+
 void AddGameCommands(ScriptRunner& runner) {
+    addPlay(runner);
+    addLine(runner);
     AddDragCommand(runner);
 }
 

@@ -2,15 +2,20 @@
 // inside one frame: under 1 ms median on the empty board of a 20 x 20 puzzle with about 60 islands,
 // and no single request over 4 ms across a whole hint-driven solve of a shipped puzzle.
 
+#include "shell/Puzzle.h"
 #include "solver/HintTrace.h"
 #include "solver/Solver.h"
 #include "tests/solver/RandomPuzzle.h"
 
 #include <benchmark/benchmark.h>
+#include <zip.h>
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
+#include <filesystem>
 #include <random>
+#include <string>
 #include <vector>
 
 namespace {
@@ -31,6 +36,67 @@ std::vector<RandomPuzzle> LargePuzzles(int count) {
     return puzzles;
 }
 
+// Every puzzle of the archives in the build's content folder (or LUMKIN_PUZZLE_DIR when set).
+std::vector<std::vector<lumkin::SolverPoint>> ShippedPuzzles() {
+    const char* overridden = std::getenv("LUMKIN_PUZZLE_DIR");
+    const std::filesystem::path dir = overridden ? overridden : std::string(LUMKIN_CONTENT_DIR) + "/Puzzles";
+    std::vector<std::vector<lumkin::SolverPoint>> puzzles;
+    std::error_code error;
+    std::vector<std::filesystem::path> archives;
+    for (const auto& entry : std::filesystem::directory_iterator(dir, error)) {
+        if (entry.path().extension() == ".zip") archives.push_back(entry.path());
+    }
+    std::sort(archives.begin(), archives.end());
+    for (const auto& path : archives) {
+        int zipError = 0;
+        zip_t* archive = zip_open(path.c_str(), ZIP_RDONLY, &zipError);
+        if (!archive) continue;
+        const zip_int64_t entries = zip_get_num_entries(archive, 0);
+        for (zip_int64_t i = 0; i < entries; ++i) {
+            zip_stat_t stat;
+            zip_file_t* file = zip_fopen_index(archive, static_cast<zip_uint64_t>(i), 0);
+            if (!file || zip_stat_index(archive, static_cast<zip_uint64_t>(i), 0, &stat) != 0) {
+                if (file) zip_fclose(file);
+                continue;
+            }
+            std::string text(static_cast<std::size_t>(stat.size), '\0');
+            const zip_int64_t got = zip_fread(file, text.data(), stat.size);
+            zip_fclose(file);
+            if (got != static_cast<zip_int64_t>(stat.size)) continue;
+            if (auto puzzle = lumkin::ReadValidPuzzle(text, nullptr)) {
+                puzzles.push_back(lumkin::ToSolverPoints(puzzle->points));
+            }
+        }
+        zip_close(archive);
+    }
+    return puzzles;
+}
+
+// The slowest single request over a whole hint-driven solve of each puzzle, in milliseconds. Each
+// request is timed three times and the fastest taken, so that a moment when the machine is busy with
+// something else does not pass for the solver's own time.
+double WorstRequestMs(const std::vector<std::vector<lumkin::SolverPoint>>& puzzles) {
+    double worst = 0;
+    for (const auto& points : puzzles) {
+        std::vector<lumkin::Line> board;
+        for (int step = 0; step < 2000; ++step) {
+            const auto lines = lumkin::MakeBoardLineMap(board);
+            lumkin::SolveResult result;
+            double fastest = 1e9;
+            for (int repeat = 0; repeat < 3; ++repeat) {
+                const auto start = std::chrono::steady_clock::now();
+                result = lumkin::Solver::Solve(points, &lines);
+                const std::chrono::duration<double, std::milli> took = std::chrono::steady_clock::now() - start;
+                fastest = std::min(fastest, took.count());
+            }
+            worst = std::max(worst, fastest);
+            if (result.err || !result.hint) break;
+            lumkin::HintTrace::ApplyHint(board, *result.hint);
+        }
+    }
+    return worst;
+}
+
 void BM_SolveEmpty20x20(benchmark::State& state) {
     const auto puzzles = LargePuzzles(8);
     std::size_t i = 0;
@@ -40,7 +106,7 @@ void BM_SolveEmpty20x20(benchmark::State& state) {
         ++i;
     }
 }
-BENCHMARK(BM_SolveEmpty20x20)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_SolveEmpty20x20)->Unit(benchmark::kMicrosecond)->Repetitions(9)->ReportAggregatesOnly(true);
 
 void BM_SolveEmpty20x20Literal(benchmark::State& state) {
     const auto puzzles = LargePuzzles(8);
@@ -53,28 +119,32 @@ void BM_SolveEmpty20x20Literal(benchmark::State& state) {
 }
 BENCHMARK(BM_SolveEmpty20x20Literal)->Unit(benchmark::kMicrosecond)->Iterations(20);
 
-// A whole hint-driven solve, timing every request; the slowest one is reported.
+// A whole hint-driven solve of every generated 20 x 20 puzzle, timing each request.
 void BM_HintDrivenSolveWorstRequest(benchmark::State& state) {
-    const auto puzzles = LargePuzzles(8);
+    std::vector<std::vector<lumkin::SolverPoint>> puzzles;
+    for (const auto& p : LargePuzzles(8)) puzzles.push_back(p.points);
     double worst = 0;
     for (auto _ : state) {
-        for (const auto& puzzle : puzzles) {
-            std::vector<lumkin::Line> board;
-            for (int step = 0; step < 1000; ++step) {
-                const auto lines = lumkin::MakeBoardLineMap(board);
-                const auto start = std::chrono::steady_clock::now();
-                auto result = lumkin::Solver::Solve(puzzle.points, &lines);
-                const std::chrono::duration<double, std::milli> took = std::chrono::steady_clock::now() - start;
-                worst = std::max(worst, took.count());
-                if (result.err || !result.hint) {
-                    break;
-                }
-                lumkin::HintTrace::ApplyHint(board, *result.hint);
-            }
-        }
+        worst = std::max(worst, WorstRequestMs(puzzles));
     }
     state.counters["worst_request_ms"] = worst;
 }
-BENCHMARK(BM_HintDrivenSolveWorstRequest)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_HintDrivenSolveWorstRequest)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// The same over every shipped puzzle; skipped when the build has no archives yet.
+void BM_ShippedPuzzlesWorstRequest(benchmark::State& state) {
+    const auto puzzles = ShippedPuzzles();
+    if (puzzles.empty()) {
+        state.SkipWithError("no puzzle archives in the content folder");
+        return;
+    }
+    double worst = 0;
+    for (auto _ : state) {
+        worst = std::max(worst, WorstRequestMs(puzzles));
+    }
+    state.counters["puzzles"] = static_cast<double>(puzzles.size());
+    state.counters["worst_request_ms"] = worst;
+}
+BENCHMARK(BM_ShippedPuzzlesWorstRequest)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace

@@ -1,11 +1,16 @@
 #include "content/Scene.h"
 #include "shell/MediationController.h"
+#include "shell/ProgressController.h"
+#include "shell/PuzzleCollectionController.h"
 
 namespace lumkin {
 
 void BuildShellContent(Scene& scene) {
-    // The bus comes first on "State" so that every other controller finds it at its early creation step.
+    // Creation order is early-creation order: the bus first, then the archives, which the progress
+    // store needs open to check the stored puzzle numbers against.
     scene.Find("State")->Add<MediationController>();
+    scene.Find("Puzzle")->Add<PuzzleCollectionController>();
+    scene.Find("State")->Add<ProgressController>();
 }
 
 }  // namespace lumkin

@@ -16,6 +16,7 @@ namespace lumkin {
 namespace {
 
 using P = PuzzleCollectionController;
+namespace fs = std::filesystem;
 
 bool isWorld(std::string_view name) { return std::find(P::WORLDS.begin(), P::WORLDS.end(), name) != P::WORLDS.end(); }
 
@@ -80,6 +81,16 @@ void ProgressController::SetSelectedWorld(std::string_view world) {
     if (_progress.selectedPuzzle >= _puzzleCollectionController->GetPuzzleCount(world)) {
         _progress.selectedPuzzle = 0;
     }
+    SaveProgress();
+}
+
+void ProgressController::SelectPuzzle(std::string_view world, int puzzle) {
+    if (!isWorld(world)) throw std::invalid_argument("Unknown world");
+    if (puzzle < 0 || puzzle >= _puzzleCollectionController->GetPuzzleCount(world)) {
+        throw std::out_of_range("No such puzzle in " + std::string(world));
+    }
+    _progress.selectedWorld = std::string(world);
+    _progress.selectedPuzzle = puzzle;
     SaveProgress();
 }
 
@@ -191,8 +202,14 @@ std::optional<Progress> ProgressController::ReadProgressJson(std::string_view te
 void ProgressController::LoadProgress() {
     _progress = Progress{};
     std::error_code ec;
-    const auto status = std::filesystem::symlink_status(_progressPath, ec);
-    if (ec || status.type() == std::filesystem::file_type::not_found) return;
+    // A run killed in the middle of a save leaves its temporary file behind; the real file is whole.
+    for (fs::directory_iterator it(_progressPath.parent_path(), ec), end; !ec && it != end; it.increment(ec)) {
+        std::error_code ignored;
+        if (it->path().filename().string().starts_with("progress.tmp-")) fs::remove(it->path(), ignored);
+    }
+    ec.clear();
+    const auto status = fs::symlink_status(_progressPath, ec);
+    if (ec || status.type() == fs::file_type::not_found) return;
 
     std::string problem = "it cannot be read";
     if (auto text = ReadWholeFile(_progressPath)) {

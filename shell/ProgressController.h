@@ -42,6 +42,9 @@ public:
     // Selects a world and its lowest unsolved puzzle (puzzle 0 when all are solved), then saves.
     // Announces nothing on the bus. std::invalid_argument ("Unknown world") for a name outside WORLDS.
     void SetSelectedWorld(std::string_view world);
+    // Selects one puzzle of a world directly (the headless runner's "play"), then saves.
+    // std::invalid_argument for a world outside WORLDS, std::out_of_range for a puzzle outside it.
+    void SelectPuzzle(std::string_view world, int puzzle);
     // The puzzle the continue button plays, from 0.
     int SelectedPuzzle() const { return _progress.selectedPuzzle; }
 

@@ -39,6 +39,8 @@ protected:
     ProgressController* progress = nullptr;
     PuzzleController* board = nullptr;
     std::vector<std::string> topics;
+    // Builds the dialogs too, for the flows that go through them.
+    bool withDialogs = false;
 
     // Builds and starts the scene; the progress store starts at world and puzzle.
     void startScene(const std::string& world = "The Moorland", int puzzle = 0) {
@@ -64,6 +66,7 @@ protected:
         progress = &scene->Find("State")->Add<ProgressController>();
         BuildBoardContent(*scene);
         BuildAudioContent(*scene);
+        if (withDialogs) BuildDialogContent(*scene);
         BuildCreatureContent(*scene);
         BuildBoardViewContent(*scene);
         board = scene->FindController<PuzzleController>("Puzzle");

@@ -262,6 +262,16 @@ TEST_F(ProgressTest, DamagedFileIsSetAsideNeverOverwrittenAndThePlayerIsToldOnce
     }
 }
 
+TEST_F(ProgressTest, HalfWrittenTemporaryFileOfAKilledRunIsRemovedAndTheRealFileRead) {
+    WriteBytes(file(), R"({"version":1,"selectedWorld":"The Bayou","selectedPuzzle":2,"completedLevels":{}})");
+    WriteBytes(data.path() / "progress.tmp-99999", R"({"version":1,"selectedWor)");
+    auto& p = start();
+    EXPECT_TRUE(services->notices.empty());
+    EXPECT_EQ(p.SelectedWorld(), "The Bayou");
+    EXPECT_EQ(p.SelectedPuzzle(), 2);
+    EXPECT_FALSE(fs::exists(data.path() / "progress.tmp-99999"));
+}
+
 TEST_F(ProgressTest, UnreadableFileIsSetAsideToo) {
     fs::create_directories(file() / "inside");
     auto& p = start();

@@ -58,6 +58,55 @@ TEST(SolverTest, FixedLinesThatContradictGiveErr) {
     EXPECT_TRUE(result.err);
 }
 
+TEST(SolverTest, ADroppedCandidateMakesNoHintButTheNextRulesDo) {
+    // No rule fires on this board; the first scan only drops candidates, and the rules that follow
+    // give the hint.
+    const auto points = test::Points({{2, 2, 5}, {4, 0, 3}, {4, 2, 2}, {2, 0, 3}, {4, 1, 2}, {1, 2, 3}, {1, 1, 2}});
+    BoardLineMap board;
+    for (const auto& l : {test::Board(1, 2, 2, 2, 1), test::Board(2, 0, 2, 2, 1), test::Board(2, 2, 4, 2, 1),
+                          test::Board(2, 0, 4, 0, 1), test::Board(4, 0, 4, 1, 1), test::Board(1, 1, 1, 2, 1)}) {
+        board.AddBoth(l);
+    }
+    for (const auto& result : {Solver::Solve(points, &board), Solver::_solveLiteral(points, &board)}) {
+        ASSERT_TRUE(result.hint);
+        EXPECT_FALSE(result.hintFromTrial);
+        EXPECT_EQ(result.scansBeforeHint, 1);
+        EXPECT_EQ(result.hint->X, 4.0f);
+        EXPECT_EQ(result.hint->Y, 2.0f);
+        ASSERT_EQ(result.hint->Lines.size(), 1u);
+        EXPECT_EQ(result.hint->Lines[0], Line(Coordinate(2, 2), Coordinate(4, 2), 2));
+    }
+}
+
+TEST(SolverTest, AContradictionFoundAfterTheHintStillSetsErr) {
+    // The first island's rule gives the hint; the 3 further on, with one neighbour, cannot be filled.
+    const auto points = test::Points({{0, 0, 1}, {2, 0, 1}, {5, 5, 3}, {7, 5, 2}});
+    for (const auto& result : {Solver::Solve(points, nullptr), Solver::_solveLiteral(points, nullptr)}) {
+        EXPECT_TRUE(result.err);
+        ASSERT_TRUE(result.hint);
+        EXPECT_EQ(result.hint->X, 0.0f);
+        EXPECT_EQ(result.hint->Lines, std::vector<Line>{Line(Coordinate(0, 0), Coordinate(2, 0), 1)});
+    }
+}
+
+TEST(SolverTest, UnfinishedSearchReportsOnlyWhatItDecided) {
+    // A ring of 3s has two solutions (singles and doubles alternate either way round): the rules give
+    // every side one strand and nothing more follows.
+    const auto points = test::Points({{0, 0, 3}, {3, 0, 3}, {0, 3, 3}, {3, 3, 3}});
+    for (const auto& result : {Solver::Solve(points, nullptr), Solver::_solveLiteral(points, nullptr)}) {
+        EXPECT_FALSE(result.err);
+        ASSERT_TRUE(result.hint);
+        EXPECT_EQ(result.hint->X, 0.0f);
+        EXPECT_EQ(result.hint->Y, 0.0f);
+        EXPECT_EQ(result.hint->Lines, (std::vector<Line>{Line(Coordinate(0, 0), Coordinate(3, 0), 1),
+                                                         Line(Coordinate(0, 0), Coordinate(0, 3), 1)}));
+        ASSERT_EQ(result.solution.size(), 4u);
+        for (const auto& l : result.solution) {
+            EXPECT_EQ(l.Count, 1);
+        }
+    }
+}
+
 TEST(SolverTest, RepeatedCallsAgree) {
     const auto points = test::Points({{1, 0, 2}, {4, 0, 2}, {1, 3, 2}, {4, 3, 2}, {6, 0, 1}});
     const auto a = Solver::Solve(points, nullptr);

@@ -112,6 +112,34 @@ std::vector<Line> readBoard(const std::string& path, const lumkin::Puzzle& puzzl
     return board;
 }
 
+// The puzzle reader leaves missing members at zero, which could pass for a point at (0,0); a file given
+// on the command line must name every member.
+void requireMembers(const std::string& text, const std::string& path) {
+    const auto json = nlohmann::json::parse(text, nullptr, false);
+    if (json.is_discarded() || !json.is_object()) {
+        return;
+    }
+    for (const char* name : {"width", "height", "points"}) {
+        if (!json.contains(name)) {
+            throw InputError{path + ": lacks the member \"" + name + "\""};
+        }
+    }
+    const auto& points = json["points"];
+    if (!points.is_array()) {
+        return;
+    }
+    for (std::size_t i = 0; i < points.size(); ++i) {
+        if (!points[i].is_object()) {
+            return;
+        }
+        for (const char* name : {"x", "y", "n"}) {
+            if (!points[i].contains(name)) {
+                throw InputError{path + ": point " + std::to_string(i) + " lacks the member \"" + name + "\""};
+            }
+        }
+    }
+}
+
 OrderedJson lineJson(const Line& l) {
     return OrderedJson{{"x1", l.Coordinate1.X}, {"y1", l.Coordinate1.Y}, {"x2", l.Coordinate2.X},
                        {"y2", l.Coordinate2.Y}, {"count", l.Count}};
@@ -154,6 +182,7 @@ int main(int argc, char** argv) {
         if (!puzzle) {
             throw InputError{puzzlePath + ": " + error};
         }
+        requireMembers(text, puzzlePath);
         std::vector<Line> board;
         if (!boardPath.empty()) {
             board = readBoard(boardPath, *puzzle);

@@ -6,7 +6,6 @@
 #include "shell/Puzzle.h"
 
 #include <cstdint>
-#include <string>
 #include <vector>
 
 namespace lumkin::gen {

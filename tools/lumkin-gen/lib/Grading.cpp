@@ -1,8 +1,10 @@
 #include "tools/lumkin-gen/lib/Grading.h"
 
+#include "solver/HintTrace.h"
 #include "solver/Solver.h"
 #include "tools/lumkin-gen/lib/ExactSolver.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <exception>
@@ -10,30 +12,25 @@
 namespace lumkin::gen {
 namespace {
 
-struct PlacedLine {
-    int edge;
-    BoardLine line;
-};
-
-// The board's fixed lines as the board keeps them: in the order they were first drawn, each listed
-// under its From end, then its To end.
-BoardLineMap boardMap(const std::vector<PlacedLine>& placed) {
-    BoardLineMap map;
-    for (const auto& p : placed) map.AddBoth(p.line);
-    return map;
-}
-
-int findEdge(const Layout& layout, const Line& line) {
-    for (size_t e = 0; e < layout.edges.size(); ++e) {
-        const Point& a = layout.points[layout.edges[e].a];
-        const Point& b = layout.points[layout.edges[e].b];
-        const bool forward = a.x == line.Coordinate1.X && a.y == line.Coordinate1.Y && b.x == line.Coordinate2.X &&
-                             b.y == line.Coordinate2.Y;
-        const bool backward = b.x == line.Coordinate1.X && b.y == line.Coordinate1.Y &&
-                              a.x == line.Coordinate2.X && a.y == line.Coordinate2.Y;
-        if (forward || backward) return static_cast<int>(e);
+// The strands per candidate line of the board, or nothing when a board line joins islands that are
+// not nearest neighbours.
+bool countsOf(const Layout& layout, const std::vector<Line>& board, std::vector<int>& counts) {
+    counts.assign(layout.edges.size(), 0);
+    for (const Line& line : board) {
+        bool found = false;
+        for (size_t e = 0; e < layout.edges.size() && !found; ++e) {
+            const Point& a = layout.points[layout.edges[e].a];
+            const Point& b = layout.points[layout.edges[e].b];
+            const Coordinate ca(a.x, a.y);
+            const Coordinate cb(b.x, b.y);
+            if ((line.Coordinate1 == ca && line.Coordinate2 == cb) || (line.Coordinate1 == cb && line.Coordinate2 == ca)) {
+                counts[e] = line.Count;
+                found = true;
+            }
+        }
+        if (!found) return false;
     }
-    return -1;
+    return true;
 }
 
 }  // namespace
@@ -42,19 +39,24 @@ Grade GradeWithHints(const Puzzle& puzzle) {
     Grade grade;
     const Layout layout = BuildLayout(puzzle.points);
     const auto points = ToSolverPoints(puzzle.points);
-    std::vector<PlacedLine> placed;
-    std::vector<int> counts(layout.edges.size(), 0);
+    // The board's fixed lines in the order they were first drawn, as the board lists them.
+    std::vector<Line> board;
+    std::vector<int> counts;
     // Every hint sets at least one strand for good, so a solve never needs more requests than this.
     const int limit = 2 * static_cast<int>(layout.edges.size()) + 2;
     try {
         for (int request = 0; request <= limit; ++request) {
+            if (!countsOf(layout, board, counts)) {
+                grade.failure = "a hint joined islands that are not neighbours";
+                return grade;
+            }
             if (IsSolution(layout, counts)) {
                 grade.solved = true;
                 return grade;
             }
-            const BoardLineMap map = boardMap(placed);
+            const BoardLineMap map = MakeBoardLineMap(board);
             const auto started = std::chrono::steady_clock::now();
-            const SolveResult result = Solver::Solve(points, placed.empty() ? nullptr : &map);
+            const SolveResult result = Solver::Solve(points, board.empty() ? nullptr : &map);
             const double ms =
                 std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
             grade.totalMs += ms;
@@ -76,28 +78,7 @@ Grade GradeWithHints(const Puzzle& puzzle) {
                 ++grade.ruleHints;
             }
             grade.scanRounds += result.scansBeforeHint;
-            for (const Line& line : result.hint->Lines) {
-                const int edge = findEdge(layout, line);
-                if (edge < 0) {
-                    grade.failure = "a hint joined islands that are not neighbours";
-                    return grade;
-                }
-                counts[static_cast<size_t>(edge)] = line.Count;
-                bool found = false;
-                for (auto& p : placed) {
-                    if (p.edge == edge) {
-                        p.line.Count = line.Count;
-                        found = true;
-                    }
-                }
-                if (!found) {
-                    const BoardPosition from{static_cast<float>(line.Coordinate1.X),
-                                             static_cast<float>(line.Coordinate1.Y)};
-                    const BoardPosition to{static_cast<float>(line.Coordinate2.X),
-                                           static_cast<float>(line.Coordinate2.Y)};
-                    placed.push_back({edge, BoardLine{from, to, line.Count}});
-                }
-            }
+            HintTrace::ApplyHint(board, *result.hint);
         }
         grade.failure = "the hints did not finish";
     } catch (const std::exception& e) {

@@ -1,0 +1,120 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <numeric>
+#include <sstream>
+#include <string>
+#include <sys/wait.h>
+#include <vector>
+
+#include "shell/PuzzleArchive.h"
+#include "shell/PuzzleCollectionController.h"
+#include "solver/Solver.h"
+#include "solver/SolverInput.h"
+#include "tests/shell/ShellTestSupport.h"
+
+namespace lumkin {
+namespace {
+
+using namespace lumkin::testing;
+namespace fs = std::filesystem;
+
+// Every line of JSON the headless game printed, after running the script over the data folder.
+std::vector<nlohmann::json> runHeadless(const fs::path& work, const std::string& script, int* status) {
+    WriteBytes(work / "script.txt", script);
+    const std::string command = std::string(LUMKIN_EXE) + " --headless --seed 1 --script '" +
+                                (work / "script.txt").string() + "' --data-dir '" + (work / "data").string() +
+                                "' >'" + (work / "out.txt").string() + "' 2>'" + (work / "err.txt").string() + "'";
+    const int raw = std::system(command.c_str());
+    *status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    std::vector<nlohmann::json> dumps;
+    std::istringstream out(ReadBytes(work / "out.txt"));
+    for (std::string line; std::getline(out, line);) {
+        if (!line.empty()) dumps.push_back(nlohmann::json::parse(line));
+    }
+    EXPECT_EQ(*status, 0) << ReadBytes(work / "err.txt");
+    return dumps;
+}
+
+// A shipped puzzle played to its end in the headless game: the solver's solution drawn line by line,
+// the level-complete dialog confirmed, and the solve found in the progress of a later run.
+TEST(BoardPlay, ShippedPuzzleIsPlayedToTheEndAndTheSolveIsRecorded) {
+    const std::string world{PuzzleCollectionController::WORLD_MOORLAND};
+    const fs::path archivePath = fs::path(LUMKIN_CONTENT_DIR) / std::string(PuzzleCollectionController::ArchiveOf(world));
+    if (!fs::exists(archivePath)) GTEST_SKIP() << "the puzzle archives are not built yet";
+
+    const auto archive = PuzzleArchive::Open(archivePath.filename().string(), ReadBytes(archivePath));
+    const int puzzleNumber = 2;
+    const Puzzle puzzle = archive->Read(puzzleNumber);
+    const auto points = ToSolverPoints(puzzle.points);
+    const SolveResult solved = Solver::Solve(points, nullptr);
+    ASSERT_FALSE(solved.err);
+    int strands = 0;
+    for (const auto& l : solved.solution) strands += l.Count;
+    const int wanted = std::accumulate(puzzle.points.begin(), puzzle.points.end(), 0,
+                                       [](int sum, const Point& p) { return sum + p.n; });
+    ASSERT_EQ(2 * strands, wanted) << "the solver must give the whole solution";
+
+    std::ostringstream script;
+    script << "play \"" << world << "\" " << puzzleNumber << "\nframes 3\ndump\n";
+    for (const auto& l : solved.solution) {
+        for (int i = 0; i < l.Count; ++i) {
+            script << "line " << l.Coordinate1.X << ' ' << l.Coordinate1.Y << ' ' << l.Coordinate2.X << ' '
+                   << l.Coordinate2.Y << "\n";
+        }
+    }
+    script << "frames 2\ndump\npress \"Level Complete OK\"\nframes 2\ndump\n";
+
+    TempDir work{"board-play"};
+    int status = 0;
+    const auto dumps = runHeadless(work.path(), script.str(), &status);
+    ASSERT_EQ(dumps.size(), 3u);
+
+    const auto& started = dumps[0];
+    EXPECT_EQ(started["board"]["solved"], false);
+    EXPECT_EQ(started["board"]["numbers"].size(), puzzle.points.size());
+    EXPECT_EQ(started["progress"]["selectedWorld"], world);
+    EXPECT_EQ(started["progress"]["selectedPuzzle"], puzzleNumber);
+
+    const auto& complete = dumps[1];
+    EXPECT_EQ(complete["board"]["solved"], false);
+    for (const auto& n : complete["board"]["numbers"]) {
+        EXPECT_EQ(n["satisfied"], true);
+        EXPECT_EQ(n["error"], false);
+    }
+    EXPECT_EQ(complete["board"]["lines"].size(), solved.solution.size());
+    EXPECT_EQ(complete["dialog"]["open"], true);
+    EXPECT_EQ(complete["dialog"]["levelComplete"]["shown"], true);
+    EXPECT_EQ(complete["dialog"]["volume"], true);
+
+    const auto& closed = dumps[2];
+    EXPECT_EQ(closed["board"]["solved"], true);
+    EXPECT_TRUE(closed["board"]["lines"].empty());
+    EXPECT_EQ(closed["dialog"]["open"], false);
+    EXPECT_EQ(closed["dialog"]["levelComplete"]["shown"], false);
+    EXPECT_EQ(closed["progress"]["completedLevels"][world], nlohmann::json::array({puzzleNumber}));
+    EXPECT_EQ(closed["progress"]["selectedPuzzle"], puzzleNumber + 1);
+
+    // A new run of the game finds the solve in its progress file.
+    const auto later = runHeadless(work.path(), "dump\n", &status);
+    ASSERT_EQ(later.size(), 1u);
+    EXPECT_EQ(later[0]["progress"]["completedLevels"][world], nlohmann::json::array({puzzleNumber}));
+    EXPECT_EQ(later[0]["progress"]["selectedWorld"], world);
+}
+
+TEST(BoardPlay, LineWithoutAPuzzleInPlayStopsTheScript) {
+    const fs::path archivePath = fs::path(LUMKIN_CONTENT_DIR) / "Puzzles/small-easy.zip";
+    if (!fs::exists(archivePath)) GTEST_SKIP() << "the puzzle archives are not built yet";
+    TempDir work{"board-refuse"};
+    int status = 0;
+    WriteBytes(work.path() / "script.txt", "line 0 0 1 0\n");
+    const std::string noPuzzle = std::string(LUMKIN_EXE) + " --headless --script '" +
+                                 (work.path() / "script.txt").string() + "' --data-dir '" +
+                                 (work.path() / "data").string() + "' >/dev/null 2>&1";
+    const int raw = std::system(noPuzzle.c_str());
+    status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    EXPECT_EQ(status, 2);
+}
+
+}  // namespace
+}  // namespace lumkin

@@ -1,0 +1,172 @@
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <cstdlib>
+#include <chrono>
+#include <iostream>
+#include <random>
+#include <thread>
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "app/Game.h"
+#include "shell/MediationController.h"
+#include "shell/ProgressController.h"
+#include "shell/PuzzleCollectionController.h"
+#include "tests/shell/ShellTestSupport.h"
+
+namespace lumkin {
+namespace {
+
+using namespace lumkin::testing;
+namespace fs = std::filesystem;
+
+struct RunResult {
+    int status = -1;
+    std::string out;
+    std::string err;
+};
+
+// Runs the headless game on a script; contentDir empty means the build's own content folder.
+RunResult runGame(const fs::path& work, const std::string& script, const fs::path& contentDir = {}) {
+    WriteBytes(work / "script.txt", script);
+    std::string command = std::string(LUMKIN_EXE) + " --headless --seed 1 --script '" +
+                          (work / "script.txt").string() + "' --data-dir '" + (work / "data").string() + "'";
+    if (!contentDir.empty()) command += " --content-dir '" + contentDir.string() + "'";
+    command += " >'" + (work / "out.txt").string() + "' 2>'" + (work / "err.txt").string() + "'";
+    RunResult result;
+    const int raw = std::system(command.c_str());
+    result.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    result.out = ReadBytes(work / "out.txt");
+    result.err = ReadBytes(work / "err.txt");
+    return result;
+}
+
+nlohmann::json lastDump(const RunResult& r) {
+    const auto end = r.out.find_last_not_of('\n');
+    const auto begin = r.out.rfind('\n', end);
+    return nlohmann::json::parse(r.out.substr(begin == std::string::npos ? 0 : begin + 1), nullptr, false);
+}
+
+bool shippedArchivesPresent() {
+    for (const auto world : PuzzleCollectionController::WORLDS) {
+        if (!fs::exists(fs::path(LUMKIN_SOURCE_DIR) / "content" /
+                        std::string(PuzzleCollectionController::ArchiveOf(world)))) {
+            return false;
+        }
+    }
+    return true;
+}
+
+TEST(ShellStartup, GameStartsWithTheShippedArchivesAtTheFirstPuzzleOfTheMeadow) {
+    if (!shippedArchivesPresent()) GTEST_SKIP() << "the seven archives are not in content/Puzzles yet";
+    TempDir work{"startup"};
+    const auto r = runGame(work.path(), "frames 2\ndump\n");
+    ASSERT_EQ(r.status, 0) << r.err;
+    const auto dump = lastDump(r);
+    ASSERT_TRUE(dump.is_object()) << r.out;
+    EXPECT_EQ(dump["progress"], nlohmann::json::parse(R"({"selectedWorld":"The Meadow","selectedPuzzle":0,
+                                                          "completedLevels":{},"totalSolved":0})"));
+    EXPECT_FALSE(fs::exists(work.path() / "data/progress"));
+}
+
+TEST(ShellStartup, GameStartsWithArchivesGivenThroughTheContentFolder) {
+    TempDir work{"startup"};
+    WriteFixtureArchives(work.path() / "content");
+    const auto r = runGame(work.path(), "dump\n", work.path() / "content");
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(lastDump(r)["progress"]["selectedWorld"], "The Meadow");
+    EXPECT_EQ(lastDump(r)["progress"]["selectedPuzzle"], 0);
+}
+
+TEST(ShellStartup, DamagedArchiveStopsStartUpWithAMessageAndStatusOne) {
+    TempDir work{"startup"};
+    const auto content = work.path() / "content";
+    WriteFixtureArchives(content);
+    WriteBytes(content / "Puzzles/medium-hard.zip",
+               MakeZip({{"000.json", WritePuzzleJson(FixturePuzzle(0))},
+                        {"001.json", R"({"width":3,"height":2,"points":[{"x":1,"y":5,"n":2}]})"}}));
+    auto r = runGame(work.path(), "dump\n", content);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err,
+              "Lumkin Isles cannot start: Puzzles/medium-hard.zip: entry 1 (\"001.json\"): point (1,5) lies "
+              "outside the grid\n");
+    EXPECT_EQ(r.out, "");
+
+    fs::remove(content / "Puzzles/tutorial.zip");
+    r = runGame(work.path(), "dump\n", content);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err.rfind("Lumkin Isles cannot start: Puzzles/tutorial.zip is missing", 0), 0u) << r.err;
+}
+
+TEST(ShellStartup, DamagedProgressIsSetAsideAndTheGameStartsAfresh) {
+    TempDir work{"startup"};
+    WriteFixtureArchives(work.path() / "content");
+    WriteBytes(work.path() / "data/progress", "{\"version\":1,\"selectedWorld\":\"The Bay");
+    const auto r = runGame(work.path(), "dump\n", work.path() / "content");
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.err.find("Your progress could not be read"), std::string::npos) << r.err;
+    EXPECT_EQ(lastDump(r)["progress"]["selectedWorld"], "The Meadow");
+    EXPECT_EQ(ReadBytes(work.path() / "data/progress.damaged"), "{\"version\":1,\"selectedWorld\":\"The Bay");
+    EXPECT_FALSE(fs::exists(work.path() / "data/progress"));
+}
+
+// The game, killed with SIGKILL at random moments while it saves as fast as it can, always leaves a
+// progress file that reads back as a sound record.
+TEST(ShellStartup, ProgressSurvivesKillDuringSaving) {
+    TempDir work{"kill"};
+    const auto content = work.path() / "content";
+    const auto data = work.path() / "data";
+    WriteFixtureArchives(content);
+    GameOptions options;
+    options.headless = true;
+    options.contentDir = content;
+    options.dataDir = data;
+    options.seed = 1;
+
+    std::mt19937 random(12345);
+    int killedMidSave = 0;
+    const int rounds = 40;
+    for (int round = 0; round < rounds; ++round) {
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            try {
+                Game game(options);
+                game.Start();
+                auto* progress = game.scene->FindController<ProgressController>("State");
+                auto* bus = game.scene->FindController<MediationController>("State");
+                for (unsigned i = 0;; ++i) {
+                    progress->SetSelectedWorld(PuzzleCollectionController::WORLDS[i % 7]);
+                    bus->Broadcast(MediationController::TOPIC_PUZZLE_SOLVED);
+                    if (i % 50 == 49) progress->ResetProgress();
+                }
+            } catch (...) {
+                ::_exit(3);
+            }
+        }
+        std::this_thread::sleep_for(std::chrono::microseconds(std::uniform_int_distribution<int>(2000, 40000)(random)));
+        ::kill(child, SIGKILL);
+        int status = 0;
+        ::waitpid(child, &status, 0);
+        ASSERT_TRUE(WIFSIGNALED(status)) << "the saving game ended by itself with status " << WEXITSTATUS(status);
+
+        const auto leftover = data / ("progress.tmp-" + std::to_string(child));
+        if (fs::exists(leftover)) {
+            ++killedMidSave;
+            fs::remove(leftover);
+        }
+        if (!fs::exists(data / "progress")) continue;  // killed before the first save
+        Game next(options);
+        next.Start();
+        EXPECT_TRUE(next.services.notices.empty()) << "round " << round << ": " << next.services.notices[0];
+        EXPECT_FALSE(fs::exists(data / "progress.damaged")) << "round " << round;
+    }
+    ASSERT_TRUE(fs::exists(data / "progress"));
+    std::cout << "[ kill -9 ] " << rounds << " rounds, " << killedMidSave
+              << " killed while a temporary file was open\n";
+}
+
+}  // namespace
+}  // namespace lumkin

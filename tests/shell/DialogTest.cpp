@@ -1,0 +1,195 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "content/Scene.h"
+#include "platform/Scene.h"
+#include "platform/Services.h"
+#include "platform/Ui.h"
+#include "shell/AlertDialogController.h"
+#include "shell/ConfirmationController.h"
+#include "shell/DialogStateController.h"
+#include "shell/LevelCompleteDialogController.h"
+#include "shell/MediationController.h"
+
+namespace lumkin {
+namespace {
+
+using M = MediationController;
+
+// Asks its question when the back key goes down while no dialog is open, in its per-frame step, as the
+// in-puzzle menu does.
+class BackKeyAsker : public Controller {
+public:
+    MediationController* bus = nullptr;
+    DialogStateController* state = nullptr;
+    void Update() override {
+        if (Svc().input.backPressed && !state->IsDialogOpen()) {
+            bus->Broadcast(M::TOPIC_CONFIRMATION_REQUIRED, "Close the puzzle?");
+        }
+    }
+};
+
+class DialogTest : public ::testing::Test {
+protected:
+    Services services;
+    std::unique_ptr<Scene> scene;
+    MediationController* bus = nullptr;
+    DialogStateController* state = nullptr;
+    std::vector<std::string> topics;
+
+    void start(std::vector<std::string> notices = {}) {
+        services.notices = std::move(notices);
+        scene = std::make_unique<Scene>(services);
+        bus = &scene->Create("State").Add<MediationController>();
+        scene->Create("Puzzle");
+        BuildDialogContent(*scene);
+        state = scene->FindController<DialogStateController>("State");
+        scene->Start();
+        for (auto topic : {M::TOPIC_CONFIRMATION_YES, M::TOPIC_CONFIRMATION_NO, M::TOPIC_ALERT_DIALOG_CLOSED,
+                           M::TOPIC_ALERT_DIALOG_OPENED}) {
+            bus->Subscribe(topic, NoDataListener([this, topic] { topics.emplace_back(topic); }));
+        }
+    }
+
+    void frame(bool back = false) {
+        services.input.backPressed = back;
+        scene->Frame(1.0f / 60.0f);
+        services.input.EndFrame();
+    }
+    template <class T>
+    T& dialog(std::string_view name) {
+        return *scene->FindController<T>(name);
+    }
+    bool press(const char* name) { return PressButton(*scene->Find(name)); }
+    bool volumeActive() { return scene->Find("UiGlobalVolume")->ActiveSelf(); }
+};
+
+TEST_F(DialogTest, EveryDialogStartsClosedWithItsButtonsOutOfReach) {
+    start();
+    EXPECT_FALSE(state->IsDialogOpen());
+    EXPECT_FALSE(volumeActive());
+    for (const char* button : {"Confirmation Yes", "Confirmation No", "Alert OK", "Level Complete OK"}) {
+        ASSERT_NE(scene->Find(button), nullptr) << button;
+        EXPECT_FALSE(IsInteractable(*scene->Find(button))) << button;
+        EXPECT_EQ(EffectiveGroupAlpha(*scene->Find(button)), 0.0f) << button;
+    }
+}
+
+TEST_F(DialogTest, QuestionRaisedByTheBackKeyNeedsASecondPressToBeAnsweredNo) {
+    start();
+    auto& asker = scene->Create("Asker").Add<BackKeyAsker>();
+    asker.bus = bus;
+    asker.state = state;
+    frame();
+    frame(true);
+    auto& confirmation = dialog<ConfirmationController>(ConfirmationController::OBJECT_NAME);
+    EXPECT_TRUE(confirmation.IsShown());
+    EXPECT_EQ(confirmation.Text(), "Close the puzzle?");
+    EXPECT_TRUE(state->IsDialogOpen());
+    EXPECT_TRUE(volumeActive());
+    EXPECT_TRUE(topics.empty());
+
+    frame(true);
+    EXPECT_FALSE(confirmation.IsShown());
+    EXPECT_EQ(topics, (std::vector<std::string>{"confirmation-no"}));
+    EXPECT_FALSE(state->IsDialogOpen());
+    EXPECT_FALSE(volumeActive());
+}
+
+TEST_F(DialogTest, YesAndNoButtonsCloseTheQuestionAndAnswerIt) {
+    start();
+    for (const char* button : {"Confirmation Yes", "Confirmation No"}) {
+        SCOPED_TRACE(button);
+        topics.clear();
+        bus->Broadcast(M::TOPIC_CONFIRMATION_REQUIRED, "Restart?");
+        EXPECT_TRUE(state->IsDialogOpen());
+        EXPECT_TRUE(press(button));
+        EXPECT_FALSE(state->IsDialogOpen());
+        EXPECT_FALSE(dialog<ConfirmationController>(ConfirmationController::OBJECT_NAME).IsShown());
+        EXPECT_EQ(topics, (std::vector<std::string>{std::string(button) == "Confirmation Yes" ? "confirmation-yes"
+                                                                                                : "confirmation-no"}));
+        EXPECT_FALSE(press(button));  // closed: out of reach
+    }
+}
+
+TEST_F(DialogTest, BackKeyDoesNothingWhileAnAlertOrTheLevelCompleteDialogIsShown) {
+    start();
+    bus->Broadcast(M::TOPIC_ALERT_DIALOG_OPENED, "No hint could be found.");
+    frame();
+    frame(true);
+    frame(true);
+    EXPECT_TRUE(dialog<AlertDialogController>(AlertDialogController::OBJECT_NAME).IsShown());
+    EXPECT_TRUE(state->IsDialogOpen());
+    EXPECT_TRUE(press("Alert OK"));
+    EXPECT_FALSE(state->IsDialogOpen());
+
+    bus->Broadcast(M::TOPIC_LEVEL_COMPLETED_DIALOG_OPENED);
+    frame(true);
+    frame(true);
+    auto& complete = dialog<LevelCompleteDialogController>(LevelCompleteDialogController::OBJECT_NAME);
+    EXPECT_TRUE(complete.IsShown());
+    EXPECT_TRUE(IsInteractable(*scene->Find("Level Complete OK")));
+    EXPECT_EQ(scene->Find("Level Complete Dialog/Overlay")->Get<RectTransform>()->sizeDelta, Vec2(0, 450));
+    EXPECT_TRUE(state->IsDialogOpen());
+    EXPECT_TRUE(std::find(topics.begin(), topics.end(), "confirmation-no") == topics.end());
+}
+
+TEST_F(DialogTest, AlertShowsItsTextBeforeTheDialogCountsAsOpen) {
+    start();
+    std::string textWhenOpen = "unset";
+    bus->Subscribe(M::TOPIC_ALERT_DIALOG_OPENED, NoDataListener([&] {
+                       textWhenOpen = state->IsDialogOpen() ? dialog<AlertDialogController>("Alert Dialog").Text() : "";
+                   }));
+    bus->Broadcast(M::TOPIC_ALERT_DIALOG_OPENED, "Marked lines cannot be right.");
+    EXPECT_EQ(textWhenOpen, "Marked lines cannot be right.");
+    EXPECT_EQ(dialog<AlertDialogController>("Alert Dialog").Text(), "Marked lines cannot be right.");
+    // A broadcast without payload shows an empty text.
+    press("Alert OK");
+    bus->Broadcast(M::TOPIC_ALERT_DIALOG_OPENED);
+    EXPECT_EQ(dialog<AlertDialogController>("Alert Dialog").Text(), "");
+}
+
+TEST_F(DialogTest, OpenFlagIsOneFlagNotACount) {
+    start();
+    bus->Broadcast(M::TOPIC_ALERT_DIALOG_OPENED, "first");
+    bus->Broadcast(M::TOPIC_CONFIRMATION_REQUIRED, "second");
+    EXPECT_TRUE(state->IsDialogOpen());
+    press("Confirmation No");
+    EXPECT_FALSE(state->IsDialogOpen());
+    EXPECT_TRUE(dialog<AlertDialogController>("Alert Dialog").IsShown());
+    EXPECT_FALSE(volumeActive());
+
+    bus->Broadcast(M::TOPIC_TUTORIAL_MENU_OPENED);
+    EXPECT_TRUE(state->IsDialogOpen());
+    EXPECT_TRUE(volumeActive());
+    bus->Broadcast(M::TOPIC_MENU_CHANGED);
+    EXPECT_TRUE(volumeActive());
+    bus->Broadcast(M::TOPIC_TUTORIAL_MENU_CLOSED);
+    EXPECT_FALSE(state->IsDialogOpen());
+    EXPECT_FALSE(volumeActive());
+}
+
+TEST_F(DialogTest, NoticesAreShownOneAfterTheOtherThroughTheAlert) {
+    start({"Your progress could not be read.", "Your settings could not be read."});
+    EXPECT_FALSE(state->IsDialogOpen());
+    frame();
+    auto& alert = dialog<AlertDialogController>("Alert Dialog");
+    EXPECT_TRUE(alert.IsShown());
+    EXPECT_TRUE(state->IsDialogOpen());
+    EXPECT_EQ(alert.Text(), "Your progress could not be read.");
+    EXPECT_TRUE(services.notices.empty());
+    press("Alert OK");
+    EXPECT_EQ(alert.Text(), "Your settings could not be read.");
+    EXPECT_TRUE(state->IsDialogOpen());
+    press("Alert OK");
+    EXPECT_FALSE(alert.IsShown());
+    EXPECT_FALSE(state->IsDialogOpen());
+    frame();
+    EXPECT_FALSE(alert.IsShown());
+}
+
+}  // namespace
+}  // namespace lumkin
