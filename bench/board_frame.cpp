@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "assist/LumkinController.h"
 #include "board/PuzzleController.h"
 #include "content/Scene.h"
 #include "platform/Scene.h"
@@ -84,6 +85,14 @@ void BM_BoardFrameWithFlyingLumkins(benchmark::State& state) {
         }
         scene.Frame(kDt);
     }
+    // How many were still on their way in at the last measured frame.
+    int flying = 0;
+    for (const auto& number : board->Owner().Children()) {
+        for (const auto& child : number->Children()) {
+            if (auto* lumkin = child->Get<LumkinController>(); lumkin && !lumkin->ReadyForFade) ++flying;
+        }
+    }
+    state.counters["stillFlying"] = double(flying);
     state.counters["numbers"] = double(puzzle.points.size());
     state.counters["lumkins"] = double(puzzle.points.size() * 20);
     state.SetLabel(source);
