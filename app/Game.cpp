@@ -45,6 +45,8 @@ void Game::Start() {
 }
 
 void Game::Step(float dt) {
+    // Buttons see the frame's input before the controllers do, as a click would arrive first.
+    uiInput.Route(*scene, services.input, services.camera);
     scene->Frame(dt);
     services.input.EndFrame();
 }

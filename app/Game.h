@@ -10,6 +10,7 @@
 
 #include "platform/Scene.h"
 #include "platform/Services.h"
+#include "platform/UiLayout.h"
 
 namespace lumkin {
 
@@ -39,6 +40,7 @@ public:
     Services services;
     std::unique_ptr<Scene> scene;
     GameOptions options;
+    UiInputRouter uiInput;
 };
 
 // The content folder that ships beside the executable.

@@ -2,6 +2,7 @@
 # ("Puzzles/tutorial.zip", "Images/number-1", "Strings/en.json", "Fonts/...", "Sounds/...").
 set(LUMKIN_CONTENT_DIR ${CMAKE_BINARY_DIR}/content)
 set(LUMKIN_FONT_FILE /usr/share/fonts/truetype/dejavu/DejaVuSans.ttf)
+set(LUMKIN_BOLD_FONT_FILE /usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf)
 
 file(GLOB CONTENT_PUZZLES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/content/Puzzles/*.zip)
 file(GLOB CONTENT_IMAGES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/content/images/*.svg ${CMAKE_SOURCE_DIR}/content/images/*.png)
@@ -27,6 +28,7 @@ foreach(f IN LISTS CONTENT_STRINGS)
   lumkin_copy_content(${f} Strings)
 endforeach()
 lumkin_copy_content(${LUMKIN_FONT_FILE} Fonts)
+lumkin_copy_content(${LUMKIN_BOLD_FONT_FILE} Fonts)
 
 # The sound effects are synthesised by our own tool; nothing is downloaded.
 set(LUMKIN_SOUND_FILES line-on.wav line-off.wav level-start.wav level-complete.wav)

@@ -5,8 +5,22 @@
 
 #include "platform/Assert.h"
 #include "platform/Services.h"
+#include "platform/Views.h"
 
 namespace lumkin {
+
+namespace {
+// Trails follow their owners' world positions, taken after the frame's movement.
+void sampleTrails(const std::vector<std::unique_ptr<SceneObject>>& list, double now) {
+    for (const auto& o : list) {
+        if (o->IsDestroyed() || !o->ActiveSelf()) continue;
+        for (const auto& c : o->Components()) {
+            if (auto* trail = dynamic_cast<TrailView*>(c.get()); trail && trail->enabled) trail->Sample(now);
+        }
+        sampleTrails(o->Children(), now);
+    }
+}
+}  // namespace
 
 Scene& Component::GetScene() const { return _owner->GetScene(); }
 
@@ -328,6 +342,7 @@ void Scene::Frame(float dt) {
             c->LateUpdate();
         }
     }
+    sampleTrails(_roots, _services.time.GameTime());
     flushDestroyed();
     for (auto& fn : afterFrame) fn();
 }

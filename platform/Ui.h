@@ -68,6 +68,7 @@ public:
     Color normalColor{1, 1, 1, 1};
     Color pressedColor{0.78f, 0.78f, 0.78f, 1};
     Color hoverColor{0.95f, 0.95f, 0.95f, 1};
+    Color disabledColor{0.78f, 0.78f, 0.78f, 0.5f};
     bool hovered = false;  // set by the backend
     bool pressed = false;  // set by the backend
 };

@@ -233,7 +233,7 @@ private:
             const Coordinate h1 = _at[idx(hz.a)], h2 = _at[idx(hz.b)];
             return h1.X < v1.X && v1.X < h2.X && v1.Y < h1.Y && h1.Y < v2.Y;
         };
-        if (w * h <= (int64_t{1} << 22)) {
+        if (w * h <= (int64_t{1} << 16)) {
             std::vector<int32_t> grid(static_cast<std::size_t>(w * h), -1);
             for (std::size_t k = 0; k < _lines.size(); ++k) {
                 const auto& l = _lines[k];
@@ -511,8 +511,8 @@ private:
                     if (!result.hint) {
                         Hint made;
                         const Coordinate c1 = _at[idx(l.a)], c2 = _at[idx(l.b)];
-                        made.X = static_cast<float>(c1.X + c2.X) * 0.5f;
-                        made.Y = static_cast<float>(c1.Y + c2.Y) * 0.5f;
+                        made.X = (static_cast<float>(c1.X) + static_cast<float>(c2.X)) * 0.5f;
+                        made.Y = (static_cast<float>(c1.Y) + static_cast<float>(c2.Y)) * 0.5f;
                         made.Lines.emplace_back(c1, c2, 1);
                         result.hint = std::move(made);
                         result.hintFromTrial = true;

@@ -72,8 +72,8 @@ void scan(const PointMap& pointMap, LineMap& lineMap, bool& err, bool& solved, b
                 wasChanged = true;
                 if (!hint) {
                     Hint made;
-                    made.X = static_cast<float>(l->Coordinate1.X + l->Coordinate2.X) * 0.5f;
-                    made.Y = static_cast<float>(l->Coordinate1.Y + l->Coordinate2.Y) * 0.5f;
+                    made.X = (static_cast<float>(l->Coordinate1.X) + static_cast<float>(l->Coordinate2.X)) * 0.5f;
+                    made.Y = (static_cast<float>(l->Coordinate1.Y) + static_cast<float>(l->Coordinate2.Y)) * 0.5f;
                     made.Lines.push_back(Line(*l));
                     hint = std::move(made);
                     hintFromScan = true;

@@ -30,11 +30,11 @@ class Solver {
 public:
     // lines absent is the empty board. Deterministic. Throws SolverError when the request cannot be
     // modelled: two points on one spot, a board line from a spot that is no island, or an island that has
-    // no neighbour at all.
+    // no neighbour at all. Keeps no shared state, so requests may run on several threads at once.
     static SolveResult Solve(std::span<const SolverPoint> points, const BoardLineMap* lines);
 
     // The search written out step for step on the maps, copying the line map for every trial. Slow but
-    // plain; Solve must always agree with it.
+    // plain; Solve must always agree with it. Uses the rules' shared scratch list: one at a time.
     static SolveResult _solveLiteral(std::span<const SolverPoint> points, const BoardLineMap* lines);
 
     // What a search did, for grading puzzles: the scans it started, how many had started when the hint

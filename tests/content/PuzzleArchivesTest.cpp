@@ -22,15 +22,15 @@
 namespace lumkin::gen {
 
 // Test names and failures show the archive's file name.
-void PrintTo(const ArchiveSpec& spec, std::ostream* os) { *os << spec.file; }
+void PrintTo(const ArchivePlan& plan, std::ostream* os) { *os << plan.file; }
 
 namespace {
 
-std::string archivePath(const ArchiveSpec& spec) { return std::string(LUMKIN_CONTENT_DIR) + "/Puzzles/" + spec.file; }
+std::string archivePath(const ArchivePlan& plan) { return std::string(LUMKIN_CONTENT_DIR) + "/Puzzles/" + plan.file; }
 
-std::string archiveBytes(const ArchiveSpec& spec) {
+std::string archiveBytes(const ArchivePlan& plan) {
     std::string error;
-    std::string bytes = ReadFileBytes(archivePath(spec), &error);
+    std::string bytes = ReadFileBytes(archivePath(plan), &error);
     EXPECT_EQ(error, "");
     return bytes;
 }
@@ -75,7 +75,7 @@ struct Checked {
 };
 
 // The heavy part (exact count and the hint solve) of one record; runs in a worker process.
-std::string checkRecord(const ArchiveSpec& spec, int index, const std::string& text) {
+std::string checkRecord(const ArchivePlan& plan, int index, const std::string& text) {
     nlohmann::json out;
     auto fail = [&](const std::string& why) {
         out["problem"] = "puzzle " + std::to_string(index) + ": " + why;
@@ -85,15 +85,15 @@ std::string checkRecord(const ArchiveSpec& spec, int index, const std::string& t
     std::string error;
     const auto puzzle = ReadValidPuzzle(text, &error);
     if (!puzzle) return fail(error);
-    if (puzzle->width != spec.width || puzzle->height != spec.height) return fail("wrong grid size");
+    if (puzzle->width != plan.width || puzzle->height != plan.height) return fail("wrong grid size");
     if (auto near = neighbouringIslands(*puzzle); !near.empty()) return fail(near);
     const int solutions = CountSolutions(BuildLayout(puzzle->points)).solutions;
     if (solutions != 1) return fail(std::to_string(solutions) + " solutions");
     const Grade grade = GradeWithHints(*puzzle);
     if (!grade.solved) return fail("hints do not solve it: " + grade.failure);
-    if (spec.kind == Kind::Scripted) {
+    if (plan.kind == Kind::Scripted) {
         if (auto lesson = CheckTutorialPuzzle(index, *puzzle, grade); !lesson.empty()) return fail(lesson);
-    } else if (!FitsWorld(spec, *puzzle, grade)) {
+    } else if (!FitsWorld(plan, *puzzle, grade)) {
         return fail("not of the world's kind or island range (" + std::to_string(puzzle->points.size()) +
                     " islands, " + std::to_string(grade.trialHints) + " trial hints)");
     }
@@ -104,13 +104,13 @@ std::string checkRecord(const ArchiveSpec& spec, int index, const std::string& t
     return out.dump();
 }
 
-std::vector<Checked> checkArchive(const ArchiveSpec& spec) {
+std::vector<Checked> checkArchive(const ArchivePlan& plan) {
     std::string error;
-    const auto entries = ReadArchiveEntries(archiveBytes(spec), &error);
-    EXPECT_EQ(error, "") << spec.file;
+    const auto entries = ReadArchiveEntries(archiveBytes(plan), &error);
+    EXPECT_EQ(error, "") << plan.file;
     const auto results = RunInWorkers(
         static_cast<int>(entries.size()), CoreCount(),
-        [&](int i) { return checkRecord(spec, i, entries[static_cast<size_t>(i)]); }, nullptr);
+        [&](int i) { return checkRecord(plan, i, entries[static_cast<size_t>(i)]); }, nullptr);
     std::vector<Checked> checked;
     for (const auto& text : results) {
         const auto json = nlohmann::json::parse(text);
@@ -127,10 +127,10 @@ std::vector<Checked> checkArchive(const ArchiveSpec& spec) {
 }
 
 // The stored difficulties in archive order; that each one is its puzzle's score is checked below.
-std::vector<double> storedDifficulties(const ArchiveSpec& spec) {
+std::vector<double> storedDifficulties(const ArchivePlan& plan) {
     std::string error;
-    const auto puzzles = ReadPuzzleArchive(archiveBytes(spec), &error);
-    EXPECT_EQ(error, "") << spec.file;
+    const auto puzzles = ReadPuzzleArchive(archiveBytes(plan), &error);
+    EXPECT_EQ(error, "") << plan.file;
     std::vector<double> difficulties;
     for (const auto& p : puzzles) difficulties.push_back(p.difficulty);
     return difficulties;
@@ -143,54 +143,54 @@ double median(std::vector<double> values) {
     return values.size() % 2 ? values[mid] : (values[mid - 1] + values[mid]) / 2;
 }
 
-class ShippedArchive : public testing::TestWithParam<ArchiveSpec> {};
+class ShippedArchive : public testing::TestWithParam<ArchivePlan> {};
 
 TEST_P(ShippedArchive, IsAPlainZipOfPuzzleEntries) {
-    const ArchiveSpec& spec = GetParam();
-    const std::string bytes = archiveBytes(spec);
+    const ArchivePlan& plan = GetParam();
+    const std::string bytes = archiveBytes(plan);
     zip_error_t error;
     zip_error_init(&error);
     zip_source_t* source = zip_source_buffer_create(bytes.data(), bytes.size(), 0, &error);
     ASSERT_NE(source, nullptr);
     zip_t* archive = zip_open_from_source(source, ZIP_RDONLY | ZIP_CHECKCONS, &error);
-    ASSERT_NE(archive, nullptr) << spec.file << ": " << zip_error_strerror(&error);
+    ASSERT_NE(archive, nullptr) << plan.file << ": " << zip_error_strerror(&error);
     zip_error_fini(&error);
-    ASSERT_EQ(zip_get_num_entries(archive, 0), spec.puzzles) << spec.file;
-    for (zip_int64_t i = 0; i < spec.puzzles; ++i) {
+    ASSERT_EQ(zip_get_num_entries(archive, 0), plan.puzzles) << plan.file;
+    for (zip_int64_t i = 0; i < plan.puzzles; ++i) {
         zip_stat_t stat;
         ASSERT_EQ(zip_stat_index(archive, static_cast<zip_uint64_t>(i), 0, &stat), 0);
         const std::string name = stat.name;
-        EXPECT_NE(name.back(), '/') << spec.file << ": a directory entry";
-        EXPECT_EQ(stat.encryption_method, ZIP_EM_NONE) << spec.file << ": " << name;
+        EXPECT_NE(name.back(), '/') << plan.file << ": a directory entry";
+        EXPECT_EQ(stat.encryption_method, ZIP_EM_NONE) << plan.file << ": " << name;
         EXPECT_TRUE(stat.comp_method == ZIP_CM_STORE || stat.comp_method == ZIP_CM_DEFLATE) << name;
     }
     zip_discard(archive);
 }
 
 TEST_P(ShippedArchive, EveryPuzzleIsSoundFairAndSolvedByHints) {
-    const ArchiveSpec& spec = GetParam();
-    const auto checked = checkArchive(spec);
-    ASSERT_EQ(static_cast<int>(checked.size()), spec.puzzles) << spec.file;
+    const ArchivePlan& plan = GetParam();
+    const auto checked = checkArchive(plan);
+    ASSERT_EQ(static_cast<int>(checked.size()), plan.puzzles) << plan.file;
     for (const auto& c : checked) {
-        EXPECT_EQ(c.problem, "") << spec.file;
+        EXPECT_EQ(c.problem, "") << plan.file;
         if (c.problem.empty()) {
-            EXPECT_DOUBLE_EQ(c.difficulty, c.score) << spec.file << ": difficulty is not its score";
+            EXPECT_DOUBLE_EQ(c.difficulty, c.score) << plan.file << ": difficulty is not its score";
         }
     }
 }
 
 TEST_P(ShippedArchive, IsInPlayOrderByScore) {
-    const ArchiveSpec& spec = GetParam();
-    if (spec.kind == Kind::Scripted) GTEST_SKIP() << "the tutorial follows its script";
-    const auto difficulties = storedDifficulties(spec);
-    ASSERT_EQ(static_cast<int>(difficulties.size()), spec.puzzles) << spec.file;
+    const ArchivePlan& plan = GetParam();
+    if (plan.kind == Kind::Scripted) GTEST_SKIP() << "the tutorial follows its script";
+    const auto difficulties = storedDifficulties(plan);
+    ASSERT_EQ(static_cast<int>(difficulties.size()), plan.puzzles) << plan.file;
     for (size_t i = 1; i < difficulties.size(); ++i) {
-        EXPECT_LE(difficulties[i - 1], difficulties[i]) << spec.file << ": puzzle " << i;
+        EXPECT_LE(difficulties[i - 1], difficulties[i]) << plan.file << ": puzzle " << i;
     }
 }
 
 INSTANTIATE_TEST_SUITE_P(Puzzles, ShippedArchive, testing::ValuesIn(ArchiveSpecs()),
-                         [](const testing::TestParamInfo<ArchiveSpec>& param) {
+                         [](const testing::TestParamInfo<ArchivePlan>& param) {
                              const std::string& file = param.param.file;
                              std::string name = file.substr(0, file.size() - 4);
                              std::replace(name.begin(), name.end(), '-', '_');
@@ -200,9 +200,9 @@ INSTANTIATE_TEST_SUITE_P(Puzzles, ShippedArchive, testing::ValuesIn(ArchiveSpecs
 // A world labelled harder than another must really be harder: its median score is higher.
 // (Each stored difficulty is checked against its puzzle's score above.)
 TEST(ShippedWorlds, DifficultyLabelsFollowTheScores) {
-    std::vector<std::pair<int, const ArchiveSpec*>> ranked;
-    for (const auto& spec : ArchiveSpecs()) {
-        if (spec.labelRank > 0) ranked.push_back({spec.labelRank, &spec});
+    std::vector<std::pair<int, const ArchivePlan*>> ranked;
+    for (const auto& plan : ArchiveSpecs()) {
+        if (plan.labelRank > 0) ranked.push_back({plan.labelRank, &plan});
     }
     for (const auto& [rankA, a] : ranked) {
         for (const auto& [rankB, b] : ranked) {

@@ -18,40 +18,40 @@
 
 namespace lumkin::gen {
 
-void PrintTo(const ArchiveSpec& spec, std::ostream* os);
+void PrintTo(const ArchivePlan& plan, std::ostream* os);
 
 namespace {
 
-class RegeneratedArchive : public testing::TestWithParam<ArchiveSpec> {};
+class RegeneratedArchive : public testing::TestWithParam<ArchivePlan> {};
 
 TEST_P(RegeneratedArchive, HasTheShippedBytes) {
 #if defined(__SANITIZE_ADDRESS__)
     GTEST_SKIP() << "regenerating takes minutes under the sanitizers; the other builds compare the bytes";
 #endif
-    const ArchiveSpec& spec = GetParam();
+    const ArchivePlan& plan = GetParam();
     std::vector<Puzzle> puzzles;
     std::string error;
-    if (spec.kind == Kind::Scripted) {
+    if (plan.kind == Kind::Scripted) {
         puzzles = MakeTutorialPuzzles(&error);
     } else {
-        const WorldOutcome outcome = GenerateWorld(spec, CoreCount(), nullptr);
+        const WorldOutcome outcome = GenerateWorld(plan, CoreCount(), nullptr);
         error = outcome.error;
         puzzles = outcome.puzzles;
     }
     ASSERT_EQ(error, "");
     const auto dir = std::filesystem::temp_directory_path() / ("lumkin-regen-" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir);
-    const std::string path = (dir / spec.file).string();
+    const std::string path = (dir / plan.file).string();
     ASSERT_EQ(WritePuzzleArchive(path, puzzles), "");
     const std::string made = ReadFileBytes(path, &error);
     std::filesystem::remove_all(dir);
-    const std::string shipped = ReadFileBytes(std::string(LUMKIN_CONTENT_DIR) + "/Puzzles/" + spec.file, &error);
+    const std::string shipped = ReadFileBytes(std::string(LUMKIN_CONTENT_DIR) + "/Puzzles/" + plan.file, &error);
     ASSERT_EQ(error, "");
-    EXPECT_TRUE(made == shipped) << spec.file << " differs from what the generator makes now; regenerate it";
+    EXPECT_TRUE(made == shipped) << plan.file << " differs from what the generator makes now; regenerate it";
 }
 
 INSTANTIATE_TEST_SUITE_P(Puzzles, RegeneratedArchive, testing::ValuesIn(ArchiveSpecs()),
-                         [](const testing::TestParamInfo<ArchiveSpec>& param) {
+                         [](const testing::TestParamInfo<ArchivePlan>& param) {
                              const std::string& file = param.param.file;
                              std::string name = file.substr(0, file.size() - 4);
                              std::replace(name.begin(), name.end(), '-', '_');

@@ -116,6 +116,19 @@ TEST_P(FastSearchTest, AgreesWithTheLiteralSearch) {
                                         {static_cast<float>(to.X), static_cast<float>(to.Y)},
                                         count});
             }
+            // A second record for a pair already listed, and records between islands that are no
+            // candidates, which set nothing.
+            if (!candidates.empty() && round > 0) {
+                const auto& c = candidates[std::uniform_int_distribution<std::size_t>(0, candidates.size() - 1)(rng)];
+                lines.AddBoth(BoardLine{{static_cast<float>(c->Coordinate1.X), static_cast<float>(c->Coordinate1.Y)},
+                                        {static_cast<float>(c->Coordinate2.X), static_cast<float>(c->Coordinate2.Y)},
+                                        std::uniform_int_distribution<int>(0, 2)(rng)});
+                const auto& a = puzzle.points[std::uniform_int_distribution<std::size_t>(0, puzzle.points.size() - 1)(rng)];
+                const auto& b = puzzle.points[std::uniform_int_distribution<std::size_t>(0, puzzle.points.size() - 1)(rng)];
+                lines.AddBoth(BoardLine{{static_cast<float>(a.x), static_cast<float>(a.y)},
+                                        {static_cast<float>(b.x), static_cast<float>(b.y)},
+                                        1});
+            }
             ExpectSame(puzzle.points, &lines, what + " random " + std::to_string(round));
         }
 

@@ -107,6 +107,37 @@ TEST(SolverTest, UnfinishedSearchReportsOnlyWhatItDecided) {
     }
 }
 
+TEST(SolverTest, CopyOfTheLineMapFollowsTheFirstEnds) {
+    // (0,0) is a key before (2,0), so the copy lists (0,0)-(2,0) under (2,0) before (2,0)-(2,2), the
+    // other way round from the set-up's candidate order.
+    auto model = test::MakeModel(test::Points({{0, 2, 1}, {2, 2, 2}, {2, 0, 2}, {0, 0, 1}}));
+    const Coordinate u(0, 0), w(0, 2), v(2, 2), x(2, 0);
+    ASSERT_EQ(model.lineMap.Keys(), (std::vector<Coordinate>{u, w, v, x}));
+    ASSERT_EQ(model.lineMap.At(x)[0]->Coordinate2, v);
+    ASSERT_EQ(model.lineMap.At(x)[1]->Coordinate1, u);
+
+    LineMap copy = Solver::_copyLineMap(model.lineMap);
+    EXPECT_EQ(copy.Keys(), (std::vector<Coordinate>{u, w, x, v}));
+    const auto& atX = copy.At(x);
+    ASSERT_EQ(atX.size(), 2u);
+    EXPECT_EQ(atX[0]->Coordinate1, u);
+    EXPECT_EQ(atX[1]->Coordinate2, v);
+    // One new record per line, shared by its two ends and independent of the source.
+    EXPECT_EQ(atX[0].get(), copy.At(u)[1].get());
+    EXPECT_NE(atX[0].get(), model.lineMap.At(x)[1].get());
+    atX[0]->Count = 2;
+    EXPECT_EQ(model.lineMap.At(x)[1]->Count, 0);
+
+    // An island whose lines were all dropped keeps an empty list, added after the others.
+    for (const auto& key : model.lineMap.Keys()) {
+        std::erase_if(model.lineMap.At(key), [&](const auto& l) { return l->Coordinate1 == u; });
+    }
+    copy = Solver::_copyLineMap(model.lineMap);
+    ASSERT_EQ(copy.Size(), 4u);
+    EXPECT_EQ(copy.KeyAt(3), u);
+    EXPECT_TRUE(copy.At(u).empty());
+}
+
 TEST(SolverTest, RepeatedCallsAgree) {
     const auto points = test::Points({{1, 0, 2}, {4, 0, 2}, {1, 3, 2}, {4, 3, 2}, {6, 0, 1}});
     const auto a = Solver::Solve(points, nullptr);

@@ -68,19 +68,19 @@ T median(std::vector<T> values) {
     return values.size() % 2 == 1 ? values[mid] : (values[mid - 1] + values[mid]) / 2;
 }
 
-int generate(const ArchiveSpec& spec, const std::string& outDir, int workers) {
-    Progress progress(spec.file);
+int generate(const ArchivePlan& plan, const std::string& outDir, int workers) {
+    Progress progress(plan.file);
     std::vector<Puzzle> puzzles;
     std::string problem;
-    if (spec.kind == Kind::Scripted) {
+    if (plan.kind == Kind::Scripted) {
         puzzles = MakeTutorialPuzzles(&problem);
         if (problem.empty()) progress.Finish(std::to_string(puzzles.size()) + " puzzles");
     } else {
         const WorldOutcome outcome =
-            GenerateWorld(spec, workers, [&](int done, int total) { progress.Update(done, total); });
+            GenerateWorld(plan, workers, [&](int done, int total) { progress.Update(done, total); });
         problem = outcome.error;
         puzzles = outcome.puzzles;
-        progress.Finish(std::to_string(spec.candidates) + " candidates, " + std::to_string(outcome.made) +
+        progress.Finish(std::to_string(plan.candidates) + " candidates, " + std::to_string(outcome.made) +
                         " made, " + std::to_string(outcome.unique) + " unique, " + std::to_string(outcome.fitting) +
                         " fit, " + std::to_string(puzzles.size()) + " kept");
     }
@@ -88,7 +88,7 @@ int generate(const ArchiveSpec& spec, const std::string& outDir, int workers) {
         std::fprintf(stderr, "lumkin-gen: %s\n", problem.c_str());
         return 1;
     }
-    const std::string path = outDir + "/" + spec.file;
+    const std::string path = outDir + "/" + plan.file;
     if (auto error = WritePuzzleArchive(path, puzzles); !error.empty()) {
         std::fprintf(stderr, "lumkin-gen: %s\n", error.c_str());
         return 1;
@@ -116,16 +116,16 @@ int report(const std::string& dir, int workers) {
                 "trial hints per puzzle (median, max) | slowest hint (ms) |\n");
     std::printf("|---|---|---|---|---|---|\n");
     int status = 0;
-    for (const auto& spec : ArchiveSpecs()) {
+    for (const auto& plan : ArchiveSpecs()) {
         std::string error;
-        const std::string bytes = ReadFileBytes(dir + "/" + spec.file, &error);
+        const std::string bytes = ReadFileBytes(dir + "/" + plan.file, &error);
         const auto puzzles = error.empty() ? ReadPuzzleArchive(bytes, &error) : std::vector<Puzzle>{};
         if (!error.empty()) {
-            std::fprintf(stderr, "lumkin-gen: %s: %s\n", spec.file.c_str(), error.c_str());
+            std::fprintf(stderr, "lumkin-gen: %s: %s\n", plan.file.c_str(), error.c_str());
             status = 1;
             continue;
         }
-        Progress progress(spec.file);
+        Progress progress(plan.file);
         const auto results = RunInWorkers(
             static_cast<int>(puzzles.size()), workers,
             [&](int i) {
@@ -143,7 +143,7 @@ int report(const std::string& dir, int workers) {
         for (const auto& text : results) {
             const Candidate c = DecodeCandidate(text);
             if (!c.grade.solved) {
-                std::fprintf(stderr, "lumkin-gen: %s puzzle %d: %s\n", spec.file.c_str(), c.index,
+                std::fprintf(stderr, "lumkin-gen: %s puzzle %d: %s\n", plan.file.c_str(), c.index,
                              c.grade.failure.c_str());
                 status = 1;
             }
@@ -154,7 +154,7 @@ int report(const std::string& dir, int workers) {
         progress.Finish("graded");
         if (puzzles.empty()) continue;
         const double slowestMs = retimeSlowest(puzzles);
-        std::printf("| %s | %zu | %d, %g, %d | %g, %g, %g | %g, %d | %.2f |\n", spec.file.c_str(), puzzles.size(),
+        std::printf("| %s | %zu | %d, %g, %d | %g, %g, %g | %g, %d | %.2f |\n", plan.file.c_str(), puzzles.size(),
                     *std::min_element(islands.begin(), islands.end()), median<double>({islands.begin(), islands.end()}),
                     *std::max_element(islands.begin(), islands.end()),
                     *std::min_element(scores.begin(), scores.end()), median(scores),
@@ -183,17 +183,17 @@ int main(int argc, char** argv) {
     CLI11_PARSE(app, argc, argv);
 
     if (doReport) return report(outDir, workers);
-    std::vector<const ArchiveSpec*> chosen;
+    std::vector<const ArchivePlan*> chosen;
     if (all) {
-        for (const auto& spec : ArchiveSpecs()) chosen.push_back(&spec);
+        for (const auto& plan : ArchiveSpecs()) chosen.push_back(&plan);
     }
     for (const auto& name : worlds) {
-        const ArchiveSpec* spec = FindArchiveSpec(name);
-        if (!spec) {
+        const ArchivePlan* plan = FindArchiveSpec(name);
+        if (!plan) {
             std::fprintf(stderr, "lumkin-gen: no archive called \"%s\"\n", name.c_str());
             return 2;
         }
-        chosen.push_back(spec);
+        chosen.push_back(plan);
     }
     if (chosen.empty()) {
         std::fprintf(stderr, "%s", app.help().c_str());
@@ -202,8 +202,8 @@ int main(int argc, char** argv) {
     std::error_code made;
     std::filesystem::create_directories(outDir, made);
     const auto start = Clock::now();
-    for (const ArchiveSpec* spec : chosen) {
-        if (int status = generate(*spec, outDir, workers); status != 0) return status;
+    for (const ArchivePlan* plan : chosen) {
+        if (int status = generate(*plan, outDir, workers); status != 0) return status;
     }
     std::fprintf(stderr, "lumkin-gen: done in %.1f s\n", secondsSince(start));
     return 0;

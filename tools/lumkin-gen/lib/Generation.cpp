@@ -11,11 +11,11 @@
 
 namespace lumkin::gen {
 
-Candidate EvaluateCandidate(const ArchiveSpec& spec, int index) {
+Candidate EvaluateCandidate(const ArchivePlan& plan, int index) {
     Candidate candidate;
     candidate.index = index;
-    Random random(Random::SeedFor(spec.seed, static_cast<uint64_t>(index)));
-    auto made = MakeSolution(spec.maker, random);
+    Random random(Random::SeedFor(plan.seed, static_cast<uint64_t>(index)));
+    auto made = MakeSolution(plan.maker, random);
     if (!made) return candidate;
     candidate.made = true;
     candidate.puzzle = made->puzzle;
@@ -64,13 +64,13 @@ Candidate DecodeCandidate(const std::string& text) {
     return c;
 }
 
-bool FitsWorld(const ArchiveSpec& spec, const Puzzle& puzzle, const Grade& grade) {
+bool FitsWorld(const ArchivePlan& plan, const Puzzle& puzzle, const Grade& grade) {
     const int islands = static_cast<int>(puzzle.points.size());
-    if (!grade.solved || islands < spec.minIslands || islands > spec.maxIslands) return false;
-    switch (spec.kind) {
+    if (!grade.solved || islands < plan.minIslands || islands > plan.maxIslands) return false;
+    switch (plan.kind) {
         case Kind::Scripted: return true;
         case Kind::RulesOnly: return grade.trialHints == 0;
-        case Kind::FewTrials: return grade.trialHints <= spec.maxTrialHints;
+        case Kind::FewTrials: return grade.trialHints <= plan.maxTrialHints;
         case Kind::NeedsTrials: return grade.trialHints > 0;
     }
     return false;
@@ -81,31 +81,31 @@ void SortByScore(std::vector<Candidate>& candidates) {
                      [](const Candidate& a, const Candidate& b) { return a.score < b.score; });
 }
 
-WorldOutcome GenerateWorld(const ArchiveSpec& spec, int workers, const std::function<void(int, int)>& progress) {
+WorldOutcome GenerateWorld(const ArchivePlan& plan, int workers, const std::function<void(int, int)>& progress) {
     WorldOutcome outcome;
     const auto results = RunInWorkers(
-        spec.candidates, workers, [&](int index) { return EncodeCandidate(EvaluateCandidate(spec, index)); },
+        plan.candidates, workers, [&](int index) { return EncodeCandidate(EvaluateCandidate(plan, index)); },
         [&](int done) {
-            if (progress) progress(done, spec.candidates);
+            if (progress) progress(done, plan.candidates);
         });
     std::vector<Candidate> fitting;
     for (const auto& text : results) {
         Candidate c = DecodeCandidate(text);
         outcome.made += c.made ? 1 : 0;
         outcome.unique += c.unique ? 1 : 0;
-        if (c.unique && FitsWorld(spec, c.puzzle, c.grade)) fitting.push_back(std::move(c));
+        if (c.unique && FitsWorld(plan, c.puzzle, c.grade)) fitting.push_back(std::move(c));
     }
     outcome.fitting = static_cast<int>(fitting.size());
-    if (spec.pick == Pick::Hardest) {
+    if (plan.pick == Pick::Hardest) {
         std::stable_sort(fitting.begin(), fitting.end(),
                          [](const Candidate& a, const Candidate& b) { return a.score > b.score; });
     }
-    if (static_cast<int>(fitting.size()) > spec.puzzles) fitting.resize(static_cast<size_t>(spec.puzzles));
+    if (static_cast<int>(fitting.size()) > plan.puzzles) fitting.resize(static_cast<size_t>(plan.puzzles));
     SortByScore(fitting);
     for (const auto& c : fitting) outcome.puzzles.push_back(c.puzzle);
-    if (static_cast<int>(outcome.puzzles.size()) < spec.puzzles) {
-        outcome.error = spec.file + ": only " + std::to_string(outcome.puzzles.size()) + " of " +
-                        std::to_string(spec.puzzles) + " puzzles fit (" + std::to_string(spec.candidates) +
+    if (static_cast<int>(outcome.puzzles.size()) < plan.puzzles) {
+        outcome.error = plan.file + ": only " + std::to_string(outcome.puzzles.size()) + " of " +
+                        std::to_string(plan.puzzles) + " puzzles fit (" + std::to_string(plan.candidates) +
                         " candidates, " + std::to_string(outcome.unique) + " unique)";
     }
     return outcome;

@@ -20,15 +20,15 @@ struct Candidate {
     double score = 0;
 };
 
-// Makes, checks and (when unique) grades candidate number index of the spec's stream.
-Candidate EvaluateCandidate(const ArchiveSpec& spec, int index);
+// Makes, checks and (when unique) grades candidate number index of the plan's stream.
+Candidate EvaluateCandidate(const ArchivePlan& plan, int index);
 
 std::string EncodeCandidate(const Candidate& candidate);
 Candidate DecodeCandidate(const std::string& text);
 
 // Whether a graded puzzle has what the world asks for: solved by hints, the right sort of hints,
 // the island range.
-bool FitsWorld(const ArchiveSpec& spec, const Puzzle& puzzle, const Grade& grade);
+bool FitsWorld(const ArchivePlan& plan, const Puzzle& puzzle, const Grade& grade);
 
 struct WorldOutcome {
     std::vector<Puzzle> puzzles;  // in play order, difficulty set to the score
@@ -38,8 +38,8 @@ struct WorldOutcome {
     std::string error;            // empty when the world got all its puzzles
 };
 
-// Runs every candidate of the spec over workers processes and picks the world's puzzles.
-WorldOutcome GenerateWorld(const ArchiveSpec& spec, int workers, const std::function<void(int, int)>& progress);
+// Runs every candidate of the plan over workers processes and picks the world's puzzles.
+WorldOutcome GenerateWorld(const ArchivePlan& plan, int workers, const std::function<void(int, int)>& progress);
 
 // Sorts by score, keeping the earlier of two equal ones first.
 void SortByScore(std::vector<Candidate>& candidates);

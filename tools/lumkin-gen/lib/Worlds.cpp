@@ -2,15 +2,15 @@
 
 namespace lumkin::gen {
 
-const std::vector<ArchiveSpec>& ArchiveSpecs() {
-    static const std::vector<ArchiveSpec> specs = [] {
-        std::vector<ArchiveSpec> all;
-        auto add = [&](ArchiveSpec spec) {
-            spec.maker.width = spec.width;
-            spec.maker.height = spec.height;
-            spec.maker.minIslands = spec.minIslands;
-            spec.maker.maxIslands = spec.maxIslands;
-            all.push_back(spec);
+const std::vector<ArchivePlan>& ArchiveSpecs() {
+    static const std::vector<ArchivePlan> plans = [] {
+        std::vector<ArchivePlan> all;
+        auto add = [&](ArchivePlan plan) {
+            plan.maker.width = plan.width;
+            plan.maker.height = plan.height;
+            plan.maker.minIslands = plan.minIslands;
+            plan.maker.maxIslands = plan.maxIslands;
+            all.push_back(plan);
         };
         add({"tutorial.zip", "The Meadow", "Tutorial", 0, 5, 7, 2, 10, 10, Kind::Scripted, 0, Pick::First, 100, 0,
              {}});
@@ -33,13 +33,13 @@ const std::vector<ArchiveSpec>& ArchiveSpecs() {
              Pick::Hardest, 106, 20000, knotted});
         return all;
     }();
-    return specs;
+    return plans;
 }
 
-const ArchiveSpec* FindArchiveSpec(const std::string& fileOrWorld) {
-    for (const auto& spec : ArchiveSpecs()) {
-        if (spec.file == fileOrWorld || spec.world == fileOrWorld || spec.file == fileOrWorld + ".zip") {
-            return &spec;
+const ArchivePlan* FindArchiveSpec(const std::string& fileOrWorld) {
+    for (const auto& plan : ArchiveSpecs()) {
+        if (plan.file == fileOrWorld || plan.world == fileOrWorld || plan.file == fileOrWorld + ".zip") {
+            return &plan;
         }
     }
     return nullptr;

@@ -23,7 +23,7 @@ enum class Pick {
     Hardest,  // the ones with the highest scores
 };
 
-struct ArchiveSpec {
+struct ArchivePlan {
     std::string file;       // "small-easy.zip"
     std::string world;      // "The Moorland"
     std::string label;      // the world's difficulty label
@@ -42,8 +42,8 @@ struct ArchiveSpec {
 };
 
 // In play order of the worlds, the tutorial first.
-const std::vector<ArchiveSpec>& ArchiveSpecs();
+const std::vector<ArchivePlan>& ArchiveSpecs();
 
-const ArchiveSpec* FindArchiveSpec(const std::string& fileOrWorld);
+const ArchivePlan* FindArchiveSpec(const std::string& fileOrWorld);
 
 }  // namespace lumkin::gen

@@ -1,0 +1,277 @@
+#include "platform/UiLayout.h"
+
+#include <algorithm>
+
+namespace lumkin {
+
+namespace {
+
+struct Frame {
+    Vec2 offset;       // where local (0, 0) lies in canvas units
+    Vec2 scale{1, 1};  // local units to canvas units
+    Vec2 min;          // the rectangle in local units
+    Vec2 size;
+};
+
+// The outermost canvas above the object (a nested canvas is laid out as part of its parent's), and the
+// chain of objects from the object up to it.
+const Canvas* canvasOf(const SceneObject& object, std::vector<const SceneObject*>& chain) {
+    const Canvas* found = nullptr;
+    size_t length = 0;
+    for (const SceneObject* o = &object; o != nullptr; o = o->Parent()) {
+        chain.push_back(o);
+        if (auto* canvas = o->Get<Canvas>()) {
+            found = canvas;
+            length = chain.size();
+        }
+    }
+    chain.resize(length);
+    return found;
+}
+
+// A canvas's own rectangle is the screen; rect transforms on canvases are ignored.
+const RectTransform* layoutOf(const SceneObject& o) { return o.Get<Canvas>() ? nullptr : o.Get<RectTransform>(); }
+
+Vec2 canvasSize(const Canvas& canvas, int w, int h) {
+    const float s = CanvasScale(canvas, w, h);
+    return {float(w) / s, float(h) / s};
+}
+
+Frame childFrame(const Frame& parent, const RectTransform& rt) {
+    const Vec2 aMin{parent.min.x + parent.size.x * rt.anchorMin.x, parent.min.y + parent.size.y * rt.anchorMin.y};
+    const Vec2 aMax{parent.min.x + parent.size.x * rt.anchorMax.x, parent.min.y + parent.size.y * rt.anchorMax.y};
+    const Vec2 span = aMax - aMin;
+    const Vec2 size = span + rt.sizeDelta;
+    const Vec2 pivotPos{aMin.x + span.x * rt.pivot.x + rt.anchoredPosition.x,
+                        aMin.y + span.y * rt.pivot.y + rt.anchoredPosition.y};
+    Frame f;
+    f.offset = {parent.offset.x + pivotPos.x * parent.scale.x, parent.offset.y + pivotPos.y * parent.scale.y};
+    f.scale = {parent.scale.x * rt.scale.x, parent.scale.y * rt.scale.y};
+    f.min = {-size.x * rt.pivot.x, -size.y * rt.pivot.y};
+    f.size = size;
+    return f;
+}
+
+UiRect toRect(const Frame& f) {
+    UiRect r{f.offset.x + f.min.x * f.scale.x, f.offset.y + f.min.y * f.scale.y, f.size.x * f.scale.x,
+             f.size.y * f.scale.y};
+    if (r.width < 0) {
+        r.x += r.width;
+        r.width = -r.width;
+    }
+    if (r.height < 0) {
+        r.y += r.height;
+        r.height = -r.height;
+    }
+    return r;
+}
+
+void findCanvases(const std::vector<std::unique_ptr<SceneObject>>& list, std::vector<const Canvas*>& out) {
+    for (const auto& o : list) {
+        if (o->IsDestroyed() || !o->ActiveSelf()) continue;
+        if (auto* canvas = o->Get<Canvas>()) {
+            out.push_back(canvas);
+            continue;
+        }
+        findCanvases(o->Children(), out);
+    }
+}
+
+bool isTarget(const SceneObject& o) {
+    if (auto* image = o.Get<UiImage>(); image && image->enabled && image->raycastTarget) return true;
+    if (auto* text = o.Get<UiText>(); text && text->enabled && text->raycastTarget) return true;
+    return false;
+}
+
+// Walks a canvas in drawing order, keeping the last target that contains the point (the topmost).
+void hitWalk(const SceneObject& o, const Frame& parent, Vec2 point, float alpha, SceneObject*& hit) {
+    if (o.IsDestroyed() || !o.ActiveSelf()) return;
+    if (auto* group = o.Get<UiGroup>()) {
+        if (!group->blocksRaycasts) return;
+        alpha *= group->alpha;
+    }
+    if (alpha <= 0.0f) return;
+    Frame f = parent;
+    if (auto* rt = layoutOf(o)) f = childFrame(parent, *rt);
+    if (isTarget(o) && toRect(f).Contains(point)) hit = const_cast<SceneObject*>(&o);
+    for (const auto& child : o.Children()) hitWalk(*child, f, point, alpha, hit);
+}
+
+void drawWalk(const SceneObject& o, const Frame& parent, UiPlacement& p, float alpha,
+              const std::function<void(const SceneObject&, const UiPlacement&, float)>& visit) {
+    if (o.IsDestroyed() || !o.ActiveSelf()) return;
+    if (auto* group = o.Get<UiGroup>()) alpha *= group->alpha;
+    Frame f = parent;
+    if (auto* rt = layoutOf(o)) f = childFrame(parent, *rt);
+    p.rect = toRect(f);
+    p.scale = f.scale;
+    visit(o, p, alpha);
+    for (const auto& child : o.Children()) drawWalk(*child, f, p, alpha, visit);
+}
+
+void collectButtons(const std::vector<std::unique_ptr<SceneObject>>& list, std::vector<UiButton*>& out) {
+    for (const auto& o : list) {
+        if (o->IsDestroyed()) continue;
+        for (const auto& c : o->Components()) {
+            if (auto* b = dynamic_cast<UiButton*>(c.get())) out.push_back(b);
+        }
+        collectButtons(o->Children(), out);
+    }
+}
+
+}  // namespace
+
+float CanvasScale(const Canvas& canvas, int screenWidth, int screenHeight) {
+    const float sx = float(screenWidth) / std::max(1.0f, canvas.referenceWidth);
+    const float sy = float(screenHeight) / std::max(1.0f, canvas.referenceHeight);
+    return std::max(1e-4f, std::min(sx, sy));
+}
+
+bool PlaceUi(const SceneObject& object, const Camera& camera, UiPlacement& out) {
+    std::vector<const SceneObject*> chain;
+    const Canvas* canvas = canvasOf(object, chain);
+    if (!canvas) return false;
+    Frame f;
+    f.size = canvasSize(*canvas, camera.screenWidth, camera.screenHeight);
+    // The chain runs from the object up to the canvas; lay out from the top down.
+    for (auto it = chain.rbegin() + 1; it != chain.rend(); ++it) {
+        if (auto* rt = layoutOf(**it)) f = childFrame(f, *rt);
+    }
+    out.canvas = canvas;
+    out.rect = toRect(f);
+    out.scale = f.scale;
+    out.canvasScale = CanvasScale(*canvas, camera.screenWidth, camera.screenHeight);
+    out.screenHeight = camera.screenHeight;
+    return true;
+}
+
+Vec2 CanvasToScreen(const UiPlacement& p, Vec2 c) {
+    return {c.x * p.canvasScale, float(p.screenHeight) - c.y * p.canvasScale};
+}
+
+Vec2 ScreenToCanvas(const UiPlacement& p, Vec2 s) {
+    return {s.x / p.canvasScale, (float(p.screenHeight) - s.y) / p.canvasScale};
+}
+
+UiRect ScreenRectOf(const UiPlacement& p) {
+    const Vec2 topLeft = CanvasToScreen(p, {p.rect.x, p.rect.y + p.rect.height});
+    return {topLeft.x, topLeft.y, p.rect.width * p.canvasScale, p.rect.height * p.canvasScale};
+}
+
+Vec3 UiWorldPosition(const SceneObject& object, const Camera& camera) {
+    UiPlacement p;
+    if (!PlaceUi(object, camera, p)) return object.transform.Position();
+    const Vec2 centre = CanvasToScreen(p, {p.rect.x + p.rect.width * 0.5f, p.rect.y + p.rect.height * 0.5f});
+    return camera.ScreenToWorld(centre);
+}
+
+std::vector<const Canvas*> CanvasesInDrawOrder(const Scene& scene) {
+    std::vector<const Canvas*> out;
+    findCanvases(scene.Roots(), out);
+    std::stable_sort(out.begin(), out.end(), [](const Canvas* a, const Canvas* b) {
+        if (a->sortingOrder != b->sortingOrder) return a->sortingOrder < b->sortingOrder;
+        return a->Owner().Serial() < b->Owner().Serial();
+    });
+    return out;
+}
+
+void ForEachUiObject(const Canvas& canvas, const Camera& camera,
+                     const std::function<void(const SceneObject&, const UiPlacement&, float alpha)>& visit) {
+    const SceneObject& root = canvas.Owner();
+    if (!root.ActiveInHierarchy()) return;
+    Frame f;
+    f.size = canvasSize(canvas, camera.screenWidth, camera.screenHeight);
+    UiPlacement p;
+    p.canvas = &canvas;
+    p.canvasScale = CanvasScale(canvas, camera.screenWidth, camera.screenHeight);
+    p.screenHeight = camera.screenHeight;
+    drawWalk(root, f, p, 1.0f, visit);
+}
+
+SceneObject* UiHitTest(const Scene& scene, const Camera& camera, Vec2 screen) {
+    const auto canvases = CanvasesInDrawOrder(scene);
+    for (auto it = canvases.rbegin(); it != canvases.rend(); ++it) {
+        const Canvas& canvas = **it;
+        const SceneObject& root = canvas.Owner();
+        if (!root.ActiveInHierarchy()) continue;
+        const float s = CanvasScale(canvas, camera.screenWidth, camera.screenHeight);
+        const Vec2 point{screen.x / s, (float(camera.screenHeight) - screen.y) / s};
+        Frame f;
+        f.size = canvasSize(canvas, camera.screenWidth, camera.screenHeight);
+        SceneObject* hit = nullptr;
+        float alpha = 1.0f;
+        if (auto* group = root.Get<UiGroup>()) {
+            if (!group->blocksRaycasts) continue;
+            alpha = group->alpha;
+        }
+        if (alpha <= 0.0f) continue;
+        if (isTarget(root) && toRect(f).Contains(point)) hit = const_cast<SceneObject*>(&root);
+        for (const auto& child : root.Children()) hitWalk(*child, f, point, alpha, hit);
+        if (hit) return hit;
+    }
+    return nullptr;
+}
+
+bool IsOverBlockingUi(const Scene& scene, const Camera& camera, Vec2 screen) {
+    return UiHitTest(scene, camera, screen) != nullptr;
+}
+
+UiButton* ButtonFor(SceneObject* object) {
+    for (SceneObject* o = object; o != nullptr; o = o->Parent()) {
+        if (auto* button = o->Get<UiButton>()) return button;
+        if (o->Get<Canvas>()) break;
+    }
+    return nullptr;
+}
+
+void UiInputRouter::Route(Scene& scene, const Input& input, const Camera& camera) {
+    bool press = false, release = false, held = false, hover = true;
+    Vec2 position = input.pointerPosition;
+    if (input.touches.size() == 1) {
+        const Touch& t = input.touches.front();
+        position = t.position;
+        hover = false;
+        if (t.phase == TouchPhase::Began) {
+            press = true;
+            held = true;
+            _touchId = t.id;
+        } else if (t.phase == TouchPhase::Ended) {
+            release = t.id == _touchId;
+        } else if (t.phase == TouchPhase::Cancelled) {
+            _pressedSerial = 0;
+        } else {
+            held = true;
+        }
+    } else {
+        press = input.pointerPressed;
+        release = input.pointerReleased;
+        held = input.pointerHeld;
+        // A multi-touch gesture cancels a press begun by one finger.
+        if (input.touches.size() > 1) _pressedSerial = 0;
+    }
+
+    UiButton* under = nullptr;
+    if (press || release || hover || held) under = ButtonFor(UiHitTest(scene, camera, position));
+    const uint64_t underSerial = under ? under->Owner().Serial() : 0;
+
+    if (press) _pressedSerial = under && IsInteractable(under->Owner()) ? underSerial : 0;
+    if (release) {
+        const uint64_t pressed = _pressedSerial;
+        _pressedSerial = 0;
+        _touchId = -1;
+        if (under && pressed != 0 && underSerial == pressed && IsInteractable(under->Owner())) {
+            PressButton(under->Owner());
+        }
+        held = false;
+    }
+
+    std::vector<UiButton*> buttons;
+    collectButtons(scene.Roots(), buttons);
+    for (UiButton* b : buttons) {
+        const uint64_t serial = b->Owner().Serial();
+        b->hovered = hover && serial == underSerial;
+        b->pressed = held && serial == _pressedSerial && serial == underSerial;
+    }
+}
+
+}  // namespace lumkin

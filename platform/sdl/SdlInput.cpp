@@ -1,0 +1,71 @@
+#include "platform/sdl/SdlInput.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+
+namespace lumkin {
+
+namespace {
+
+Touch* findTouch(Input& input, int64_t id) {
+    auto it = std::find_if(input.touches.begin(), input.touches.end(), [id](const Touch& t) { return t.id == id; });
+    return it == input.touches.end() ? nullptr : &*it;
+}
+
+}  // namespace
+
+bool ApplyInputEvent(const SDL_Event& e, Input& input, PixelScale scale, int screenWidth, int screenHeight) {
+    switch (e.type) {
+        case SDL_MOUSEMOTION:
+            if (e.motion.which == SDL_TOUCH_MOUSEID) return false;
+            input.pointerPosition = {float(e.motion.x) * scale.x, float(e.motion.y) * scale.y};
+            return true;
+        case SDL_MOUSEBUTTONDOWN:
+            if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) return false;
+            input.pointerPosition = {float(e.button.x) * scale.x, float(e.button.y) * scale.y};
+            if (!input.pointerHeld) input.pointerPressed = true;
+            input.pointerHeld = true;
+            return true;
+        case SDL_MOUSEBUTTONUP:
+            if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) return false;
+            input.pointerPosition = {float(e.button.x) * scale.x, float(e.button.y) * scale.y};
+            if (input.pointerHeld) input.pointerReleased = true;
+            input.pointerHeld = false;
+            return true;
+        case SDL_FINGERDOWN:
+        case SDL_FINGERMOTION:
+        case SDL_FINGERUP: {
+            const Vec2 p{e.tfinger.x * float(screenWidth), e.tfinger.y * float(screenHeight)};
+            const int64_t id = int64_t(e.tfinger.fingerId);
+            Touch* t = findTouch(input, id);
+            if (e.type == SDL_FINGERDOWN) {
+                if (t) {
+                    t->phase = TouchPhase::Began;
+                    t->position = p;
+                } else {
+                    input.touches.push_back({id, TouchPhase::Began, p});
+                }
+            } else if (t) {
+                t->position = p;
+                if (e.type == SDL_FINGERUP) {
+                    t->phase = TouchPhase::Ended;
+                } else if (t->phase != TouchPhase::Began) {
+                    // A move in the frame of the touch-down keeps it a began.
+                    t->phase = TouchPhase::Moved;
+                }
+            }
+            return true;
+        }
+        case SDL_KEYDOWN:
+            if (e.key.repeat == 0 && (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK)) {
+                input.backPressed = true;
+                return true;
+            }
+            return false;
+        default:
+            return false;
+    }
+}
+
+}  // namespace lumkin

@@ -1,0 +1,623 @@
+#include "platform/sdl/SdlRenderer.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+#include <SDL_ttf.h>
+
+#include <algorithm>
+#include <cmath>
+#include <iostream>
+
+#include "platform/Ui.h"
+#include "platform/UiLayout.h"
+#include "platform/Views.h"
+
+namespace lumkin {
+
+namespace {
+
+Uint8 channel(float v) { return Uint8(std::lround(Clamp01(v) * 255.0f)); }
+
+SDL_Color toSdl(Color c, float alpha = 1.0f) { return {channel(c.r), channel(c.g), channel(c.b), channel(c.a * alpha)}; }
+
+Color lerp(Color a, Color b, float t) {
+    return {Lerp(a.r, b.r, t), Lerp(a.g, b.g, t), Lerp(a.b, b.b, t), Lerp(a.a, b.a, t)};
+}
+
+Color multiply(Color a, Color b) { return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a}; }
+
+Vec2 normalised(Vec2 v) {
+    const float l = v.Length();
+    return l > 1e-9f ? v / l : Vec2{0, 0};
+}
+
+Vec2 perpendicular(Vec2 v) { return {-v.y, v.x}; }
+
+// Triangles built in some 2D space, mapped to screen pixels as they are added.
+class Mesh {
+public:
+    explicit Mesh(std::function<Vec2(Vec2)> toScreen) : _toScreen(std::move(toScreen)) {}
+
+    int Vertex(Vec2 p, SDL_Color c, Vec2 uv = {}) {
+        const Vec2 s = _toScreen(p);
+        _vertices.push_back({{s.x, s.y}, c, {uv.x, uv.y}});
+        return int(_vertices.size()) - 1;
+    }
+    void Triangle(int a, int b, int c) { _indices.insert(_indices.end(), {a, b, c}); }
+    void Quad(int a, int b, int c, int d) {
+        Triangle(a, b, c);
+        Triangle(a, c, d);
+    }
+    // A filled disc (or the half towards `towards` when given), for round caps and joins.
+    void Disc(Vec2 centre, float radius, SDL_Color c, int segments) {
+        const int middle = Vertex(centre, c);
+        int first = -1, previous = -1;
+        for (int i = 0; i <= segments; ++i) {
+            const float a = 2.0f * kPi * float(i) / float(segments);
+            const int v = i == segments ? first
+                                        : Vertex(centre + Vec2{std::cos(a), std::sin(a)} * radius, c);
+            if (i == 0) first = v;
+            if (previous >= 0) Triangle(middle, previous, v);
+            previous = v;
+        }
+    }
+    void Draw(SDL_Renderer* renderer, SDL_Texture* texture) const {
+        if (_indices.empty()) return;
+        SDL_RenderGeometry(renderer, texture, _vertices.data(), int(_vertices.size()), _indices.data(),
+                           int(_indices.size()));
+    }
+    bool Empty() const { return _indices.empty(); }
+
+private:
+    std::function<Vec2(Vec2)> _toScreen;
+    std::vector<SDL_Vertex> _vertices;
+    std::vector<int> _indices;
+};
+
+// Frames an unused rasterisation is kept.
+constexpr uint64_t kKeepSprites = 600;
+constexpr uint64_t kKeepTexts = 120;
+
+enum class Kind { Sprite, Line, Trail, Light };
+
+struct Item {
+    int layer;
+    int order;
+    uint64_t serial;
+    size_t index;
+    Kind kind;
+    const Component* component;
+};
+
+void addItem(std::vector<Item>& out, const Sorting& sorting, const SceneObject& o, size_t index, Kind kind,
+             const Component* c) {
+    out.push_back({int(sorting.layer), sorting.order, o.Serial(), index, kind, c});
+}
+
+void collectWorld(const std::vector<std::unique_ptr<SceneObject>>& list, std::vector<Item>& out) {
+    for (const auto& o : list) {
+        if (o->IsDestroyed() || !o->ActiveSelf()) continue;
+        // UI lives under canvases and is drawn by the overlay pass.
+        if (o->Get<Canvas>()) continue;
+        const auto& components = o->Components();
+        for (size_t i = 0; i < components.size(); ++i) {
+            const Component* c = components[i].get();
+            if (auto* s = dynamic_cast<const SpriteView*>(c); s && s->enabled) {
+                addItem(out, s->sorting, *o, i, Kind::Sprite, c);
+            } else if (auto* l = dynamic_cast<const LineStripView*>(c); l && l->enabled) {
+                addItem(out, l->sorting, *o, i, Kind::Line, c);
+            } else if (auto* t = dynamic_cast<const TrailView*>(c); t && t->enabled) {
+                addItem(out, t->sorting, *o, i, Kind::Trail, c);
+            } else if (auto* g = dynamic_cast<const Light2D*>(c); g && g->enabled) {
+                addItem(out, g->sorting, *o, i, Kind::Light, c);
+            }
+        }
+        collectWorld(o->Children(), out);
+    }
+}
+
+int discSegments(float radiusPx) { return std::clamp(int(radiusPx * 0.8f), 6, 32); }
+
+// The strip between two points as a quad with colours at both ends.
+void segment(Mesh& mesh, Vec2 a, Vec2 b, float halfWidth, SDL_Color ca, SDL_Color cb) {
+    const Vec2 n = perpendicular(normalised(b - a)) * halfWidth;
+    const int v0 = mesh.Vertex(a + n, ca), v1 = mesh.Vertex(b + n, cb);
+    const int v2 = mesh.Vertex(b - n, cb), v3 = mesh.Vertex(a - n, ca);
+    mesh.Quad(v0, v1, v2, v3);
+}
+
+// A dash with rounded ends that stays within [a, b]; a dash shorter than the width becomes a dot.
+void pill(Mesh& mesh, Vec2 a, Vec2 b, float halfWidth, SDL_Color ca, SDL_Color cb, int segments) {
+    const float length = Distance(a, b);
+    const Vec2 d = normalised(b - a);
+    if (length <= 2.0f * halfWidth) {
+        mesh.Disc((a + b) * 0.5f, length * 0.5f, ca, segments);
+        return;
+    }
+    const Vec2 a2 = a + d * halfWidth, b2 = b - d * halfWidth;
+    segment(mesh, a2, b2, halfWidth, ca, cb);
+    mesh.Disc(a2, halfWidth, ca, segments);
+    mesh.Disc(b2, halfWidth, cb, segments);
+}
+
+// Parts of a segment where the pattern's phase, dot(point, frequency), has a fraction below one half.
+std::vector<std::pair<float, float>> dashes(Vec2 a, Vec2 b, Vec2 frequency) {
+    std::vector<std::pair<float, float>> out;
+    const float length = Distance(a, b);
+    if (length <= 0) return out;
+    const Vec2 d = (b - a) / length;
+    float rate = d.x * frequency.x + d.y * frequency.y;
+    // A pattern across the strand's axis would give a constant phase: space it along the strand instead.
+    if (std::abs(rate) < 1e-4f * frequency.Length()) rate = frequency.Length();
+    const float p0 = a.x * frequency.x + a.y * frequency.y;
+    const float p1 = p0 + rate * length;
+    const float lo = std::min(p0, p1), hi = std::max(p0, p1);
+    constexpr int kMaxDashes = 4096;
+    for (float n = std::floor(lo); n < hi && int(out.size()) < kMaxDashes; n += 1.0f) {
+        const float s0 = std::max(lo, n), s1 = std::min(hi, n + 0.5f);
+        if (s1 <= s0) continue;
+        float t0 = (s0 - p0) / rate, t1 = (s1 - p0) / rate;
+        if (t0 > t1) std::swap(t0, t1);
+        out.emplace_back(std::clamp(t0, 0.0f, length), std::clamp(t1, 0.0f, length));
+    }
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+void drawLine(SDL_Renderer* r, const LineStripView& line, const Camera& camera) {
+    if (line.points.size() < 2) return;
+    const Transform& t = line.Owner().transform;
+    const bool world = line.useWorldSpace;
+    Mesh mesh([&](Vec2 p) { return camera.WorldToScreen(world ? Vec3(p) : t.TransformPoint(Vec3(p))); });
+    std::vector<Vec2> pts;
+    for (const Vec3& p : line.points) pts.push_back(p.XY());
+    float total = 0;
+    for (size_t i = 1; i < pts.size(); ++i) total += Distance(pts[i - 1], pts[i]);
+    const float half = line.width * 0.5f;
+    const Vec3 ws = world ? Vec3{1, 1, 1} : t.WorldScale();
+    const float halfPx = half * (std::abs(ws.x) + std::abs(ws.y)) * 0.5f * camera.PixelsPerUnit();
+    const int segs = discSegments(halfPx);
+    auto colourAt = [&](float s) {
+        return toSdl(lerp(line.startColor, line.endColor, total > 0 ? Clamp01(s / total) : 0.0f));
+    };
+    const Vec4 f4 = line.GetVector("_Frequency");
+    const Vec2 frequency{f4.x, f4.y};
+    const bool tentative = frequency.x != 0.0f || frequency.y != 0.0f;
+    float along = 0;
+    for (size_t i = 1; i < pts.size(); ++i) {
+        const Vec2 a = pts[i - 1], b = pts[i];
+        const float length = Distance(a, b);
+        if (tentative) {
+            const Vec2 d = length > 0 ? (b - a) / length : Vec2{};
+            for (const auto& [s0, s1] : dashes(a, b, frequency)) {
+                pill(mesh, a + d * s0, a + d * s1, half, colourAt(along + s0), colourAt(along + s1), segs);
+            }
+        } else {
+            if (length > 0) segment(mesh, a, b, half, colourAt(along), colourAt(along + length));
+            // Round joins and caps.
+            if (i == 1) mesh.Disc(a, half, colourAt(0), segs);
+            mesh.Disc(b, half, colourAt(along + length), segs);
+        }
+        along += length;
+    }
+    SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_BLEND);
+    mesh.Draw(r, nullptr);
+}
+
+void drawTrail(SDL_Renderer* r, const TrailView& trail, const Camera& camera, double now) {
+    std::vector<std::pair<Vec2, double>> pts;
+    for (const auto& s : trail.Samples()) pts.emplace_back(s.position.XY(), s.time);
+    const Vec2 head = trail.Owner().transform.Position().XY();
+    if (pts.empty() || (pts.back().first - head).SqrLength() > 1e-10f) pts.emplace_back(head, now);
+    if (pts.size() < 2 || trail.time <= 0) return;
+    Mesh mesh([&](Vec2 p) { return camera.WorldToScreen(Vec3(p)); });
+    int previousA = -1, previousB = -1;
+    for (size_t i = 0; i < pts.size(); ++i) {
+        const Vec2 p = pts[i].first;
+        const Vec2 before = i > 0 ? pts[i - 1].first : p;
+        const Vec2 after = i + 1 < pts.size() ? pts[i + 1].first : p;
+        const Vec2 n = perpendicular(normalised(after - before));
+        // 1 at the head, 0 where a sample is about to drop off.
+        const float u = Clamp01(1.0f - float((now - pts[i].second) / trail.time));
+        const SDL_Color c = toSdl(lerp(trail.endColor, trail.startColor, u));
+        const float half = trail.width * 0.5f * u;
+        const int va = mesh.Vertex(p + n * half, c), vb = mesh.Vertex(p - n * half, c);
+        if (previousA >= 0) mesh.Quad(previousA, va, vb, previousB);
+        previousA = va;
+        previousB = vb;
+    }
+    SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_BLEND);
+    mesh.Draw(r, nullptr);
+}
+
+// Intensity above one is drawn as further additive passes so that bright lights saturate.
+template <class Fn>
+void intensityPasses(float intensity, Fn&& pass) {
+    float left = std::min(intensity, 4.0f);
+    while (left > 1e-3f) {
+        pass(std::min(left, 1.0f));
+        left -= 1.0f;
+    }
+}
+
+void drawPolygonLight(SDL_Renderer* r, const Light2D& light, const Camera& camera) {
+    const auto& shape = light.shapePath;
+    if (shape.size() < 3) return;
+    const Transform& t = light.Owner().transform;
+    std::vector<Vec2> pts;
+    for (const Vec3& p : shape) pts.push_back(t.TransformPoint(p).XY());
+    float area = 0;
+    Vec2 centre;
+    for (size_t i = 0; i < pts.size(); ++i) {
+        const Vec2 a = pts[i], b = pts[(i + 1) % pts.size()];
+        area += a.x * b.y - b.x * a.y;
+        centre += a;
+    }
+    centre = centre / float(pts.size());
+    const float outward = area >= 0 ? 1.0f : -1.0f;  // counter-clockwise polygons have their outside on the right
+    const float falloff = std::max(0.0f, light.falloff);
+    intensityPasses(light.intensity, [&](float k) {
+        const Color c = light.color;
+        const SDL_Color inner = toSdl({c.r * k, c.g * k, c.b * k, 1}, c.a);
+        const SDL_Color outer{0, 0, 0, 0};
+        Mesh mesh([&](Vec2 p) { return camera.WorldToScreen(Vec3(p)); });
+        const int mid = mesh.Vertex(centre, inner);
+        std::vector<int> rim;
+        for (const Vec2& p : pts) rim.push_back(mesh.Vertex(p, inner));
+        for (size_t i = 0; i < pts.size(); ++i) mesh.Triangle(mid, rim[i], rim[(i + 1) % pts.size()]);
+        if (falloff > 0) {
+            const size_t n = pts.size();
+            std::vector<Vec2> normals(n);
+            for (size_t i = 0; i < n; ++i) {
+                const Vec2 d = normalised(pts[(i + 1) % n] - pts[i]);
+                normals[i] = Vec2{d.y, -d.x} * outward;
+            }
+            for (size_t i = 0; i < n; ++i) {
+                const size_t j = (i + 1) % n;
+                const int oa = mesh.Vertex(pts[i] + normals[i] * falloff, outer);
+                const int ob = mesh.Vertex(pts[j] + normals[i] * falloff, outer);
+                mesh.Quad(rim[i], rim[j], ob, oa);
+                // The corner at j, between this edge's normal and the next one's.
+                const Vec2 n0 = normals[i], n1 = normals[j];
+                const float a0 = std::atan2(n0.y, n0.x);
+                float sweep = std::atan2(n1.y, n1.x) - a0;
+                while (sweep > kPi) sweep -= 2 * kPi;
+                while (sweep < -kPi) sweep += 2 * kPi;
+                const int steps = std::max(1, int(std::abs(sweep) / (kPi / 8)));
+                int previous = ob;
+                for (int s = 1; s <= steps; ++s) {
+                    const float a = a0 + sweep * float(s) / float(steps);
+                    const int v = mesh.Vertex(pts[j] + Vec2{std::cos(a), std::sin(a)} * falloff, outer);
+                    mesh.Triangle(rim[j], previous, v);
+                    previous = v;
+                }
+            }
+        }
+        SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_ADD);
+        mesh.Draw(r, nullptr);
+    });
+}
+
+}  // namespace
+
+SdlRenderer::SdlRenderer(SDL_Renderer* renderer, const Resources& resources)
+    : _renderer(renderer), _resources(resources) {
+    IMG_Init(IMG_INIT_PNG);
+    _ttfReady = TTF_Init() == 0;
+    if (!_ttfReady) std::cerr << "text cannot be drawn: " << TTF_GetError() << std::endl;
+}
+
+SdlRenderer::~SdlRenderer() {
+    for (auto& [key, c] : _sprites) SDL_DestroyTexture(c.texture);
+    for (auto& [key, c] : _texts) SDL_DestroyTexture(c.texture);
+    if (_glow) SDL_DestroyTexture(_glow);
+    for (auto& [key, f] : _fonts) TTF_CloseFont(f);
+    if (_ttfReady) TTF_Quit();
+    IMG_Quit();
+}
+
+int SdlRenderer::SizeBucket(int pixels) {
+    if (pixels <= 8) return std::max(1, pixels);
+    const double steps = std::ceil(std::log2(double(pixels)) * 8.0 - 1e-9);
+    return int(std::ceil(std::exp2(steps / 8.0) - 1e-6));
+}
+
+SDL_Texture* SdlRenderer::sprite(const std::string& name, int widthPx, int heightPx) {
+    const auto path = _resources.FindImage(name);
+    if (!path) {
+        if (!_missing[name]) std::cerr << "no image " << name << std::endl;
+        _missing[name] = true;
+        return nullptr;
+    }
+    const bool svg = path->extension() == ".svg";
+    // A bitmap has one size; an SVG is rasterised at about the size it is drawn.
+    const int w = svg ? SizeBucket(std::max(1, widthPx)) : 0;
+    const int h = svg ? SizeBucket(std::max(1, heightPx)) : 0;
+    const auto key = std::make_tuple(name, w, h);
+    if (auto it = _sprites.find(key); it != _sprites.end()) {
+        it->second.lastUsed = _frame;
+        return it->second.texture;
+    }
+    SDL_Surface* surface = nullptr;
+    if (svg) {
+        if (SDL_RWops* rw = SDL_RWFromFile(path->c_str(), "rb")) {
+            surface = IMG_LoadSizedSVG_RW(rw, w, h);
+            SDL_RWclose(rw);
+        }
+    } else {
+        surface = IMG_Load(path->c_str());
+    }
+    if (!surface) {
+        if (!_missing[name]) std::cerr << "cannot read image " << path->string() << ": " << IMG_GetError() << std::endl;
+        _missing[name] = true;
+        return nullptr;
+    }
+    SDL_Texture* texture = SDL_CreateTextureFromSurface(_renderer, surface);
+    SDL_FreeSurface(surface);
+    if (!texture) return nullptr;
+    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
+    _sprites[key] = Cached{texture, w, h, _frame};
+    return texture;
+}
+
+std::pair<int, int> SdlRenderer::naturalSize(const std::string& name) {
+    if (auto it = _natural.find(name); it != _natural.end()) return it->second;
+    std::pair<int, int> size{0, 0};
+    if (const auto path = _resources.FindImage(name)) {
+        if (SDL_Surface* s = IMG_Load(path->c_str())) {
+            size = {s->w, s->h};
+            SDL_FreeSurface(s);
+        }
+    }
+    _natural[name] = size;
+    return size;
+}
+
+SDL_Texture* SdlRenderer::glow() {
+    if (_glow) return _glow;
+    constexpr int kSize = 128;
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, kSize, kSize, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (!s) return nullptr;
+    auto* pixels = static_cast<Uint32*>(s->pixels);
+    for (int y = 0; y < kSize; ++y) {
+        for (int x = 0; x < kSize; ++x) {
+            const float dx = (float(x) + 0.5f) / kSize * 2 - 1, dy = (float(y) + 0.5f) / kSize * 2 - 1;
+            const float r2 = dx * dx + dy * dy;
+            const float a = r2 >= 1 ? 0 : (1 - r2) * (1 - r2);
+            pixels[y * (s->pitch / 4) + x] = (Uint32(channel(a)) << 24) | 0x00FFFFFFu;
+        }
+    }
+    _glow = SDL_CreateTextureFromSurface(_renderer, s);
+    SDL_FreeSurface(s);
+    if (_glow) {
+        SDL_SetTextureBlendMode(_glow, SDL_BLENDMODE_ADD);
+        SDL_SetTextureScaleMode(_glow, SDL_ScaleModeLinear);
+    }
+    return _glow;
+}
+
+TTF_Font* SdlRenderer::font(int pixelSize, bool bold) {
+    if (!_ttfReady) return nullptr;
+    const auto key = std::make_pair(pixelSize, bold);
+    if (auto it = _fonts.find(key); it != _fonts.end()) return it->second;
+    TTF_Font* f = nullptr;
+    if (bold) f = TTF_OpenFont(_resources.PathOf("Fonts/DejaVuSans-Bold.ttf").c_str(), pixelSize);
+    if (!f) {
+        f = TTF_OpenFont(_resources.PathOf("Fonts/DejaVuSans.ttf").c_str(), pixelSize);
+        if (f && bold) TTF_SetFontStyle(f, TTF_STYLE_BOLD);
+    }
+    if (!f) {
+        std::cerr << "cannot open the font: " << TTF_GetError() << std::endl;
+        _ttfReady = false;
+        return nullptr;
+    }
+    _fonts[key] = f;
+    return f;
+}
+
+SDL_Texture* SdlRenderer::text(const std::string& s, int pixelSize, bool bold, int wrapWidth, int align, int& w,
+                               int& h) {
+    const auto key = std::make_tuple(s, pixelSize, bold, wrapWidth, align);
+    if (auto it = _texts.find(key); it != _texts.end()) {
+        it->second.lastUsed = _frame;
+        w = it->second.width;
+        h = it->second.height;
+        return it->second.texture;
+    }
+    TTF_Font* f = font(pixelSize, bold);
+    if (!f) return nullptr;
+    TTF_SetFontWrappedAlign(f, align);
+    SDL_Surface* surface = TTF_RenderUTF8_Blended_Wrapped(f, s.c_str(), SDL_Color{255, 255, 255, 255}, wrapWidth);
+    ++_textRenders;
+    if (!surface) return nullptr;
+    SDL_Texture* texture = SDL_CreateTextureFromSurface(_renderer, surface);
+    w = surface->w;
+    h = surface->h;
+    SDL_FreeSurface(surface);
+    if (!texture) return nullptr;
+    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+    _texts[key] = Cached{texture, w, h, _frame};
+    return texture;
+}
+
+void SdlRenderer::Draw(const Scene& scene, const Camera& camera, double now) {
+    ++_frame;
+    SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(_renderer, 0, 0, 0, 255);
+    SDL_RenderClear(_renderer);
+    drawWorld(scene, camera, now);
+    drawUi(scene, camera);
+    endFrame();
+}
+
+void SdlRenderer::drawWorld(const Scene& scene, const Camera& camera, double now) {
+    std::vector<Item> items;
+    collectWorld(scene.Roots(), items);
+    std::stable_sort(items.begin(), items.end(), [](const Item& a, const Item& b) {
+        return std::tie(a.layer, a.order, a.serial, a.index) < std::tie(b.layer, b.order, b.serial, b.index);
+    });
+    for (const Item& item : items) {
+        switch (item.kind) {
+            case Kind::Sprite: {
+                const auto& view = static_cast<const SpriteView&>(*item.component);
+                if (view.sprite.empty() || view.color.a <= 0) break;
+                const Transform& t = view.Owner().transform;
+                const Vec2 h = view.size * 0.5f;
+                const Vec2 corners[4] = {{-h.x, h.y}, {h.x, h.y}, {h.x, -h.y}, {-h.x, -h.y}};
+                Vec2 screen[4];
+                for (int i = 0; i < 4; ++i) screen[i] = camera.WorldToScreen(t.TransformPoint(Vec3(corners[i])));
+                const int wPx = int(std::ceil(Distance(screen[0], screen[1])));
+                const int hPx = int(std::ceil(Distance(screen[1], screen[2])));
+                if (wPx < 1 && hPx < 1) break;
+                SDL_Texture* texture = sprite(view.sprite, wPx, hPx);
+                if (!texture) break;
+                const SDL_Color c = toSdl(view.color);
+                Mesh mesh([](Vec2 p) { return p; });
+                const Vec2 uv[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+                int v[4];
+                for (int i = 0; i < 4; ++i) v[i] = mesh.Vertex(screen[i], c, uv[i]);
+                mesh.Quad(v[0], v[1], v[2], v[3]);
+                mesh.Draw(_renderer, texture);
+                break;
+            }
+            case Kind::Line:
+                drawLine(_renderer, static_cast<const LineStripView&>(*item.component), camera);
+                break;
+            case Kind::Trail:
+                drawTrail(_renderer, static_cast<const TrailView&>(*item.component), camera, now);
+                break;
+            case Kind::Light: {
+                const auto& light = static_cast<const Light2D&>(*item.component);
+                if (light.intensity <= 0) break;
+                if (light.shape == Light2D::Shape::Polygon) {
+                    drawPolygonLight(_renderer, light, camera);
+                    break;
+                }
+                SDL_Texture* texture = glow();
+                if (!texture) break;
+                const Vec2 centre = camera.WorldToScreen(light.Owner().transform.Position());
+                const float r = light.radius * camera.PixelsPerUnit();
+                intensityPasses(light.intensity, [&](float k) {
+                    const Color c = light.color;
+                    const SDL_FRect dst{centre.x - r, centre.y - r, 2 * r, 2 * r};
+                    SDL_SetTextureColorMod(texture, channel(c.r * k), channel(c.g * k), channel(c.b * k));
+                    SDL_SetTextureAlphaMod(texture, channel(c.a));
+                    SDL_RenderCopyF(_renderer, texture, nullptr, &dst);
+                });
+                break;
+            }
+        }
+    }
+}
+
+void SdlRenderer::drawUi(const Scene& scene, const Camera& camera) {
+    for (const Canvas* canvas : CanvasesInDrawOrder(scene)) {
+        ForEachUiObject(*canvas, camera, [&](const SceneObject& o, const UiPlacement& p, float alpha) {
+            if (alpha <= 0) return;
+            const UiRect r = ScreenRectOf(p);
+            if (auto* image = o.Get<UiImage>(); image && image->enabled) {
+                Color c = image->color;
+                if (auto* button = o.Get<UiButton>()) {
+                    const Color tint = !IsInteractable(o)   ? button->disabledColor
+                                       : button->pressed ? button->pressedColor
+                                       : button->hovered ? button->hoverColor
+                                                         : button->normalColor;
+                    c = multiply(c, tint);
+                }
+                c.a *= alpha;
+                SDL_FRect dst{r.x, r.y, r.width, r.height};
+                if (c.a > 0 && image->sprite.empty()) {
+                    SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_BLEND);
+                    SDL_SetRenderDrawColor(_renderer, channel(c.r), channel(c.g), channel(c.b), channel(c.a));
+                    SDL_RenderFillRectF(_renderer, &dst);
+                } else if (c.a > 0) {
+                    int tw = int(std::ceil(r.width)), th = int(std::ceil(r.height));
+                    if (image->preserveAspect) {
+                        // The image's own shape, fitted inside the rectangle.
+                        const auto [nw, nh] = naturalSize(image->sprite);
+                        {
+                            if (nw > 0 && nh > 0) {
+                                const float k = std::min(r.width / float(nw), r.height / float(nh));
+                                dst = {r.x + (r.width - nw * k) * 0.5f, r.y + (r.height - nh * k) * 0.5f, nw * k,
+                                       nh * k};
+                                tw = int(std::ceil(dst.w));
+                                th = int(std::ceil(dst.h));
+                            }
+                        }
+                    }
+                    if (SDL_Texture* texture = sprite(image->sprite, tw, th)) {
+                        SDL_SetTextureColorMod(texture, channel(c.r), channel(c.g), channel(c.b));
+                        SDL_SetTextureAlphaMod(texture, channel(c.a));
+                        SDL_RenderCopyF(_renderer, texture, nullptr, &dst);
+                    }
+                }
+            }
+            if (auto* label = o.Get<UiText>(); label && label->enabled && !label->text.empty()) {
+                const Color c = label->color;
+                const float a = c.a * alpha;
+                const int px = int(std::lround(label->fontSize * p.canvasScale * std::abs(p.scale.y)));
+                if (px < 1 || a <= 0) return;
+                const int align = label->alignment == TextAlign::Left     ? TTF_WRAPPED_ALIGN_LEFT
+                                  : label->alignment == TextAlign::Right ? TTF_WRAPPED_ALIGN_RIGHT
+                                                                          : TTF_WRAPPED_ALIGN_CENTER;
+                int w = 0, h = 0;
+                const int wrap = std::max(1, int(std::floor(r.width)));
+                SDL_Texture* texture = text(label->text, px, label->bold, wrap, align, w, h);
+                if (!texture) return;
+                float x = r.x + (r.width - float(w)) * 0.5f;
+                if (label->alignment == TextAlign::Left) x = r.x;
+                if (label->alignment == TextAlign::Right) x = r.x + r.width - float(w);
+                const SDL_FRect dst{std::round(x), std::round(r.y + (r.height - float(h)) * 0.5f), float(w), float(h)};
+                SDL_SetTextureColorMod(texture, channel(c.r), channel(c.g), channel(c.b));
+                SDL_SetTextureAlphaMod(texture, channel(a));
+                SDL_RenderCopyF(_renderer, texture, nullptr, &dst);
+            }
+        });
+    }
+}
+
+void SdlRenderer::endFrame() {
+    // Unused rasterisations go after a while, so that animated sizes and changing texts do not pile up.
+    std::erase_if(_sprites, [this](auto& e) {
+        if (_frame - e.second.lastUsed <= kKeepSprites) return false;
+        SDL_DestroyTexture(e.second.texture);
+        return true;
+    });
+    std::erase_if(_texts, [this](auto& e) {
+        if (_frame - e.second.lastUsed <= kKeepTexts) return false;
+        SDL_DestroyTexture(e.second.texture);
+        return true;
+    });
+}
+
+SoftwareCanvas::SoftwareCanvas(int width, int height, const Resources& resources) {
+    _surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (!_surface) return;
+    _renderer = SDL_CreateSoftwareRenderer(_surface);
+    if (_renderer) _draw = std::make_unique<SdlRenderer>(_renderer, resources);
+}
+
+SoftwareCanvas::~SoftwareCanvas() {
+    _draw.reset();
+    if (_renderer) SDL_DestroyRenderer(_renderer);
+    if (_surface) SDL_FreeSurface(_surface);
+}
+
+void SoftwareCanvas::Draw(const Scene& scene, const Camera& camera, double now) {
+    if (_draw) _draw->Draw(scene, camera, now);
+}
+
+bool SoftwareCanvas::SavePng(const std::string& path, std::string* error) const {
+    if (!_surface) {
+        if (error) *error = "no drawing surface";
+        return false;
+    }
+    if (IMG_SavePNG(_surface, path.c_str()) != 0) {
+        if (error) *error = IMG_GetError();
+        return false;
+    }
+    return true;
+}
+
+}  // namespace lumkin

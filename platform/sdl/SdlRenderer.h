@@ -1,0 +1,94 @@
+#pragma once
+// Draws the scene with an SDL renderer: the world's views and lights through the main camera in a
+// stable order, then the UI canvases on top. The same class serves the window and the software
+// renderer behind headless screenshots.
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "platform/Scene.h"
+#include "platform/Services.h"
+
+struct SDL_Renderer;
+struct SDL_Texture;
+struct SDL_Surface;
+typedef struct _TTF_Font TTF_Font;
+
+namespace lumkin {
+
+class SdlRenderer {
+public:
+    // The renderer is not owned; textures made here are freed with this object.
+    SdlRenderer(SDL_Renderer* renderer, const Resources& resources);
+    ~SdlRenderer();
+    SdlRenderer(const SdlRenderer&) = delete;
+    SdlRenderer& operator=(const SdlRenderer&) = delete;
+
+    // Clears and draws one frame for a screen of the camera's size; does not present.
+    void Draw(const Scene& scene, const Camera& camera, double now);
+
+    // Figures for tests and tuning.
+    size_t SpriteTextureCount() const { return _sprites.size(); }
+    size_t TextTextureCount() const { return _texts.size(); }
+    uint64_t TextRenders() const { return _textRenders; }
+
+    // Pixel sizes are rounded up to these steps so that a sprite that grows smoothly is rasterised
+    // only a few times: eighth-octave buckets.
+    static int SizeBucket(int pixels);
+
+private:
+    struct Texture;
+    SDL_Texture* sprite(const std::string& name, int widthPx, int heightPx);
+    std::pair<int, int> naturalSize(const std::string& name);
+    SDL_Texture* glow();
+    SDL_Texture* text(const std::string& text, int pixelSize, bool bold, int wrapWidth, int align, int& w, int& h);
+    TTF_Font* font(int pixelSize, bool bold);
+    void drawWorld(const Scene& scene, const Camera& camera, double now);
+    void drawUi(const Scene& scene, const Camera& camera);
+    void endFrame();
+
+    SDL_Renderer* _renderer;
+    const Resources& _resources;
+    uint64_t _frame = 0;
+    uint64_t _textRenders = 0;
+
+    struct Cached {
+        SDL_Texture* texture = nullptr;
+        int width = 0, height = 0;
+        uint64_t lastUsed = 0;
+    };
+    std::map<std::tuple<std::string, int, int>, Cached> _sprites;
+    std::map<std::tuple<std::string, int, bool, int, int>, Cached> _texts;
+    std::map<std::string, std::pair<int, int>> _natural;
+    std::map<std::string, bool> _missing;  // sprite names already reported as unreadable
+    std::map<std::pair<int, bool>, TTF_Font*> _fonts;
+    SDL_Texture* _glow = nullptr;
+    bool _ttfReady = false;
+};
+
+// Draws the scene into a new surface of the camera's size with SDL's software renderer; for the
+// headless screenshots and the visual tests.
+class SoftwareCanvas {
+public:
+    SoftwareCanvas(int width, int height, const Resources& resources);
+    ~SoftwareCanvas();
+    SoftwareCanvas(const SoftwareCanvas&) = delete;
+    SoftwareCanvas& operator=(const SoftwareCanvas&) = delete;
+
+    bool Ok() const { return _renderer != nullptr; }
+    void Draw(const Scene& scene, const Camera& camera, double now);
+    SDL_Surface* Surface() const { return _surface; }
+    bool SavePng(const std::string& path, std::string* error) const;
+    SdlRenderer& Renderer() { return *_draw; }
+
+private:
+    SDL_Surface* _surface = nullptr;
+    SDL_Renderer* _renderer = nullptr;
+    std::unique_ptr<SdlRenderer> _draw;
+};
+
+}  // namespace lumkin

@@ -1,0 +1,228 @@
+#include "platform/UiLayout.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/Scene.h"
+#include "platform/Services.h"
+#include "platform/Ui.h"
+
+namespace lumkin {
+namespace {
+
+struct RectCase {
+    const char* name;
+    Vec2 anchorMin, anchorMax, pivot, anchoredPosition, sizeDelta;
+    UiRect expected;  // canvas units on a 1080 x 1920 canvas
+};
+
+class UiFixture : public ::testing::Test {
+protected:
+    UiFixture() : scene(services) {
+        services.camera.SetScreenSize(540, 960);
+        canvasObject = &scene.Create("Canvas");
+        canvasObject->Add<Canvas>();
+    }
+
+    SceneObject& widget(const char* name, SceneObject* parent, Vec2 anchorMin, Vec2 anchorMax, Vec2 pivot, Vec2 pos,
+                        Vec2 size) {
+        auto& o = scene.Create(name, parent ? parent : canvasObject);
+        auto& rt = o.Add<RectTransform>();
+        rt.anchorMin = anchorMin;
+        rt.anchorMax = anchorMax;
+        rt.pivot = pivot;
+        rt.anchoredPosition = pos;
+        rt.sizeDelta = size;
+        return o;
+    }
+    // A raycast image of `size` centred at `pos` (canvas units from the centre).
+    SceneObject& box(const char* name, SceneObject* parent, Vec2 pos, Vec2 size) {
+        auto& o = widget(name, parent, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, pos, size);
+        o.Add<UiImage>();
+        return o;
+    }
+    UiRect rectOf(const SceneObject& o) {
+        UiPlacement p;
+        EXPECT_TRUE(PlaceUi(o, services.camera, p));
+        return p.rect;
+    }
+    // Screen pixels of a canvas point on the 540 x 960 screen (scale 0.5, y down).
+    static Vec2 screen(float cx, float cy) { return {cx * 0.5f, 960.0f - cy * 0.5f}; }
+
+    Services services;
+    Scene scene;
+    SceneObject* canvasObject = nullptr;
+};
+
+void expectRect(const UiRect& r, const UiRect& e, const char* name) {
+    EXPECT_NEAR(r.x, e.x, 1e-3f) << name;
+    EXPECT_NEAR(r.y, e.y, 1e-3f) << name;
+    EXPECT_NEAR(r.width, e.width, 1e-3f) << name;
+    EXPECT_NEAR(r.height, e.height, 1e-3f) << name;
+}
+
+TEST_F(UiFixture, RectanglesFollowAnchorsPivotAndOffsets) {
+    const RectCase cases[] = {
+        {"centred", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {100, 100}, {490, 910, 100, 100}},
+        {"bottom-left pivot", {0, 0}, {0, 0}, {0, 0}, {40, 30}, {420, 130}, {40, 30, 420, 130}},
+        {"top-right", {1, 1}, {1, 1}, {1, 1}, {-10, -20}, {200, 50}, {870, 1850, 200, 50}},
+        {"bottom bar", {0, 0}, {1, 0}, {0.5f, 0}, {0, 40}, {-80, 300}, {40, 40, 1000, 300}},
+        {"stretched", {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0}, {0, 0, 1080, 1920}},
+    };
+    for (const auto& c : cases) {
+        auto& o = widget(c.name, nullptr, c.anchorMin, c.anchorMax, c.pivot, c.anchoredPosition, c.sizeDelta);
+        expectRect(rectOf(o), c.expected, c.name);
+    }
+}
+
+TEST_F(UiFixture, ChildrenLayOutInTheirParentAndScaleWithIt) {
+    auto& parent = widget("Parent", nullptr, {0, 0}, {0, 0}, {0, 0}, {100, 200}, {400, 300});
+    parent.Get<RectTransform>()->scale = {2, 2};
+    auto& child = widget("Child", &parent, {1, 1}, {1, 1}, {1, 1}, {0, 0}, {50, 40});
+    // The parent spans 100..900 x 200..800 once scaled about its pivot; the child hangs from its top right.
+    expectRect(rectOf(child), {800, 720, 100, 80}, "child");
+    auto& plain = scene.Create("NoRect", &parent);
+    expectRect(rectOf(plain), {100, 200, 800, 600}, "object without a rect transform");
+}
+
+TEST_F(UiFixture, TheCanvasFitsTheReferenceAndStretchesToTheScreen) {
+    auto& bar = widget("Bar", nullptr, {0, 1}, {1, 1}, {0.5f, 1}, {0, 0}, {0, 100});
+    // A landscape window: the height limits the scale and the canvas grows sideways.
+    services.camera.SetScreenSize(1000, 960);
+    UiPlacement p;
+    ASSERT_TRUE(PlaceUi(bar, services.camera, p));
+    EXPECT_FLOAT_EQ(p.canvasScale, 0.5f);
+    const UiRect s = ScreenRectOf(p);
+    EXPECT_NEAR(s.x, 0, 1e-3f);
+    EXPECT_NEAR(s.y, 0, 1e-3f);
+    EXPECT_NEAR(s.width, 1000, 1e-3f);
+    EXPECT_NEAR(s.height, 50, 1e-3f);
+    EXPECT_FALSE(PlaceUi(scene.Create("World"), services.camera, p));
+}
+
+TEST_F(UiFixture, HitTestFindsTheTopmostTargetThatTakesInput) {
+    auto& panel = box("Panel", nullptr, {0, 0}, {600, 600});
+    auto& button = box("Button", &panel, {0, 0}, {200, 100});
+    auto& over = box("Over", nullptr, {250, 0}, {200, 200});  // a later sibling overlapping the panel's edge
+    const Vec2 centre = screen(540, 960);
+    const Vec2 edge = screen(540 + 280, 960);
+    EXPECT_EQ(UiHitTest(scene, services.camera, centre), &button);
+    EXPECT_EQ(UiHitTest(scene, services.camera, screen(540, 960 + 200)), &panel);
+    EXPECT_EQ(UiHitTest(scene, services.camera, edge), &over);
+    EXPECT_EQ(UiHitTest(scene, services.camera, screen(10, 10)), nullptr);
+
+    // Groups that let input through, fully transparent ones and inactive objects are not hit.
+    auto& group = over.Add<UiGroup>();
+    group.blocksRaycasts = false;
+    EXPECT_EQ(UiHitTest(scene, services.camera, edge), &panel);
+    group.blocksRaycasts = true;
+    group.alpha = 0;
+    EXPECT_EQ(UiHitTest(scene, services.camera, edge), &panel);
+    button.SetActive(false);
+    EXPECT_EQ(UiHitTest(scene, services.camera, centre), &panel);
+    button.Get<UiImage>()->raycastTarget = false;
+    button.SetActive(true);
+    EXPECT_EQ(UiHitTest(scene, services.camera, centre), &panel);
+
+    // Canvases are hit in reverse drawing order: sorting order first, creation order second.
+    auto& top = scene.Create("TopCanvas");
+    top.Add<Canvas>().sortingOrder = -1;
+    box("Low", &top, {0, 0}, {100, 100});
+    EXPECT_EQ(UiHitTest(scene, services.camera, centre), &panel);
+    top.Get<Canvas>()->sortingOrder = 5;
+    EXPECT_EQ(UiHitTest(scene, services.camera, centre)->Name(), "Low");
+
+    EXPECT_TRUE(IsOverBlockingUi(scene, services.camera, centre));
+    EXPECT_FALSE(IsOverBlockingUi(scene, services.camera, screen(10, 10)));
+}
+
+TEST_F(UiFixture, ClicksNeedPressAndReleaseOnTheSameInteractableButton) {
+    auto& a = box("A", nullptr, {0, 300}, {300, 150});
+    auto& b = box("B", nullptr, {0, -300}, {300, 150});
+    box("Label", &a, {0, 0}, {100, 50});  // clicks on a button's child reach the button
+    int clicksA = 0, clicksB = 0;
+    a.Add<UiButton>().onClick = [&] { ++clicksA; };
+    b.Add<UiButton>().onClick = [&] { ++clicksB; };
+    const Vec2 onA = screen(540, 960 + 300), onB = screen(540, 960 - 300), onLabel = screen(540, 960 + 300);
+    UiInputRouter router;
+    Input& input = services.input;
+    auto frame = [&] {
+        router.Route(scene, input, services.camera);
+        input.EndFrame();
+    };
+    auto down = [&](Vec2 p) {
+        input.pointerPosition = p;
+        input.pointerHeld = input.pointerPressed = true;
+    };
+    auto up = [&](Vec2 p) {
+        input.pointerPosition = p;
+        input.pointerHeld = false;
+        input.pointerReleased = true;
+    };
+
+    down(onLabel);
+    frame();
+    EXPECT_TRUE(a.Get<UiButton>()->pressed);
+    up(onA);
+    frame();
+    EXPECT_EQ(clicksA, 1);
+    EXPECT_FALSE(a.Get<UiButton>()->pressed);
+    EXPECT_TRUE(a.Get<UiButton>()->hovered);
+
+    down(onA);  // dragged off before release
+    frame();
+    up(onB);
+    frame();
+    down(screen(10, 10));  // pressed on nothing, released on a button
+    frame();
+    up(onB);
+    frame();
+    EXPECT_EQ(clicksA, 1);
+    EXPECT_EQ(clicksB, 0);
+
+    down(onB);  // press and release in one frame, as the headless runner may do
+    up(onB);
+    frame();
+    EXPECT_EQ(clicksB, 1);
+
+    b.Add<UiGroup>().interactable = false;
+    down(onB);
+    frame();
+    up(onB);
+    frame();
+    EXPECT_EQ(clicksB, 1);
+
+    // A finger counts like the pointer.
+    input.touches = {{7, TouchPhase::Began, onA}};
+    frame();
+    input.touches = {{7, TouchPhase::Ended, onA}};
+    frame();
+    EXPECT_EQ(clicksA, 2);
+    input.touches = {{8, TouchPhase::Began, onA}};
+    frame();
+    input.touches = {{8, TouchPhase::Cancelled, onA}};
+    frame();
+    EXPECT_EQ(clicksA, 2);
+}
+
+TEST_F(UiFixture, AButtonDestroyedWhilePressedIsNeverClicked) {
+    auto& a = box("A", nullptr, {0, 0}, {300, 150});
+    int clicks = 0;
+    a.Add<UiButton>().onClick = [&] { ++clicks; };
+    UiInputRouter router;
+    Input& input = services.input;
+    input.pointerPosition = screen(540, 960);
+    input.pointerHeld = input.pointerPressed = true;
+    router.Route(scene, input, services.camera);
+    input.EndFrame();
+    scene.Destroy(a);
+    scene.Frame(0.016f);
+    auto& again = box("A", nullptr, {0, 0}, {300, 150});
+    again.Add<UiButton>().onClick = [&] { ++clicks; };
+    input.pointerHeld = false;
+    input.pointerReleased = true;
+    router.Route(scene, input, services.camera);
+    EXPECT_EQ(clicks, 0);
+}
+
+}  // namespace
+}  // namespace lumkin

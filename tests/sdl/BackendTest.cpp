@@ -1,0 +1,110 @@
+// The SDL backend's pieces that need no window: sound on the dummy driver, the size buckets of the
+// sprite cache, and the headless runner's screenshot command.
+
+#include <SDL.h>
+#include <SDL_image.h>
+#include <SDL_mixer.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+#include "platform/sdl/SdlAudio.h"
+#include "platform/sdl/SdlRenderer.h"
+
+namespace lumkin {
+namespace {
+
+namespace fs = std::filesystem;
+
+// Two seconds of a quiet 440 Hz tone, 16-bit mono.
+void writeTone(const fs::path& path) {
+    const int rate = 22050, samples = rate * 2;
+    std::string data;
+    for (int i = 0; i < samples; ++i) {
+        const auto v = int16_t(std::sin(2 * kPi * 440.0f * float(i) / float(rate)) * 2000);
+        data.push_back(char(v & 0xFF));
+        data.push_back(char((v >> 8) & 0xFF));
+    }
+    auto u32 = [](uint32_t v) { return std::string{char(v), char(v >> 8), char(v >> 16), char(v >> 24)}; };
+    auto u16 = [](uint16_t v) { return std::string{char(v), char(v >> 8)}; };
+    std::ofstream out(path, std::ios::binary);
+    out << "RIFF" << u32(36 + uint32_t(data.size())) << "WAVE" << "fmt " << u32(16) << u16(1) << u16(1) << u32(rate)
+        << u32(rate * 2) << u16(2) << u16(16) << "data" << u32(uint32_t(data.size())) << data;
+}
+
+TEST(SdlAudio, OneShotsOverlapAndLoopsKeepTheirOwnVolume) {
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    const fs::path dir = fs::path(LUMKIN_BINARY_DIR) / "test-sdl-audio";
+    fs::create_directories(dir / "Sounds");
+    writeTone(dir / "Sounds/tone.wav");
+    Resources resources;
+    resources.contentDir = dir;
+    SdlAudio audio(resources);
+    ASSERT_TRUE(audio.Open());
+
+    audio.PlayOnce("Sounds/tone.wav", 1.0f);
+    audio.PlayOnce("Sounds/tone.wav", 0.5f);
+    EXPECT_EQ(Mix_Playing(-1), 2) << "a quick repeat takes a second channel";
+
+    const int loop = audio.StartLoop("Sounds/tone.wav", 0.5f);
+    const int channel = audio.LoopChannel(loop);
+    ASSERT_GE(channel, 0);
+    EXPECT_EQ(Mix_Volume(channel, -1), MIX_MAX_VOLUME / 2);
+    audio.SetLoopVolume(loop, 0.25f);
+    EXPECT_EQ(Mix_Volume(channel, -1), MIX_MAX_VOLUME / 4);
+    audio.SetLoopVolume(loop, 3.0f);
+    EXPECT_EQ(Mix_Volume(channel, -1), MIX_MAX_VOLUME);
+
+    // One-shots never take the loop's channel, even when every other channel is busy.
+    for (int i = 0; i < SdlAudio::kChannels + 4; ++i) audio.PlayOnce("Sounds/tone.wav", 0.1f);
+    EXPECT_EQ(Mix_Playing(-1), SdlAudio::kChannels);
+    EXPECT_EQ(audio.LoopChannel(loop), channel);
+    EXPECT_EQ(Mix_Volume(channel, -1), MIX_MAX_VOLUME);
+
+    audio.StopLoop(loop);
+    EXPECT_EQ(audio.LoopChannel(loop), -1);
+    EXPECT_FALSE(Mix_Playing(channel));
+    audio.StopLoop(loop);  // twice is harmless
+    audio.SetLoopVolume(loop, 0.5f);
+
+    // A clip that does not exist is silence, not a failure.
+    const int missing = audio.StartLoop("Sounds/none.wav", 1.0f);
+    EXPECT_NE(missing, 0);
+    EXPECT_EQ(audio.LoopChannel(missing), -1);
+    audio.PlayOnce("Sounds/none.wav", 1.0f);
+}
+
+TEST(SdlRenderer, SizeBucketsCoverEverySizeWithFewRasterisations) {
+    int previous = 0, distinct = 0;
+    for (int px = 1; px <= 2048; ++px) {
+        const int b = SdlRenderer::SizeBucket(px);
+        ASSERT_GE(b, px);
+        ASSERT_LE(b, px + px / 8 + 1) << "a bucket stays within an eighth of the drawn size";
+        ASSERT_GE(b, previous);
+        if (b != previous) ++distinct;
+        previous = b;
+    }
+    EXPECT_LT(distinct, 100);
+}
+
+TEST(HeadlessShot, WritesAPictureOfTheGivenSize) {
+    const fs::path dir = fs::path(LUMKIN_BINARY_DIR) / "test-sdl-shot";
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    const fs::path picture = dir / "frame.png";
+    std::ofstream(dir / "script.txt") << "frames 3\nshot " << picture.string() << "\n";
+    const std::string command = std::string("env -u DISPLAY ") + LUMKIN_EXE + " --headless --script " +
+                                (dir / "script.txt").string() + " --data-dir " + (dir / "data").string() +
+                                " --size 200x300";
+    ASSERT_EQ(std::system(command.c_str()), 0) << command;
+    SDL_Surface* s = IMG_Load(picture.c_str());
+    ASSERT_NE(s, nullptr) << IMG_GetError();
+    EXPECT_EQ(s->w, 200);
+    EXPECT_EQ(s->h, 300);
+    SDL_FreeSurface(s);
+}
+
+}  // namespace
+}  // namespace lumkin
