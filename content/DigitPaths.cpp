@@ -20,10 +20,10 @@ bool readPoint(const nlohmann::json& value, Vec2& out) {
 std::string formatNumber(float v) {
     // Short, stable text: two decimals at most, no trailing zeros.
     std::string text = fmt::format("{:.2f}", v);
-    while (text.back() == '0') text.pop_back();
-    if (text.back() == '.') text.pop_back();
-    if (text == "-0") text = "0";
-    return text;
+    size_t end = text.find_last_not_of('0');
+    if (text[end] == '.') --end;
+    text.resize(end + 1);
+    return text == "-0" ? std::string("0") : text;
 }
 
 std::string readPath(const nlohmann::json& pieces, float arcStep, std::vector<Vec2>& points) {
