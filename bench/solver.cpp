@@ -2,18 +2,16 @@
 // inside one frame: under 1 ms median on the empty board of a 20 x 20 puzzle with about 60 islands,
 // and no single request over 4 ms across a whole hint-driven solve of a shipped puzzle.
 
-#include "shell/Puzzle.h"
 #include "solver/HintTrace.h"
 #include "solver/Solver.h"
+#include "tests/solver/PuzzleArchives.h"
 #include "tests/solver/RandomPuzzle.h"
 
 #include <benchmark/benchmark.h>
-#include <zip.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
-#include <filesystem>
 #include <random>
 #include <string>
 #include <vector>
@@ -39,35 +37,9 @@ std::vector<RandomPuzzle> LargePuzzles(int count) {
 // Every puzzle of the archives in the build's content folder (or LUMKIN_PUZZLE_DIR when set).
 std::vector<std::vector<lumkin::SolverPoint>> ShippedPuzzles() {
     const char* overridden = std::getenv("LUMKIN_PUZZLE_DIR");
-    const std::filesystem::path dir = overridden ? overridden : std::string(LUMKIN_CONTENT_DIR) + "/Puzzles";
     std::vector<std::vector<lumkin::SolverPoint>> puzzles;
-    std::error_code error;
-    std::vector<std::filesystem::path> archives;
-    for (const auto& entry : std::filesystem::directory_iterator(dir, error)) {
-        if (entry.path().extension() == ".zip") archives.push_back(entry.path());
-    }
-    std::sort(archives.begin(), archives.end());
-    for (const auto& path : archives) {
-        int zipError = 0;
-        zip_t* archive = zip_open(path.c_str(), ZIP_RDONLY, &zipError);
-        if (!archive) continue;
-        const zip_int64_t entries = zip_get_num_entries(archive, 0);
-        for (zip_int64_t i = 0; i < entries; ++i) {
-            zip_stat_t stat;
-            zip_file_t* file = zip_fopen_index(archive, static_cast<zip_uint64_t>(i), 0);
-            if (!file || zip_stat_index(archive, static_cast<zip_uint64_t>(i), 0, &stat) != 0) {
-                if (file) zip_fclose(file);
-                continue;
-            }
-            std::string text(static_cast<std::size_t>(stat.size), '\0');
-            const zip_int64_t got = zip_fread(file, text.data(), stat.size);
-            zip_fclose(file);
-            if (got != static_cast<zip_int64_t>(stat.size)) continue;
-            if (auto puzzle = lumkin::ReadValidPuzzle(text, nullptr)) {
-                puzzles.push_back(lumkin::ToSolverPoints(puzzle->points));
-            }
-        }
-        zip_close(archive);
+    for (auto& p : lumkin::test::ReadPuzzleArchives(overridden ? overridden : std::string(LUMKIN_CONTENT_DIR) + "/Puzzles")) {
+        puzzles.push_back(std::move(p.points));
     }
     return puzzles;
 }

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "assist/IntersectingLineHintController.h"
+#include "platform/Assert.h"
 #include "board/LineController.h"
 #include "board/NumberController.h"
 #include "shell/MediationController.h"
@@ -299,6 +300,7 @@ void PuzzleController::AddLine(Vec2 from, Vec2 to) {
     const Direction e = GetOppositeDirection(d);
     NumberController* a = numberAt(whole(from.x), whole(from.y));
     NumberController* b = numberAt(whole(to.x), whole(to.y));
+    LUMKIN_ASSERT(a && b && a->adjacentNumbers[Index(d)] == b, "a line joins two neighbouring numbers");
 
     const int k = a->GetAdjacentLineCount(d);
     const bool room = a->AdjacentLineCount() < a->n && b->AdjacentLineCount() < b->n;
@@ -321,6 +323,7 @@ void PuzzleController::AddLine(Vec2 from, Vec2 to) {
         v = 1;
     } else {
         LineController* line = lineBetween(from, to);
+        LUMKIN_ASSERT(line != nullptr, "every strand counter has its line record");
         if (k == 1 && room) {
             if (_tryMode) {
                 v = ++line->TryCount;

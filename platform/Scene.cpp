@@ -233,6 +233,8 @@ void Scene::markDestroyed(SceneObject& object) {
     for (const auto& c : object._components) {
         if (auto* controller = dynamic_cast<Controller*>(c.get())) {
             controller->_dead = true;
+            // Callbacks held elsewhere stop now, not when the object is freed at the end of the frame.
+            controller->_life.reset();
         }
     }
     for (const auto& child : object._children) {

@@ -53,7 +53,7 @@ public:
     virtual void Update() {}
     virtual void LateUpdate() {}
 
-    // Expires when the controller is destroyed; callbacks held elsewhere check it before running.
+    // Expires as soon as the controller's object is destroyed; callbacks held elsewhere check it first.
     std::weak_ptr<void> LifeToken() const { return _life; }
 
     Services& Svc() const;

@@ -216,6 +216,8 @@ bool IsOverBlockingUi(const Scene& scene, const Camera& camera, Vec2 screen) {
     return UiHitTest(scene, camera, screen) != nullptr;
 }
 
+bool IsOverBlockingUi(const Scene& scene, Vec2 screen) { return IsOverBlockingUi(scene, scene.Svc().camera, screen); }
+
 UiButton* ButtonFor(SceneObject* object) {
     for (SceneObject* o = object; o != nullptr; o = o->Parent()) {
         if (auto* button = o->Get<UiButton>()) return button;

@@ -56,6 +56,8 @@ void ForEachUiObject(const Canvas& canvas, const Camera& camera,
 SceneObject* UiHitTest(const Scene& scene, const Camera& camera, Vec2 screen);
 // True when the screen point is over UI that keeps input from the board.
 bool IsOverBlockingUi(const Scene& scene, const Camera& camera, Vec2 screen);
+// The same through the scene's own camera: what the board asks before taking a touch.
+bool IsOverBlockingUi(const Scene& scene, Vec2 screen);
 // The button that receives clicks on the object: its own or its nearest ancestor's.
 UiButton* ButtonFor(SceneObject* object);
 

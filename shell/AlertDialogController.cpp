@@ -2,6 +2,7 @@
 
 #include "platform/Services.h"
 #include "shell/DialogGroup.h"
+#include "shell/DialogStateController.h"
 #include "shell/MediationController.h"
 
 namespace lumkin {
@@ -10,13 +11,12 @@ void AlertDialogController::Start() {
     _uiGroup = Owner().Get<UiGroup>();
     if (auto* message = Owner().FindChild("Overlay/Message")) _text = message->Get<UiText>();
     _mediationController = GetScene().FindController<MediationController>("State");
+    _dialogState = GetScene().FindController<DialogStateController>("State");
     _mediationController->Subscribe(MediationController::TOPIC_ALERT_DIALOG_OPENED, *this,
                                     [this](std::string_view data) { _opened(data); });
 }
 
 void AlertDialogController::Update() {
-    if (_noticesTaken) return;
-    _noticesTaken = true;
     auto& notices = Svc().notices;
     // A notice is looked up in the "Notices" table by its English text, so a translation can replace it.
     for (const auto& notice : notices) _notices.push_back(Svc().strings.Get("Notices", notice));
@@ -25,7 +25,8 @@ void AlertDialogController::Update() {
 }
 
 void AlertDialogController::showNextNotice() {
-    if (_notices.empty()) return;
+    // One dialog at a time: a notice waits until the player has answered whatever is open.
+    if (_notices.empty() || (_dialogState && _dialogState->IsDialogOpen())) return;
     const std::string message = std::move(_notices.front());
     _notices.pop_front();
     _mediationController->Broadcast(MediationController::TOPIC_ALERT_DIALOG_OPENED, message);
@@ -39,7 +40,6 @@ void AlertDialogController::_opened(std::string_view data) {
 void AlertDialogController::OkClicked() {
     SetDialogGroupOpen(_uiGroup, false);
     _mediationController->Broadcast(MediationController::TOPIC_ALERT_DIALOG_CLOSED);
-    showNextNotice();
 }
 
 bool AlertDialogController::IsShown() const { return IsDialogGroupOpen(_uiGroup); }

@@ -1,7 +1,8 @@
 #pragma once
 // The message dialog with one OK button, opened through "alert-dialog-opened" with the message as
-// payload. Only OK closes it; the back key does nothing here. At start it also shows, one after the
-// other, the messages the player must be told once (a damaged file set aside, for instance).
+// payload. Only OK closes it; the back key does nothing here. It also shows, one after the other and
+// only while no other dialog is open, the messages the player must be told once (a damaged file set
+// aside at start, a save that failed later).
 
 #include <deque>
 #include <string>
@@ -12,6 +13,7 @@
 
 namespace lumkin {
 
+class DialogStateController;
 class MediationController;
 
 class AlertDialogController : public Controller {
@@ -33,9 +35,10 @@ private:
     UiGroup* _uiGroup = nullptr;
     UiText* _text = nullptr;
     MediationController* _mediationController = nullptr;
-    // Notices still to show; taken at the first frame, when every dialog listener has subscribed.
+    DialogStateController* _dialogState = nullptr;
+    // Notices still to show. They are taken in the per-frame step, once every dialog listener has
+    // subscribed.
     std::deque<std::string> _notices;
-    bool _noticesTaken = false;
 };
 
 }  // namespace lumkin

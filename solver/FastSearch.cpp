@@ -4,9 +4,7 @@
 
 #include <algorithm>
 #include <array>
-#include <cmath>
 #include <cstdint>
-#include <limits>
 #include <numeric>
 #include <string>
 #include <unordered_map>
@@ -23,14 +21,6 @@ struct LineList4 {
     const int32_t* begin() const { return ids.data(); }
     const int32_t* end() const { return ids.data() + size; }
 };
-
-int32_t toGrid(float v) {
-    const double r = std::nearbyint(static_cast<double>(v));
-    if (!std::isfinite(r) || r < std::numeric_limits<int32_t>::min() || r > std::numeric_limits<int32_t>::max()) {
-        throw SolverError("board line end point is not a grid position");
-    }
-    return static_cast<int32_t>(r);
-}
 
 std::string where(Coordinate c) { return "(" + std::to_string(c.X) + "," + std::to_string(c.Y) + ")"; }
 
@@ -188,8 +178,8 @@ private:
             for (const auto& column : boardLines->Columns) {
                 for (const auto& row : column.Rows) {
                     for (const auto& board : row.Lines) {
-                        const Coordinate from(toGrid(board.From.X), toGrid(board.From.Y));
-                        const Coordinate to(toGrid(board.To.X), toGrid(board.To.Y));
+                        const Coordinate from(GridNumber(board.From.X), GridNumber(board.From.Y));
+                        const Coordinate to(GridNumber(board.To.X), GridNumber(board.To.Y));
                         auto it = index.find(from);
                         if (it == index.end() || !_hasEntry[idx(it->second)]) {
                             throw SolverError("no entry for " + where(from));

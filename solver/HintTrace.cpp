@@ -1,6 +1,7 @@
 #include "solver/HintTrace.h"
 
 #include "solver/Solver.h"
+#include "solver/Util.h"
 
 #include <unordered_map>
 
@@ -52,6 +53,13 @@ bool HintTrace::IsSolved(std::span<const SolverPoint> points, const std::vector<
         sums[b->second] += l.Count;
         if (l.Count != 0) {
             parent[root(a->second)] = root(b->second);
+        }
+    }
+    for (std::size_t i = 0; i < board.size(); ++i) {
+        for (std::size_t j = i + 1; j < board.size(); ++j) {
+            if (board[i].Count != 0 && board[j].Count != 0 && Util::Crosses(board[i], board[j])) {
+                return false;
+            }
         }
     }
     const std::size_t group = root(0);

@@ -26,7 +26,7 @@ struct HintTrace {
     int maxScansBeforeHint = 0;
     // The last request reported a contradiction.
     bool err = false;
-    // The final board has every island at its number and all islands in one group.
+    // The final board is a solution: every island at its number, no crossings, one group.
     bool solved = false;
     // The board at the end, in the order its lines were first placed.
     std::vector<Line> board;
@@ -39,7 +39,7 @@ struct HintTrace {
     // Sets each hint line's pair to the hint's count, adding a board line where there is none.
     static void ApplyHint(std::vector<Line>& board, const Hint& hint);
 
-    // Every island has exactly its number of strands and all islands form one group.
+    // Every island has exactly its number of strands, no two lines cross and all islands form one group.
     static bool IsSolved(std::span<const SolverPoint> points, const std::vector<Line>& board);
 };
 

@@ -1,22 +1,6 @@
 #include "solver/Init.h"
 
-#include <cmath>
-#include <limits>
-
 namespace lumkin {
-namespace {
-
-// Board end points are whole numbers held in floats; anything that is not a grid number cannot name an
-// island and fails the look-up like an unknown spot would.
-int32_t toGrid(float v) {
-    const double r = std::nearbyint(static_cast<double>(v));
-    if (!std::isfinite(r) || r < std::numeric_limits<int32_t>::min() || r > std::numeric_limits<int32_t>::max()) {
-        throw SolverError("board line end point is not a grid position");
-    }
-    return static_cast<int32_t>(r);
-}
-
-}  // namespace
 
 PointMap Init::_getPointMap(std::span<const SolverPoint> points) {
     PointMap map;
@@ -78,8 +62,8 @@ void Init::Initialize(std::span<const SolverPoint> points, const BoardLineMap* l
     for (const auto& column : lines->Columns) {
         for (const auto& row : column.Rows) {
             for (const auto& board : row.Lines) {
-                const Coordinate from(toGrid(board.From.X), toGrid(board.From.Y));
-                const Coordinate to(toGrid(board.To.X), toGrid(board.To.Y));
+                const Coordinate from(GridNumber(board.From.X), GridNumber(board.From.Y));
+                const Coordinate to(GridNumber(board.To.X), GridNumber(board.To.Y));
                 for (const auto& candidate : lineMap.At(from)) {
                     if ((candidate->Coordinate1 == from && candidate->Coordinate2 == to) ||
                         (candidate->Coordinate1 == to && candidate->Coordinate2 == from)) {

@@ -1,8 +1,19 @@
 #include "solver/SolverInput.h"
 
+#include "solver/SolverError.h"
+
 #include <cmath>
+#include <limits>
 
 namespace lumkin {
+
+int32_t GridNumber(float v) {
+    const double r = std::nearbyint(static_cast<double>(v));
+    if (!std::isfinite(r) || r < std::numeric_limits<int32_t>::min() || r > std::numeric_limits<int32_t>::max()) {
+        throw SolverError("board line end point is not a grid position");
+    }
+    return static_cast<int32_t>(r);
+}
 
 void BoardLineMap::Add(int32_t x, int32_t y, const BoardLine& line) {
     BoardLineColumn* column = nullptr;
@@ -29,8 +40,8 @@ void BoardLineMap::Add(int32_t x, int32_t y, const BoardLine& line) {
 }
 
 void BoardLineMap::AddBoth(const BoardLine& line) {
-    Add(static_cast<int32_t>(std::lround(line.From.X)), static_cast<int32_t>(std::lround(line.From.Y)), line);
-    Add(static_cast<int32_t>(std::lround(line.To.X)), static_cast<int32_t>(std::lround(line.To.Y)), line);
+    Add(GridNumber(line.From.X), GridNumber(line.From.Y), line);
+    Add(GridNumber(line.To.X), GridNumber(line.To.Y), line);
 }
 
 BoardLineMap MakeBoardLineMap(const std::vector<Line>& lines) {

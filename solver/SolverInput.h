@@ -60,6 +60,10 @@ std::vector<SolverPoint> ToSolverPoints(const std::vector<P>& points) {
     return out;
 }
 
+// A board position's component as a grid number, to the nearest integer (halves to even). Throws
+// SolverError for a value that names no grid position (not finite or out of range).
+int32_t GridNumber(float v);
+
 // Solver lines as a board map, each listed under Coordinate1, then Coordinate2.
 BoardLineMap MakeBoardLineMap(const std::vector<Line>& lines);
 

@@ -102,13 +102,16 @@ TEST_F(SceneTest, DestroyTakesEffectAtTheEndOfTheFrameWithChildren) {
     a.onUpdate = [&] {
         if (scene.Find("doomed")) scene.Destroy(doomed);
     };
+    auto innerToken = scene.Find("inner")->Get<Controller>()->LifeToken();
+    bool expiredAtDestroy = false;
+    auto& b = make("b");
+    b.onUpdate = [&] { expiredAtDestroy = innerToken.expired(); };
     scene.Start();
     log.clear();
-    auto token = doomed.Get<Controller>() ? doomed.Get<Controller>()->LifeToken() : std::weak_ptr<void>();
-    auto innerToken = scene.Find("inner")->Get<Controller>()->LifeToken();
     scene.Frame(0.1f);
+    EXPECT_TRUE(expiredAtDestroy) << "callbacks must stop as soon as the object is destroyed";
     // Destroyed before its turn came: the inner controller is not stepped in that frame either.
-    EXPECT_EQ(log, (std::vector<std::string>{"a.update", "a.late"}));
+    EXPECT_EQ(log, (std::vector<std::string>{"a.update", "b.update", "a.late", "b.late"}));
     EXPECT_TRUE(innerToken.expired());
     EXPECT_EQ(scene.Find("doomed"), nullptr);
     EXPECT_EQ(scene.Find("inner"), nullptr);

@@ -182,13 +182,50 @@ TEST_F(DialogTest, NoticesAreShownOneAfterTheOtherThroughTheAlert) {
     EXPECT_EQ(alert.Text(), "Your progress could not be read.");
     EXPECT_TRUE(services.notices.empty());
     press("Alert OK");
+    frame();
     EXPECT_EQ(alert.Text(), "Your settings could not be read.");
     EXPECT_TRUE(state->IsDialogOpen());
     press("Alert OK");
-    EXPECT_FALSE(alert.IsShown());
-    EXPECT_FALSE(state->IsDialogOpen());
     frame();
     EXPECT_FALSE(alert.IsShown());
+    EXPECT_FALSE(state->IsDialogOpen());
+
+    // A notice that comes later waits while another dialog is open.
+    bus->Broadcast(MediationController::TOPIC_CONFIRMATION_REQUIRED, "Restart?");
+    services.notices.push_back("Your progress could not be saved.");
+    frame();
+    EXPECT_FALSE(alert.IsShown());
+    press("Confirmation No");
+    frame();
+    EXPECT_TRUE(alert.IsShown());
+    EXPECT_EQ(alert.Text(), "Your progress could not be saved.");
+}
+
+TEST_F(DialogTest, TextsComeFromThePlayersLanguageWithEnglishBehindIt) {
+    for (const auto& [languages, yes] : std::vector<std::pair<std::vector<std::string>, std::string>>{
+             {{"de_DE"}, "Ja"}, {{"fr-FR", "de"}, "Ja"}, {{"fr"}, "Yes"}, {{}, "Yes"}}) {
+        SCOPED_TRACE(languages.empty() ? "none" : languages.front());
+        services.resources.contentDir = LUMKIN_CONTENT_DIR;
+        services.strings.Load(services.resources, languages);
+        start();
+        EXPECT_EQ(scene->Find("Confirmation Yes/Label")->Get<UiText>()->text, yes);
+    }
+}
+
+// Every text the English table has, the German one has too, so no German player meets English.
+TEST(StringTables, GermanCoversEveryEnglishKey) {
+    Resources resources;
+    resources.contentDir = LUMKIN_CONTENT_DIR;
+    const auto en = nlohmann::json::parse(resources.Read("Strings/en.json").value_or("{}"));
+    const auto de = nlohmann::json::parse(resources.Read("Strings/de.json").value_or("{}"));
+    ASSERT_FALSE(en.empty());
+    for (const auto& [table, keys] : en.items()) {
+        ASSERT_TRUE(de.contains(table)) << table;
+        for (const auto& [key, text] : keys.items()) {
+            EXPECT_TRUE(de[table].contains(key)) << "add the German text of " << table << "/" << key
+                                                 << " to content/strings/de.json";
+        }
+    }
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include "solver/Init.h"
 #include "solver/Solver.h"
 #include "solver/SolverError.h"
+#include "tests/solver/PuzzleArchives.h"
 #include "tests/solver/RandomPuzzle.h"
 
 #include <gtest/gtest.h>
@@ -155,6 +156,29 @@ INSTANTIATE_TEST_SUITE_P(Sizes, FastSearchTest,
                          [](const ::testing::TestParamInfo<Size>& param) {
                              return std::to_string(param.param.width) + "x" + std::to_string(param.param.height);
                          });
+
+TEST(FastSearchShippedTest, AgreesOnShippedPuzzles) {
+    // The first and last puzzle of each archive, every request of its hint-driven solve.
+    const auto puzzles = test::ReadPuzzleArchives(std::string(LUMKIN_CONTENT_DIR) + "/Puzzles");
+    if (puzzles.empty()) {
+        GTEST_SKIP() << "no puzzle archives in the content folder";
+    }
+    for (std::size_t i = 0; i < puzzles.size(); ++i) {
+        const bool firstOfArchive = i == 0 || puzzles[i].name.substr(0, puzzles[i].name.find('#')) !=
+                                                  puzzles[i - 1].name.substr(0, puzzles[i - 1].name.find('#'));
+        const bool lastOfArchive = i + 1 == puzzles.size() ||
+                                   puzzles[i].name.substr(0, puzzles[i].name.find('#')) !=
+                                       puzzles[i + 1].name.substr(0, puzzles[i + 1].name.find('#'));
+        if (!firstOfArchive && !lastOfArchive) continue;
+        std::vector<Line> board;
+        for (int step = 0; step < 500; ++step) {
+            const auto lines = MakeBoardLineMap(board);
+            const auto result = ExpectSame(puzzles[i].points, &lines, puzzles[i].name + " step " + std::to_string(step));
+            if (result.err || !result.hint || ::testing::Test::HasFailure()) break;
+            HintTrace::ApplyHint(board, *result.hint);
+        }
+    }
+}
 
 TEST(FastSearchEdgeTest, FailuresMatch) {
     // Two points on one spot, an island with no neighbour, a board line from no island.

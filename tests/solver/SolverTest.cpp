@@ -156,5 +156,20 @@ TEST(HintTraceTest, SolvesASmallPuzzleFromTheEmptyBoard) {
     EXPECT_TRUE(HintTrace::IsSolved(points, trace.board));
 }
 
+TEST(HintTraceTest, SolutionCheck) {
+    // Every number met and one group, but the vertical and the horizontal line cross at (2,2).
+    const auto plus = test::Points({{2, 0, 2}, {2, 4, 1}, {0, 2, 1}, {4, 2, 2}, {4, 0, 2}});
+    const std::vector<Line> crossing{Line(Coordinate(2, 0), Coordinate(2, 4), 1), Line(Coordinate(0, 2), Coordinate(4, 2), 1),
+                               Line(Coordinate(2, 0), Coordinate(4, 0), 1), Line(Coordinate(4, 0), Coordinate(4, 2), 1)};
+    EXPECT_FALSE(HintTrace::IsSolved(plus, crossing));
+    // Two closed pairs: every number met, but two groups.
+    const auto pairs = test::Points({{0, 0, 1}, {2, 0, 1}, {0, 4, 1}, {2, 4, 1}});
+    EXPECT_FALSE(HintTrace::IsSolved(pairs, {Line(Coordinate(0, 0), Coordinate(2, 0), 1),
+                                             Line(Coordinate(0, 4), Coordinate(2, 4), 1)}));
+    const auto two = test::Points({{0, 0, 2}, {2, 0, 2}});
+    EXPECT_TRUE(HintTrace::IsSolved(two, {Line(Coordinate(2, 0), Coordinate(0, 0), 2)}));
+    EXPECT_FALSE(HintTrace::IsSolved(two, {Line(Coordinate(0, 0), Coordinate(2, 0), 1)}));
+}
+
 }  // namespace
 }  // namespace lumkin
