@@ -141,7 +141,9 @@ TEST_F(BoardTest, FitsByWidthOrByHeightBelowTheMenuBar) {
         // h = 5, aspect 0.5625, H = 1920, safe area 1800 high from y = 40, menu bar M = 1.
         services->camera.SetScreenSize(1080, 1920);
         services->camera.safeArea = {0, 40, 1080, 1800};
-        scene->Create("PuzzleMenu").transform.localScale = {0.01f, 0.01f, 1.0f};
+        SceneObject* menu = scene->Find("PuzzleMenu");
+        if (!menu) menu = &scene->Create("PuzzleMenu");
+        menu->transform.localScale = {0.01f, 0.01f, 1.0f};
         load(MakePuzzle(c.width, c.height, {{0, 0, 1}}));
         EXPECT_NEAR(board->PuzzleScale(), c.scale, 1e-4);
         const Transform& t = scene->Find("Puzzle")->transform;
