@@ -9,7 +9,13 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
+#include <unistd.h>
 
+#include "app/Game.h"
+#include "app/ScriptRunner.h"
+#include "platform/Ui.h"
+#include "platform/Views.h"
 #include "platform/sdl/SdlAudio.h"
 #include "platform/sdl/SdlRenderer.h"
 
@@ -104,6 +110,52 @@ TEST(HeadlessShot, WritesAPictureOfTheGivenSize) {
     EXPECT_EQ(s->w, 200);
     EXPECT_EQ(s->h, 300);
     SDL_FreeSurface(s);
+}
+
+
+// The game's frame routes the runner's pointer to buttons and samples trails, with the real content.
+TEST(HeadlessGame, PointerClicksReachButtonsAndTrailsFollowTheirObjects) {
+    const fs::path dataDir = fs::temp_directory_path() / ("lumkin-sdl-game-" + std::to_string(::getpid()));
+    fs::remove_all(dataDir);
+    GameOptions options;
+    options.headless = true;
+    options.dataDir = dataDir;
+    options.contentDir = LUMKIN_CONTENT_DIR;
+    options.seed = 1;
+    {
+        Game game(options);
+        std::ostringstream out, err;
+        ScriptRunner runner(game, out, err);
+        auto& canvas = game.scene->Create("TestCanvas");
+        canvas.Add<Canvas>().sortingOrder = 1000;
+        auto& button = game.scene->Create("TestButton", &canvas);
+        auto& rt = button.Add<RectTransform>();
+        rt.anchorMin = {0, 0};
+        rt.anchorMax = {0, 0};
+        rt.pivot = {0, 1};
+        rt.anchoredPosition = {0, 200};
+        rt.sizeDelta = {200, 200};  // the screen's bottom-left 100 x 100 pixels at 540 x 960
+        button.Add<UiImage>();
+        int clicks = 0;
+        button.Add<UiButton>().onClick = [&clicks] { ++clicks; };
+        auto& mover = game.scene->Create("TestMover");
+        mover.Add<TrailView>().time = 1.0f;
+        game.Start();
+
+        ASSERT_EQ(runner.RunText("pointer down 50 910\nframes 1\npointer up 50 910\nframes 1\n"
+                                 "pointer down 300 300\nframes 1\npointer up 50 910\nframes 1\n",
+                                 "s"),
+                  0)
+            << err.str();
+        EXPECT_EQ(clicks, 1);
+
+        for (int i = 0; i < 5; ++i) {
+            mover.transform.localPosition = {float(i), 0, 0};
+            runner.RunFrames(1);
+        }
+        EXPECT_EQ(mover.Get<TrailView>()->Samples().size(), 5u);
+    }
+    fs::remove_all(dataDir);
 }
 
 }  // namespace
