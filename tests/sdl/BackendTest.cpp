@@ -17,6 +17,7 @@
 #include "platform/Ui.h"
 #include "platform/Views.h"
 #include "platform/sdl/SdlAudio.h"
+#include "platform/sdl/SdlInput.h"
 #include "platform/sdl/SdlRenderer.h"
 
 namespace lumkin {
@@ -156,6 +157,97 @@ TEST(HeadlessGame, PointerClicksReachButtonsAndTrailsFollowTheirObjects) {
         EXPECT_EQ(mover.Get<TrailView>()->Samples().size(), 5u);
     }
     fs::remove_all(dataDir);
+}
+
+
+SDL_Event finger(Uint32 type, SDL_FingerID id, float x, float y) {
+    SDL_Event e{};
+    e.type = type;
+    e.tfinger.fingerId = id;
+    e.tfinger.x = x;
+    e.tfinger.y = y;
+    return e;
+}
+
+SDL_Event mouse(Uint32 type, int x, int y, Uint32 which = 0) {
+    SDL_Event e{};
+    e.type = type;
+    if (type == SDL_MOUSEMOTION) {
+        e.motion.x = x;
+        e.motion.y = y;
+        e.motion.which = which;
+    } else {
+        e.button.button = SDL_BUTTON_LEFT;
+        e.button.x = x;
+        e.button.y = y;
+        e.button.which = which;
+    }
+    return e;
+}
+
+SDL_Event key(SDL_Keycode sym) {
+    SDL_Event e{};
+    e.type = SDL_KEYDOWN;
+    e.key.keysym.sym = sym;
+    return e;
+}
+
+TEST(SdlInput, FingersBecomeTouchesWithPhases) {
+    Input input;
+    const PixelScale one;
+    auto apply = [&](const SDL_Event& e) { ApplyInputEvent(e, input, one, 500, 1000); };
+    apply(finger(SDL_FINGERDOWN, 3, 0.5f, 0.25f));
+    apply(finger(SDL_FINGERMOTION, 3, 0.6f, 0.25f));
+    ASSERT_EQ(input.touches.size(), 1u);
+    EXPECT_EQ(input.touches[0].phase, TouchPhase::Began) << "a move in the touch-down's frame keeps it a began";
+    EXPECT_EQ(input.touches[0].position, (Vec2{300, 250}));
+    input.EndFrame();
+    EXPECT_EQ(input.touches[0].phase, TouchPhase::Stationary);
+    apply(finger(SDL_FINGERMOTION, 3, 0.7f, 0.5f));
+    EXPECT_EQ(input.touches[0].phase, TouchPhase::Moved);
+    apply(finger(SDL_FINGERDOWN, 4, 0.1f, 0.1f));
+    EXPECT_EQ(input.touches.size(), 2u);
+    apply(finger(SDL_FINGERUP, 3, 0.7f, 0.5f));
+    EXPECT_EQ(input.touches[0].phase, TouchPhase::Ended);
+    input.EndFrame();
+    ASSERT_EQ(input.touches.size(), 1u);
+    EXPECT_EQ(input.touches[0].id, 4);
+    SDL_Event focus{};
+    focus.type = SDL_WINDOWEVENT;
+    focus.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
+    apply(focus);
+    EXPECT_EQ(input.touches[0].phase, TouchPhase::Cancelled);
+    apply(finger(SDL_FINGERUP, 9, 0, 0));  // a finger never seen going down is ignored
+    EXPECT_EQ(input.touches.size(), 1u);
+}
+
+TEST(SdlInput, TheMouseIsThePointerInDrawablePixels) {
+    Input input;
+    const PixelScale retina{2.0f, 2.0f};
+    auto apply = [&](const SDL_Event& e) { ApplyInputEvent(e, input, retina, 1000, 2000); };
+    apply(mouse(SDL_MOUSEBUTTONDOWN, 10, 20));
+    EXPECT_TRUE(input.pointerHeld);
+    EXPECT_TRUE(input.pointerPressed);
+    EXPECT_EQ(input.pointerPosition, (Vec2{20, 40}));
+    input.EndFrame();
+    apply(mouse(SDL_MOUSEMOTION, 30, 40));
+    EXPECT_FALSE(input.pointerPressed);
+    EXPECT_EQ(input.pointerPosition, (Vec2{60, 80}));
+    apply(mouse(SDL_MOUSEBUTTONUP, 30, 40));
+    EXPECT_FALSE(input.pointerHeld);
+    EXPECT_TRUE(input.pointerReleased);
+    input.EndFrame();
+    // Mouse events that SDL makes up from fingers are not the pointer.
+    apply(mouse(SDL_MOUSEBUTTONDOWN, 1, 1, SDL_TOUCH_MOUSEID));
+    EXPECT_FALSE(input.pointerHeld);
+
+    for (SDL_Keycode back : {SDLK_ESCAPE, SDLK_AC_BACK}) {
+        apply(key(back));
+        EXPECT_TRUE(input.backPressed);
+        input.EndFrame();
+    }
+    apply(key(SDLK_SPACE));
+    EXPECT_FALSE(input.backPressed);
 }
 
 }  // namespace
