@@ -140,8 +140,10 @@ TEST_F(BoardTest, CloseAnnouncesBeforeAnythingIsDestroyedThenRemovesEverything) 
                        board->SetTryMode(false);
                    }));
     topics.clear();
+    played().clear();
     board->DestroyPuzzle();
 
+    EXPECT_TRUE(played().empty());
     EXPECT_TRUE(solvedWhenClosed);
     EXPECT_FALSE(anythingGoneWhenClosed);
     EXPECT_TRUE(board->Solved());
@@ -152,10 +154,15 @@ TEST_F(BoardTest, CloseAnnouncesBeforeAnythingIsDestroyedThenRemovesEverything) 
     EXPECT_EQ(liveChildren("Line"), 0);
     EXPECT_EQ(board->GetNumberAt(0, 0), nullptr);
 
-    // The next puzzle starts on a clean board.
+    // The next puzzle starts on a clean board, out of try mode even when nobody turned it off.
+    board->SetTryMode(true);
     board->LoadPuzzle(twoTwos());
     EXPECT_EQ(liveChildren("Number"), 3);
     EXPECT_EQ(lineRecords(), 0);
+    EXPECT_FALSE(board->TryMode());
+    drag(0, 0, 2, 0);
+    EXPECT_EQ(line(0, 0, 2, 0)->Count, 1);
+    EXPECT_EQ(line(0, 0, 2, 0)->TryCount, 0);
 }
 
 }  // namespace
