@@ -513,8 +513,18 @@ void SdlRenderer::drawWorld(const Scene& scene, const Camera& camera, double now
 
 void SdlRenderer::drawUi(const Scene& scene, const Camera& camera) {
     for (const Canvas* canvas : CanvasesInDrawOrder(scene)) {
+        SDL_RenderSetClipRect(_renderer, nullptr);
         ForEachUiObject(*canvas, camera, [&](const SceneObject& o, const UiPlacement& p, float alpha) {
             if (alpha <= 0) return;
+            if (p.clipped) {
+                const UiRect c = ScreenRectOf(p, p.clip);
+                const int x0 = int(std::floor(c.x)), y0 = int(std::floor(c.y));
+                const SDL_Rect clip{x0, y0, int(std::ceil(c.x + c.width)) - x0, int(std::ceil(c.y + c.height)) - y0};
+                if (clip.w <= 0 || clip.h <= 0) return;
+                SDL_RenderSetClipRect(_renderer, &clip);
+            } else {
+                SDL_RenderSetClipRect(_renderer, nullptr);
+            }
             const UiRect r = ScreenRectOf(p);
             if (auto* image = o.Get<UiImage>(); image && image->enabled) {
                 Color c = image->color;
@@ -575,6 +585,7 @@ void SdlRenderer::drawUi(const Scene& scene, const Camera& camera) {
             }
         });
     }
+    SDL_RenderSetClipRect(_renderer, nullptr);
 }
 
 void SdlRenderer::endFrame() {

@@ -159,13 +159,20 @@ TEST_F(BoardTest, FitsByWidthOrByHeightBelowTheMenuBar) {
 TEST_F(BoardTest, LoadAnnouncesTheStartBeforeTheNumbersAndPlaysTheStartSound) {
     startScene();
     size_t numbersWhenStarted = 99;
+    size_t eventsWhenStarted = 99;
+    size_t soundsWhenStarted = 99;
     bus->Subscribe(MediationController::TOPIC_PUZZLE_STARTED, NoDataListener([&] {
                        numbersWhenStarted = size_t(liveChildren("Number"));
+                       eventsWhenStarted = services->analytics.Events().size();
+                       soundsWhenStarted = played().size();
                        EXPECT_FALSE(board->Solved());
                    }));
     EXPECT_TRUE(board->Solved());
     board->LoadPuzzle(MakePuzzle(3, 1, {{0, 0, 1}, {2, 0, 1}}));
     EXPECT_EQ(numbersWhenStarted, 0u);
+    // The level start is counted before the announcement; the sound comes once the numbers are laid out.
+    EXPECT_EQ(eventsWhenStarted, 1u);
+    EXPECT_EQ(soundsWhenStarted, 0u);
     EXPECT_EQ(liveChildren("Number"), 2);
     EXPECT_FALSE(board->Solved());
     EXPECT_FALSE(board->TryMode());
