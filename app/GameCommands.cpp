@@ -1,5 +1,7 @@
 #include "app/GameCommands.h"
 
+#include "app/DragCommand.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -96,6 +98,7 @@ void addLine(ScriptRunner& runner) {
 void AddGameCommands(ScriptRunner& runner) {
     addPlay(runner);
     addLine(runner);
+    AddDragCommand(runner);
 }
 
 }  // namespace lumkin

@@ -9,6 +9,8 @@
 namespace lumkin {
 
 class LineController;
+class LineStripView;
+class SpriteView;
 
 class IntersectingLineHintController : public Controller {
 public:
@@ -18,6 +20,16 @@ public:
     // The line the attempt would cross. It may be removed while the warning is still showing, so read
     // what is needed from it at the creation step.
     LineController* IntersectingLine = nullptr;
+
+    // Draws the attempt stopping short of its numbers, with the icon on the crossing point.
+    void Start() override;
+    // Fades both out over one second, then removes the warning.
+    void Update() override;
+
+private:
+    LineStripView* _lineStripView = nullptr;
+    SpriteView* _spriteView = nullptr;
+    float _alpha = 1.0f;
 };
 
 }  // namespace lumkin

@@ -1,7 +1,7 @@
 #pragma once
 // One line between two neighbouring numbers, made from "Prefabs/Line" as a child of "Puzzle": its end
 // points in grid units and its fixed and tentative strands. The board writes these fields; the line's
-// view reads them.
+// view reads them and lays the strands out again only when they change.
 
 #include <cstdint>
 
@@ -33,9 +33,17 @@ public:
     // Drawn in the error colour.
     bool Error = false;
 
+    static constexpr Color COLOR{1.0f, 1.0f, 100.0f / 255.0f, 1.0f};
+    static constexpr Color ERROR_COLOR{1.0f, 0.0f, 0.0f, 1.0f};
+
     void Awake() override;
+    // Hides the second strand and draws the line in its first frame.
+    void Start() override;
+    void Update() override;
 
 private:
+    void layOut();
+
     PuzzleController* _puzzleController = nullptr;
     bool _wasError = false;
     LineStripView* _lineStripView1 = nullptr;

@@ -1,6 +1,12 @@
 #include "board/NumberController.h"
 
+#include <algorithm>
+#include <cmath>
+#include <fmt/format.h>
+
+#include "assist/LumkinController.h"
 #include "board/PuzzleController.h"
+#include "platform/Services.h"
 
 namespace lumkin {
 
@@ -9,6 +15,136 @@ void NumberController::Awake() {
     if (auto* digit = Owner().FindChild("Digit")) _digitSpriteView = digit->Get<SpriteView>();
     if (auto* satisfied = Owner().FindChild("Satisfied")) _satisfiedSpriteView = satisfied->Get<SpriteView>();
     _puzzleController = GetScene().FindController<PuzzleController>("Puzzle");
+}
+
+void NumberController::Start() {
+    if (_digitSpriteView) _digitSpriteView->sprite = fmt::format("Images/number-{}", n);
+    if (!_puzzleController) _puzzleController = GetScene().FindController<PuzzleController>("Puzzle");
+    _scale = _puzzleController ? _puzzleController->Owner().transform.WorldScale().x : 1.0f;
+    _lumkinTemplate = GetScene().LoadTemplate("Prefabs/Lumkin");
+    _waypointsTemplate = GetScene().LoadTemplate(fmt::format("Prefabs/Waypoints-{}", n));
+    InitNumberWaypoints();
+    if (_lumkinTemplate) {
+        for (int i = 0; float(i) < lumkinCount; ++i) {
+            SceneObject& lumkin = GetScene().Instantiate(*_lumkinTemplate, &Owner());
+            lumkin.transform.localScale = {0.1f, 0.1f, 0.0f};
+            if (auto* controller = lumkin.Get<LumkinController>()) _lumkins.push_back(controller);
+        }
+    }
+    SetLumkinLocations();
+    const Camera& camera = Svc().camera;
+    const float h = camera.orthographicSize;
+    const float a = camera.Aspect();
+    cameraMinX = -h * a;
+    cameraMaxX = h * a;
+    cameraMinY = -h;
+    cameraMaxY = h;
+    _stage = NumberStage::Enter;
+}
+
+void NumberController::InitNumberWaypoints() {
+    _waypoints.clear();
+    if (!_waypointsTemplate) return;
+    // The template is only read: build it on a detached object that never joins the scene.
+    SceneObject shape(GetScene(), "Waypoints", nullptr);
+    _waypointsTemplate->build(shape);
+    const Vec3 origin = Owner().transform.Position();
+    for (const auto& child : shape.Children()) {
+        _waypoints.push_back(origin + child->transform.localPosition * (1.5f * _scale));
+    }
+}
+
+void NumberController::SetLumkinLocations() {
+    if (_waypoints.empty()) return;
+    std::vector<float> lengths;
+    float total = 0.0f;
+    for (size_t i = 1; i < _waypoints.size(); ++i) {
+        lengths.push_back(Distance(_waypoints[i - 1], _waypoints[i]));
+        total += lengths.back();
+    }
+    const float c = lumkinCount;
+    for (size_t j = 0; j < _lumkins.size(); ++j) {
+        Vec3 target = _waypoints.front();
+        if (!lengths.empty()) {
+            const float s = Clamp(Svc().random.Range(-0.02f, 0.02f) + float(j) * (total / c), 0.0f, total);
+            size_t k = lengths.size() - 1;
+            float running = 0.0f;
+            for (size_t i = 0; i < lengths.size(); ++i) {
+                running += lengths[i];
+                if (running > s) {
+                    k = i;
+                    break;
+                }
+            }
+            // A zero-length segment has no direction; its start is the point.
+            const float along = lengths[k] > 0.0f ? (s - (running - lengths[k])) / lengths[k] : 0.0f;
+            target = _waypoints[k] + (_waypoints[k + 1] - _waypoints[k]) * along;
+        }
+        _lumkins[j]->targetPosition(target);
+    }
+}
+
+Color NumberController::_getColor(float alpha) const {
+    return (Error ? ERROR_COLOR : COLOR).WithAlpha(alpha);
+}
+
+void NumberController::Update() {
+    const float dt = Svc().time.FrameTime();
+    if (_puzzleController && _puzzleController->Solved()) {
+        if (_digitSpriteView) _digitSpriteView->color = _getColor(0.0f);
+        if (_satisfiedSpriteView) _satisfiedSpriteView->color = _getColor(0.0f);
+        _stage = NumberStage::Exit;
+        for (auto* lumkin : _lumkins) lumkin->Owner().SetActive(true);
+    }
+    switch (_stage) {
+        case NumberStage::Enter: {
+            for (const auto* lumkin : _lumkins) {
+                if (!lumkin->ReadyForFade) return;
+            }
+            _stage = NumberStage::FadeIn;
+            for (auto* lumkin : _lumkins) lumkin->Stage = LumkinStage::FadeOut;
+            break;
+        }
+        case NumberStage::FadeIn:
+            _digitAlpha = std::min(1.0f, _digitAlpha + 2.0f * dt);
+            if (_digitSpriteView) _digitSpriteView->color = _getColor(std::pow(_digitAlpha, 5.0f));
+            if (_digitAlpha == 1.0f) _stage = NumberStage::Idle;
+            break;
+        case NumberStage::Idle:
+            updateCrossFade(dt);
+            break;
+        case NumberStage::Exit:
+            for (size_t i = _lumkins.size(); i-- > 0;) {
+                LumkinController* lumkin = _lumkins[i];
+                if (lumkin->Stage != LumkinStage::Exit) continue;
+                const Vec3 p = lumkin->Owner().transform.Position();
+                const bool outside = p.x > cameraMaxX || p.x < cameraMinX || p.y > cameraMaxY || p.y < cameraMinY;
+                if (lumkin->Alpha() == 0.0f || outside) {
+                    GetScene().Destroy(lumkin->Owner());
+                    _lumkins.erase(_lumkins.begin() + std::ptrdiff_t(i));
+                }
+            }
+            if (_lumkins.empty()) GetScene().Destroy(Owner());
+            break;
+    }
+    if (Error != _wasError) {
+        if (_satisfiedSpriteView) _satisfiedSpriteView->color = _getColor(_satisfiedSpriteView->color.a);
+        _wasError = Error;
+    }
+}
+
+void NumberController::updateCrossFade(float dt) {
+    if (isSatisfied && _digitAlpha > 0.0f) {
+        _digitAlpha = std::max(0.0f, _digitAlpha - 2.0f * dt);
+    } else if (!isSatisfied && _digitAlpha < 1.0f) {
+        _digitAlpha = std::min(1.0f, _digitAlpha + 2.0f * dt);
+    } else {
+        return;
+    }
+    if (_digitSpriteView) _digitSpriteView->color = _getColor(std::pow(_digitAlpha, 4.0f));
+    if (_satisfiedSpriteView) _satisfiedSpriteView->color = _getColor(std::pow(1.0f - _digitAlpha, 4.0f));
+    if (_digitAlpha == 0.0f && _digitSpriteView) _digitSpriteView->enabled = false;
+    if (_digitAlpha == 1.0f && _satisfiedSpriteView) _satisfiedSpriteView->enabled = false;
 }
 
 int NumberController::AdjacentLineCount() const {

@@ -1,9 +1,12 @@
 #pragma once
 // One number on the board, made from "Prefabs/Number" as a child of "Puzzle": its grid position, its
-// value, its neighbours and the strands that end at it, fixed and tentative, by direction.
+// value, its neighbours and the strands that end at it, fixed and tentative, by direction. Its view
+// sends lumkins to trace the digit, fades the digit in once they have arrived, cross-fades to the
+// satisfied sprite, shows the error mark and, after the puzzle, sends the lumkins off and goes too.
 
 #include <array>
 #include <cstdint>
+#include <vector>
 
 #include "board/Direction.h"
 #include "platform/Scene.h"
@@ -11,7 +14,15 @@
 
 namespace lumkin {
 
+class LumkinController;
 class PuzzleController;
+
+enum class NumberStage : int32_t {
+    Enter = 0,
+    FadeIn = 1,
+    Idle = 2,
+    Exit = 3,
+};
 
 class NumberController : public Controller {
 public:
@@ -29,7 +40,22 @@ public:
     // The number belongs to a complete group cut off from the rest.
     bool Error = false;
 
+    static constexpr Color COLOR{1.0f, 1.0f, 100.0f / 255.0f, 1.0f};
+    static constexpr Color ERROR_COLOR{1.0f, 0.0f, 0.0f, 1.0f};
+
+    // The visible area in world units, taken from the camera at the creation step.
+    float cameraMinX = 0.0f;
+    float cameraMaxX = 0.0f;
+    float cameraMinY = 0.0f;
+    float cameraMaxY = 0.0f;
+
     void Awake() override;
+    void Start() override;
+    void Update() override;
+
+    NumberStage Stage() const { return _stage; }
+    // The creatures still alive.
+    int LumkinCount() const { return int(_lumkins.size()); }
 
     // All strands that end here, fixed and tentative.
     int AdjacentLineCount() const;
@@ -46,6 +72,11 @@ public:
 
 private:
     void _checkSatisfied();
+    Color _getColor(float alpha) const;
+    void InitNumberWaypoints();
+    // Spreads the creatures' targets evenly along the open path through the waypoints.
+    void SetLumkinLocations();
+    void updateCrossFade(float dt);
 
     std::array<int32_t, kDirectionCount> _adjacentLines{};
     std::array<int32_t, kDirectionCount> _adjacentTryLines{};
@@ -53,6 +84,13 @@ private:
     PuzzleController* _puzzleController = nullptr;
     SpriteView* _digitSpriteView = nullptr;
     SpriteView* _satisfiedSpriteView = nullptr;
+    const Template* _lumkinTemplate = nullptr;
+    std::vector<Vec3> _waypoints;
+    const Template* _waypointsTemplate = nullptr;
+    std::vector<LumkinController*> _lumkins;
+    NumberStage _stage = NumberStage::Enter;
+    float _scale = 1.0f;
+    float _digitAlpha = 0.0f;
 };
 
 }  // namespace lumkin

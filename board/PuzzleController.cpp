@@ -46,13 +46,20 @@ void PuzzleController::Start() {
     }
 
     GetScene().SetDumpSection("board", *this, [this] {
+        // The numbers on screen, in creation order: after a finished puzzle the board has let go of
+        // them, but they stay until their lumkins have flown off.
         nlohmann::json numbers = nlohmann::json::array();
-        for (const NumberController* number : _numbers) {
+        static constexpr const char* kStageNames[] = {"enter", "fadeIn", "idle", "exit"};
+        for (const auto& child : Owner().Children()) {
+            const NumberController* number = child->Get<NumberController>();
+            if (!number || child->IsDestroyed()) continue;
             numbers.push_back({{"x", number->x},
                                {"y", number->y},
                                {"n", number->n},
                                {"satisfied", number->isSatisfied},
-                               {"error", number->Error}});
+                               {"error", number->Error},
+                               {"stage", kStageNames[int(number->Stage())]},
+                               {"lumkins", number->LumkinCount()}});
         }
         nlohmann::json lines = nlohmann::json::array();
         for (const auto& [x, column] : _lineMap) {

@@ -1,7 +1,7 @@
-#include "assist/IntersectingLineHintController.h"
 #include "board/LineController.h"
 #include "board/NumberController.h"
 #include "board/PuzzleController.h"
+#include "content/DigitPaths.h"
 #include "content/Scene.h"
 #include "platform/Views.h"
 
@@ -19,12 +19,16 @@ void buildNumber(SceneObject& root) {
     // The digit starts fully transparent; the number fades it in once its creatures have arrived.
     auto& digit = scene.Create("Digit", &root).Add<SpriteView>();
     digit.color = kLight.WithAlpha(0.0f);
-    digit.size = {1.0f, 1.0f};
+    // The lumkins' waypoints are laid out on the same square, so they trace this very image.
+    digit.size = {kDigitSpriteSize, kDigitSpriteSize};
     digit.sorting = {SortingLayer::Numbers, 0};
 
+    // Transparent until the cross-fade: a number satisfied while its digit is still fading in shows
+    // the digit first.
     auto& satisfied = scene.Create("Satisfied", &root).Add<SpriteView>();
-    satisfied.color = kLight;
-    satisfied.size = {1.0f, 1.0f};
+    satisfied.sprite = "Images/number-satisfied";
+    satisfied.color = kLight.WithAlpha(0.0f);
+    satisfied.size = {kDigitSpriteSize, kDigitSpriteSize};
     satisfied.enabled = false;
     satisfied.sorting = {SortingLayer::Numbers, 1};
 }
@@ -36,8 +40,10 @@ void buildLine(SceneObject& root) {
         auto& strand = scene.Create(name, &root).Add<LineStripView>();
         strand.startColor = kLight;
         strand.endColor = kLight;
-        strand.width = 0.08f;
+        // Narrow enough that the two strands of a double line, 0.2 apart, stay clearly two.
+        strand.width = 0.07f;
         strand.useWorldSpace = false;
+        strand.sorting = {SortingLayer::Lines, 0};
     }
 }
 
@@ -46,8 +52,6 @@ void buildLine(SceneObject& root) {
 void BuildBoardContent(Scene& scene) {
     scene.RegisterTemplate("Prefabs/Number", buildNumber);
     scene.RegisterTemplate("Prefabs/Line", buildLine);
-    scene.RegisterTemplate("Prefabs/IntersectingLineHint",
-                           [](SceneObject& root) { root.Add<IntersectingLineHintController>(); });
 
     auto& board = scene.Find("Puzzle")->Add<PuzzleController>();
     board.HintUnavailableInTryModeString = {"Hints", "UnavailableInTryMode"};

@@ -13,6 +13,8 @@ void BuildScene(Scene& scene) {
     BuildBoardContent(scene);
     BuildAudioContent(scene);
     BuildDialogContent(scene);
+    BuildCreatureContent(scene);
+    BuildBoardViewContent(scene);
 }
 
 }  // namespace lumkin

@@ -73,6 +73,24 @@ public:
     bool pressed = false;  // set by the backend
 };
 
+// A widget that follows the pointer itself (toggles, sliders, scroll views, text with links). The
+// backend hands it the presses that land on it or on an object below it without a handler of its own,
+// the drags while that press lasts, the release, and a click when the release lands on it too.
+// Positions are screen pixels, origin top left; PlaceUi and ScreenToCanvas turn them into canvas units.
+class UiPointerHandler : public Component {
+public:
+    virtual void OnPointerDown(Vec2 /*screen*/) {}
+    virtual void OnDrag(Vec2 /*screen*/) {}
+    virtual void OnPointerUp(Vec2 /*screen*/) {}
+    virtual void OnPointerClick(Vec2 /*screen*/) {}
+};
+
+// Clips everything below its object (itself included) to its rectangle, for drawing and for hits.
+class UiMask : public Component {
+public:
+    bool enabled = true;
+};
+
 // True when the object is active in the hierarchy, its button is interactable and no group above it
 // (itself included) turns interaction or input off.
 bool IsInteractable(const SceneObject& object);

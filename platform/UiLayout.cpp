@@ -66,6 +66,20 @@ UiRect toRect(const Frame& f) {
     return r;
 }
 
+UiRect intersect(const UiRect& a, const UiRect& b) {
+    const float x0 = std::max(a.x, b.x), y0 = std::max(a.y, b.y);
+    const float x1 = std::min(a.x + a.width, b.x + b.width), y1 = std::min(a.y + a.height, b.y + b.height);
+    return {x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0)};
+}
+
+// Narrows the clip by the object's mask, if it has one.
+void applyMask(const SceneObject& o, const UiRect& rect, bool& clipped, UiRect& clip) {
+    if (auto* mask = o.Get<UiMask>(); mask && mask->enabled) {
+        clip = clipped ? intersect(clip, rect) : rect;
+        clipped = true;
+    }
+}
+
 void findCanvases(const std::vector<std::unique_ptr<SceneObject>>& list, std::vector<const Canvas*>& out) {
     for (const auto& o : list) {
         if (o->IsDestroyed() || !o->ActiveSelf()) continue;
@@ -84,7 +98,8 @@ bool isTarget(const SceneObject& o) {
 }
 
 // Walks a canvas in drawing order, keeping the last target that contains the point (the topmost).
-void hitWalk(const SceneObject& o, const Frame& parent, Vec2 point, float alpha, SceneObject*& hit) {
+void hitWalk(SceneObject& o, const Frame& parent, Vec2 point, float alpha, bool clipped, UiRect clip,
+             SceneObject*& hit) {
     if (o.IsDestroyed() || !o.ActiveSelf()) return;
     if (auto* group = o.Get<UiGroup>()) {
         if (!group->blocksRaycasts) return;
@@ -93,11 +108,17 @@ void hitWalk(const SceneObject& o, const Frame& parent, Vec2 point, float alpha,
     if (alpha <= 0.0f) return;
     Frame f = parent;
     if (auto* rt = layoutOf(o)) f = childFrame(parent, *rt);
-    if (isTarget(o) && toRect(f).Contains(point)) hit = const_cast<SceneObject*>(&o);
-    for (const auto& child : o.Children()) hitWalk(*child, f, point, alpha, hit);
+    const UiRect rect = toRect(f);
+    applyMask(o, rect, clipped, clip);
+    if (clipped && !clip.Contains(point)) {
+        // Nothing below a mask reaches outside it.
+        return;
+    }
+    if (isTarget(o) && rect.Contains(point)) hit = &o;
+    for (const auto& child : o.Children()) hitWalk(*child, f, point, alpha, clipped, clip, hit);
 }
 
-void drawWalk(const SceneObject& o, const Frame& parent, UiPlacement& p, float alpha,
+void drawWalk(const SceneObject& o, const Frame& parent, UiPlacement p, float alpha,
               const std::function<void(const SceneObject&, const UiPlacement&, float)>& visit) {
     if (o.IsDestroyed() || !o.ActiveSelf()) return;
     if (auto* group = o.Get<UiGroup>()) alpha *= group->alpha;
@@ -105,17 +126,17 @@ void drawWalk(const SceneObject& o, const Frame& parent, UiPlacement& p, float a
     if (auto* rt = layoutOf(o)) f = childFrame(parent, *rt);
     p.rect = toRect(f);
     p.scale = f.scale;
+    applyMask(o, p.rect, p.clipped, p.clip);
     visit(o, p, alpha);
     for (const auto& child : o.Children()) drawWalk(*child, f, p, alpha, visit);
 }
 
-void collectButtons(const std::vector<std::unique_ptr<SceneObject>>& list, std::vector<UiButton*>& out) {
+// Objects with a button or a pointer handler, by serial order of the walk.
+void collectReceivers(const std::vector<std::unique_ptr<SceneObject>>& list, std::vector<SceneObject*>& out) {
     for (const auto& o : list) {
         if (o->IsDestroyed()) continue;
-        for (const auto& c : o->Components()) {
-            if (auto* b = dynamic_cast<UiButton*>(c.get())) out.push_back(b);
-        }
-        collectButtons(o->Children(), out);
+        if (o->Get<UiButton>() || o->Get<UiPointerHandler>()) out.push_back(o.get());
+        collectReceivers(o->Children(), out);
     }
 }
 
@@ -134,9 +155,14 @@ bool PlaceUi(const SceneObject& object, const Camera& camera, UiPlacement& out) 
     Frame f;
     f.size = canvasSize(*canvas, camera.screenWidth, camera.screenHeight);
     // The chain runs from the object up to the canvas; lay out from the top down.
+    bool clipped = false;
+    UiRect clip;
     for (auto it = chain.rbegin() + 1; it != chain.rend(); ++it) {
         if (auto* rt = layoutOf(**it)) f = childFrame(f, *rt);
+        applyMask(**it, toRect(f), clipped, clip);
     }
+    out.clipped = clipped;
+    out.clip = clip;
     out.canvas = canvas;
     out.rect = toRect(f);
     out.scale = f.scale;
@@ -153,9 +179,11 @@ Vec2 ScreenToCanvas(const UiPlacement& p, Vec2 s) {
     return {s.x / p.canvasScale, (float(p.screenHeight) - s.y) / p.canvasScale};
 }
 
-UiRect ScreenRectOf(const UiPlacement& p) {
-    const Vec2 topLeft = CanvasToScreen(p, {p.rect.x, p.rect.y + p.rect.height});
-    return {topLeft.x, topLeft.y, p.rect.width * p.canvasScale, p.rect.height * p.canvasScale};
+UiRect ScreenRectOf(const UiPlacement& p) { return ScreenRectOf(p, p.rect); }
+
+UiRect ScreenRectOf(const UiPlacement& p, const UiRect& r) {
+    const Vec2 topLeft = CanvasToScreen(p, {r.x, r.y + r.height});
+    return {topLeft.x, topLeft.y, r.width * p.canvasScale, r.height * p.canvasScale};
 }
 
 Vec3 UiWorldPosition(const SceneObject& object, const Camera& camera) {
@@ -192,7 +220,7 @@ SceneObject* UiHitTest(const Scene& scene, const Camera& camera, Vec2 screen) {
     const auto canvases = CanvasesInDrawOrder(scene);
     for (auto it = canvases.rbegin(); it != canvases.rend(); ++it) {
         const Canvas& canvas = **it;
-        const SceneObject& root = canvas.Owner();
+        SceneObject& root = canvas.Owner();
         if (!root.ActiveInHierarchy()) continue;
         const float s = CanvasScale(canvas, camera.screenWidth, camera.screenHeight);
         const Vec2 point{screen.x / s, (float(camera.screenHeight) - screen.y) / s};
@@ -205,8 +233,12 @@ SceneObject* UiHitTest(const Scene& scene, const Camera& camera, Vec2 screen) {
             alpha = group->alpha;
         }
         if (alpha <= 0.0f) continue;
-        if (isTarget(root) && toRect(f).Contains(point)) hit = const_cast<SceneObject*>(&root);
-        for (const auto& child : root.Children()) hitWalk(*child, f, point, alpha, hit);
+        bool clipped = false;
+        UiRect clip;
+        applyMask(root, toRect(f), clipped, clip);
+        if (clipped && !clip.Contains(point)) continue;
+        if (isTarget(root) && toRect(f).Contains(point)) hit = &root;
+        for (const auto& child : root.Children()) hitWalk(*child, f, point, alpha, clipped, clip, hit);
         if (hit) return hit;
     }
     return nullptr;
@@ -216,6 +248,8 @@ bool IsOverBlockingUi(const Scene& scene, const Camera& camera, Vec2 screen) {
     return UiHitTest(scene, camera, screen) != nullptr;
 }
 
+bool IsOverBlockingUi(const Scene& scene, Vec2 screen) { return IsOverBlockingUi(scene, scene.Svc().camera, screen); }
+
 UiButton* ButtonFor(SceneObject* object) {
     for (SceneObject* o = object; o != nullptr; o = o->Parent()) {
         if (auto* button = o->Get<UiButton>()) return button;
@@ -224,8 +258,16 @@ UiButton* ButtonFor(SceneObject* object) {
     return nullptr;
 }
 
+SceneObject* ReceiverFor(SceneObject* object) {
+    for (SceneObject* o = object; o != nullptr; o = o->Parent()) {
+        if (o->Get<UiButton>() || o->Get<UiPointerHandler>()) return o;
+        if (o->Get<Canvas>()) break;
+    }
+    return nullptr;
+}
+
 void UiInputRouter::Route(Scene& scene, const Input& input, const Camera& camera) {
-    bool press = false, release = false, held = false, hover = true;
+    bool press = false, release = false, cancel = false, held = false, hover = true;
     Vec2 position = input.pointerPosition;
     if (input.touches.size() == 1) {
         const Touch& t = input.touches.front();
@@ -238,7 +280,7 @@ void UiInputRouter::Route(Scene& scene, const Input& input, const Camera& camera
         } else if (t.phase == TouchPhase::Ended) {
             release = t.id == _touchId;
         } else if (t.phase == TouchPhase::Cancelled) {
-            _pressedSerial = 0;
+            cancel = true;
         } else {
             held = true;
         }
@@ -246,29 +288,54 @@ void UiInputRouter::Route(Scene& scene, const Input& input, const Camera& camera
         press = input.pointerPressed;
         release = input.pointerReleased;
         held = input.pointerHeld;
-        // A multi-touch gesture cancels a press begun by one finger.
-        if (input.touches.size() > 1) _pressedSerial = 0;
+        // A gesture of several fingers cancels a press begun by one.
+        if (input.touches.size() > 1) cancel = true;
     }
 
-    UiButton* under = nullptr;
-    if (press || release || hover || held) under = ButtonFor(UiHitTest(scene, camera, position));
-    const uint64_t underSerial = under ? under->Owner().Serial() : 0;
+    std::vector<SceneObject*> receivers;
+    collectReceivers(scene.Roots(), receivers);
+    auto bySerial = [&receivers](uint64_t serial) -> SceneObject* {
+        if (serial == 0) return nullptr;
+        for (SceneObject* o : receivers) {
+            if (o->Serial() == serial) return o;
+        }
+        return nullptr;
+    };
 
-    if (press) _pressedSerial = under && IsInteractable(under->Owner()) ? underSerial : 0;
-    if (release) {
-        const uint64_t pressed = _pressedSerial;
+    SceneObject* under = ReceiverFor(UiHitTest(scene, camera, position));
+    const uint64_t underSerial = under ? under->Serial() : 0;
+
+    if (press) {
+        _pressedSerial = under && IsInteractable(*under) ? underSerial : 0;
+        if (SceneObject* o = bySerial(_pressedSerial)) {
+            if (auto* handler = o->Get<UiPointerHandler>()) handler->OnPointerDown(position);
+        }
+        _lastPosition = position;
+    } else if (held && (position - _lastPosition).SqrLength() > 0.0f) {
+        if (SceneObject* o = bySerial(_pressedSerial); o && !o->IsDestroyed()) {
+            if (auto* handler = o->Get<UiPointerHandler>()) handler->OnDrag(position);
+        }
+        _lastPosition = position;
+    }
+    if (release || cancel) {
+        SceneObject* pressed = bySerial(_pressedSerial);
         _pressedSerial = 0;
         _touchId = -1;
-        if (under && pressed != 0 && underSerial == pressed && IsInteractable(under->Owner())) {
-            PressButton(under->Owner());
+        if (pressed && !pressed->IsDestroyed()) {
+            auto* handler = pressed->Get<UiPointerHandler>();
+            if (handler) handler->OnPointerUp(position);
+            if (release && pressed == under && IsInteractable(*pressed)) {
+                if (pressed->Get<UiButton>()) PressButton(*pressed);
+                if (handler && !pressed->IsDestroyed()) handler->OnPointerClick(position);
+            }
         }
         held = false;
     }
 
-    std::vector<UiButton*> buttons;
-    collectButtons(scene.Roots(), buttons);
-    for (UiButton* b : buttons) {
-        const uint64_t serial = b->Owner().Serial();
+    for (SceneObject* o : receivers) {
+        auto* b = o->Get<UiButton>();
+        if (!b || o->IsDestroyed()) continue;
+        const uint64_t serial = o->Serial();
         b->hovered = hover && serial == underSerial;
         b->pressed = held && serial == _pressedSerial && serial == underSerial;
     }

@@ -32,14 +32,17 @@ struct UiPlacement {
     Vec2 scale{1, 1};  // accumulated rect transform scale (affects text size)
     float canvasScale = 1;
     int screenHeight = 0;
+    bool clipped = false;  // a mask above (or on) the object limits it to `clip`, canvas units
+    UiRect clip;
 };
 bool PlaceUi(const SceneObject& object, const Camera& camera, UiPlacement& out);
 
 // Canvas units to screen pixels (origin top left) and back.
 Vec2 CanvasToScreen(const UiPlacement& placement, Vec2 canvasPoint);
 Vec2 ScreenToCanvas(const UiPlacement& placement, Vec2 screen);
-// The object's rectangle in screen pixels: x, y top left, width, height.
+// The object's rectangle (or another one in canvas units) in screen pixels: x, y top left, width, height.
 UiRect ScreenRectOf(const UiPlacement& placement);
+UiRect ScreenRectOf(const UiPlacement& placement, const UiRect& canvasRect);
 // The world point under the centre of the object's rectangle, as seen by the main camera.
 Vec3 UiWorldPosition(const SceneObject& object, const Camera& camera);
 
@@ -56,12 +59,17 @@ void ForEachUiObject(const Canvas& canvas, const Camera& camera,
 SceneObject* UiHitTest(const Scene& scene, const Camera& camera, Vec2 screen);
 // True when the screen point is over UI that keeps input from the board.
 bool IsOverBlockingUi(const Scene& scene, const Camera& camera, Vec2 screen);
+// The same through the scene's own camera: what the board asks before taking a touch.
+bool IsOverBlockingUi(const Scene& scene, Vec2 screen);
 // The button that receives clicks on the object: its own or its nearest ancestor's.
 UiButton* ButtonFor(SceneObject* object);
+// The object that takes the pointer for a hit on this one: the nearest one, itself or above, with a
+// button or a pointer handler.
+SceneObject* ReceiverFor(SceneObject* object);
 
-// Routes the frame's pointer and single-touch input to buttons: hover and press looks, and a click when
-// the press and the release land on the same interactable button. Call once per frame, before the
-// controllers' per-frame steps.
+// Routes the frame's pointer and single-touch input to buttons and pointer handlers: hover and press
+// looks, drags while a press lasts, and a click when the press and the release land on the same
+// interactable receiver. Call once per frame, before the controllers' per-frame steps.
 class UiInputRouter {
 public:
     void Route(Scene& scene, const Input& input, const Camera& camera);
@@ -70,6 +78,7 @@ private:
     // Buttons are remembered by their object's serial, so a button destroyed meanwhile is never touched.
     uint64_t _pressedSerial = 0;
     int64_t _touchId = -1;
+    Vec2 _lastPosition;
 };
 
 }  // namespace lumkin

@@ -48,7 +48,7 @@ public:
         Triangle(a, b, c);
         Triangle(a, c, d);
     }
-    // A filled disc (or the half towards `towards` when given), for round caps and joins.
+    // A filled disc, for round caps and joins.
     void Disc(Vec2 centre, float radius, SDL_Color c, int segments) {
         const int middle = Vertex(centre, c);
         int first = -1, previous = -1;
@@ -398,7 +398,7 @@ SDL_Texture* SdlRenderer::glow() {
 }
 
 TTF_Font* SdlRenderer::font(int pixelSize, bool bold) {
-    if (!_ttfReady) return nullptr;
+    if (!_ttfReady || _fontMissing) return nullptr;
     const auto key = std::make_pair(pixelSize, bold);
     if (auto it = _fonts.find(key); it != _fonts.end()) return it->second;
     TTF_Font* f = nullptr;
@@ -409,7 +409,7 @@ TTF_Font* SdlRenderer::font(int pixelSize, bool bold) {
     }
     if (!f) {
         std::cerr << "cannot open the font: " << TTF_GetError() << std::endl;
-        _ttfReady = false;
+        _fontMissing = true;
         return nullptr;
     }
     _fonts[key] = f;
@@ -513,8 +513,18 @@ void SdlRenderer::drawWorld(const Scene& scene, const Camera& camera, double now
 
 void SdlRenderer::drawUi(const Scene& scene, const Camera& camera) {
     for (const Canvas* canvas : CanvasesInDrawOrder(scene)) {
+        SDL_RenderSetClipRect(_renderer, nullptr);
         ForEachUiObject(*canvas, camera, [&](const SceneObject& o, const UiPlacement& p, float alpha) {
             if (alpha <= 0) return;
+            if (p.clipped) {
+                const UiRect c = ScreenRectOf(p, p.clip);
+                const int x0 = int(std::floor(c.x)), y0 = int(std::floor(c.y));
+                const SDL_Rect clip{x0, y0, int(std::ceil(c.x + c.width)) - x0, int(std::ceil(c.y + c.height)) - y0};
+                if (clip.w <= 0 || clip.h <= 0) return;
+                SDL_RenderSetClipRect(_renderer, &clip);
+            } else {
+                SDL_RenderSetClipRect(_renderer, nullptr);
+            }
             const UiRect r = ScreenRectOf(p);
             if (auto* image = o.Get<UiImage>(); image && image->enabled) {
                 Color c = image->color;
@@ -575,6 +585,7 @@ void SdlRenderer::drawUi(const Scene& scene, const Camera& camera) {
             }
         });
     }
+    SDL_RenderSetClipRect(_renderer, nullptr);
 }
 
 void SdlRenderer::endFrame() {

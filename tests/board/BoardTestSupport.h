@@ -67,6 +67,8 @@ protected:
         BuildBoardContent(*scene);
         BuildAudioContent(*scene);
         if (withDialogs) BuildDialogContent(*scene);
+        BuildCreatureContent(*scene);
+        BuildBoardViewContent(*scene);
         board = scene->FindController<PuzzleController>("Puzzle");
         scene->Start();
         // After start-up, so that the record shows what was delivered inside each broadcast first.

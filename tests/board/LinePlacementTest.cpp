@@ -195,6 +195,30 @@ TEST_F(BoardTest, CrossingIsRefusedWithTheWarningAndNothingElseChanges) {
     EXPECT_EQ(board->_getIntersectingLine({2, 0, 0}, {2, 4, 0}), line(0, 2, 4, 2));
 }
 
+// A drag across two lines reports the one met first in the line map's walk, which follows the order
+// the lines were drawn in, not the order of their columns.
+TEST_F(BoardTest, CrossingReportsTheFirstCrossedLineInTheMapsOrder) {
+    for (const int firstColumn : {3, 1}) {
+        SCOPED_TRACE(::testing::Message() << "column " << firstColumn << " drawn first");
+        scene.reset();
+        startScene();
+        load(MakePuzzle(5, 5, {{1, 0, 1}, {1, 4, 1}, {3, 0, 1}, {3, 4, 1}, {0, 2, 1}, {4, 2, 1}}));
+        const int secondColumn = 4 - firstColumn;
+        drag(float(firstColumn), 0, float(firstColumn), 4);
+        drag(float(secondColumn), 0, float(secondColumn), 4);
+        LineController* first = line(float(firstColumn), 0, float(firstColumn), 4);
+        ASSERT_NE(first, nullptr);
+        ASSERT_NE(line(float(secondColumn), 0, float(secondColumn), 4), nullptr);
+
+        drag(0, 2, 4, 2);
+
+        EXPECT_EQ(line(0, 2, 4, 2), nullptr);
+        auto* warning = scene->Find("Puzzle")->FindChild("IntersectingLineHint")->Get<IntersectingLineHintController>();
+        ASSERT_NE(warning, nullptr);
+        EXPECT_EQ(warning->IntersectingLine, first);
+    }
+}
+
 TEST_F(BoardTest, LinesMeetingAtANumberOrRunningAlongsideDoNotCross) {
     load(MakePuzzle(5, 5, {{0, 2, 2}, {2, 2, 4}, {2, 4, 2}, {4, 2, 2}, {0, 4, 2}}));
     drag(0, 2, 2, 2);

@@ -141,7 +141,9 @@ TEST_F(BoardTest, FitsByWidthOrByHeightBelowTheMenuBar) {
         // h = 5, aspect 0.5625, H = 1920, safe area 1800 high from y = 40, menu bar M = 1.
         services->camera.SetScreenSize(1080, 1920);
         services->camera.safeArea = {0, 40, 1080, 1800};
-        scene->Create("PuzzleMenu").transform.localScale = {0.01f, 0.01f, 1.0f};
+        SceneObject* menu = scene->Find("PuzzleMenu");
+        if (!menu) menu = &scene->Create("PuzzleMenu");
+        menu->transform.localScale = {0.01f, 0.01f, 1.0f};
         load(MakePuzzle(c.width, c.height, {{0, 0, 1}}));
         EXPECT_NEAR(board->PuzzleScale(), c.scale, 1e-4);
         const Transform& t = scene->Find("Puzzle")->transform;
@@ -157,13 +159,20 @@ TEST_F(BoardTest, FitsByWidthOrByHeightBelowTheMenuBar) {
 TEST_F(BoardTest, LoadAnnouncesTheStartBeforeTheNumbersAndPlaysTheStartSound) {
     startScene();
     size_t numbersWhenStarted = 99;
+    size_t eventsWhenStarted = 99;
+    size_t soundsWhenStarted = 99;
     bus->Subscribe(MediationController::TOPIC_PUZZLE_STARTED, NoDataListener([&] {
                        numbersWhenStarted = size_t(liveChildren("Number"));
+                       eventsWhenStarted = services->analytics.Events().size();
+                       soundsWhenStarted = played().size();
                        EXPECT_FALSE(board->Solved());
                    }));
     EXPECT_TRUE(board->Solved());
     board->LoadPuzzle(MakePuzzle(3, 1, {{0, 0, 1}, {2, 0, 1}}));
     EXPECT_EQ(numbersWhenStarted, 0u);
+    // The level start is counted before the announcement; the sound comes once the numbers are laid out.
+    EXPECT_EQ(eventsWhenStarted, 1u);
+    EXPECT_EQ(soundsWhenStarted, 0u);
     EXPECT_EQ(liveChildren("Number"), 2);
     EXPECT_FALSE(board->Solved());
     EXPECT_FALSE(board->TryMode());

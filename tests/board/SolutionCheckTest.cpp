@@ -51,8 +51,19 @@ TEST_F(BoardTest, LastStrandCompletesThePuzzleAndClosingRecordsTheSolve) {
     drag(0, 0, 2, 0);
     EXPECT_TRUE(topics.empty());
     EXPECT_EQ(played(), (std::vector<std::string>{"Sounds/line-on.wav", "Sounds/line-on.wav"}));
+    // The solve is counted and heard before the dialog is asked for.
+    std::vector<std::string> soundsWhenOpened;
+    size_t eventsWhenOpened = 0;
+    bus->Subscribe(MediationController::TOPIC_LEVEL_COMPLETED_DIALOG_OPENED, NoDataListener([&] {
+                       soundsWhenOpened = played();
+                       eventsWhenOpened = services->analytics.Events().size();
+                   }));
+    const size_t eventsBefore = services->analytics.Events().size();
     drag(2, 0, 2, 2);
     EXPECT_EQ(played().back(), "Sounds/level-complete.wav");
+    EXPECT_EQ(soundsWhenOpened, played());
+    EXPECT_EQ(eventsWhenOpened, eventsBefore + 1);
+    EXPECT_EQ(services->analytics.Events().back().name, "level_complete");
     EXPECT_EQ(topics, (std::vector<std::string>{"level-completed-dialog-opened"}));
     EXPECT_FALSE(board->Solved());
     for (const auto* n : board->Numbers()) EXPECT_FALSE(n->Error);
@@ -63,8 +74,10 @@ TEST_F(BoardTest, LastStrandCompletesThePuzzleAndClosingRecordsTheSolve) {
     topics.clear();
     std::vector<SceneObject*> numbers;
     for (auto* n : board->Numbers()) numbers.push_back(&n->Owner());
+    played().clear();
     board->CloseSolvedPuzzle();
 
+    EXPECT_TRUE(played().empty());
     EXPECT_FALSE(solvedSeenBySubscriber);
     EXPECT_TRUE(board->Solved());
     // The progress store hears it first and announces a first solve from inside that delivery.

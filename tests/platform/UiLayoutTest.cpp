@@ -224,5 +224,59 @@ TEST_F(UiFixture, AButtonDestroyedWhilePressedIsNeverClicked) {
     EXPECT_EQ(clicks, 0);
 }
 
+
+// Records what the router hands a slider-like widget.
+class RecordingHandler : public UiPointerHandler {
+public:
+    std::vector<std::string> events;
+    void OnPointerDown(Vec2 p) override { events.push_back("down " + std::to_string(int(p.x))); }
+    void OnDrag(Vec2 p) override { events.push_back("drag " + std::to_string(int(p.x))); }
+    void OnPointerUp(Vec2 p) override { events.push_back("up " + std::to_string(int(p.x))); }
+    void OnPointerClick(Vec2 p) override { events.push_back("click " + std::to_string(int(p.x))); }
+};
+
+TEST_F(UiFixture, PointerHandlersGetPressDragReleaseAndClick) {
+    auto& slider = widget("Slider", nullptr, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {800, 100});
+    auto& handler = slider.Add<RecordingHandler>();
+    box("Knob", &slider, {0, 0}, {100, 100});  // the hit lands on the knob; the slider takes it
+    UiInputRouter router;
+    Input& input = services.input;
+    auto step = [&](float x, bool down, bool up) {
+        input.pointerPosition = {x, 480};
+        if (down) input.pointerHeld = input.pointerPressed = true;
+        if (up) {
+            input.pointerHeld = false;
+            input.pointerReleased = true;
+        }
+        router.Route(scene, input, services.camera);
+        input.EndFrame();
+    };
+    step(270, true, false);
+    step(280, false, false);
+    step(280, false, false);  // no movement, no drag
+    step(500, false, false);  // dragged off the knob: still the slider's drag
+    step(500, false, true);
+    EXPECT_EQ(handler.events, (std::vector<std::string>{"down 270", "drag 280", "drag 500", "up 500"}));
+    handler.events.clear();
+    step(270, true, false);
+    step(270, false, true);
+    EXPECT_EQ(handler.events, (std::vector<std::string>{"down 270", "up 270", "click 270"}));
+}
+
+TEST_F(UiFixture, MasksClipHitsToTheirRectangle) {
+    auto& view = box("View", nullptr, {0, 0}, {400, 400});
+    view.Add<UiMask>();
+    auto& content = box("Content", &view, {0, 300}, {400, 400});  // half of it sticks out above the view
+    const Vec2 inside = screen(540, 960 + 150), outside = screen(540, 960 + 350);
+    EXPECT_EQ(UiHitTest(scene, services.camera, inside), &content);
+    EXPECT_EQ(UiHitTest(scene, services.camera, outside), nullptr);
+    UiPlacement p;
+    ASSERT_TRUE(PlaceUi(content, services.camera, p));
+    ASSERT_TRUE(p.clipped);
+    expectRect(p.clip, {340, 760, 400, 400}, "clip");
+    view.Get<UiMask>()->enabled = false;
+    EXPECT_EQ(UiHitTest(scene, services.camera, outside), &content);
+}
+
 }  // namespace
 }  // namespace lumkin

@@ -192,6 +192,25 @@ void buildScene(Scene& scene) {
     lt2.text = "right aligned";
     lt2.fontSize = 40;
     lt2.alignment = TextAlign::Right;
+
+    // A masked view whose content sticks out: only the part inside is drawn.
+    auto& view = scene.Create("View", &canvasObject);
+    auto& vrt = view.Add<RectTransform>();
+    vrt.anchorMin = {1, 1};
+    vrt.anchorMax = {1, 1};
+    vrt.pivot = {1, 1};
+    vrt.anchoredPosition = {-40, -720};
+    vrt.sizeDelta = {420, 140};
+    view.Add<UiImage>().color = {0.2f, 0.1f, 0.3f, 0.9f};
+    view.Add<UiMask>();
+    auto& inner = scene.Create("Inner", &view);
+    auto& irt = inner.Add<RectTransform>();
+    irt.anchoredPosition = {-60, 40};
+    irt.sizeDelta = {700, 140};
+    auto& it = inner.Add<UiText>();
+    it.text = "scrolled out of view";
+    it.fontSize = 56;
+    it.color = {1, 0.9f, 0.6f, 1};
 }
 
 struct Pixels {
@@ -235,7 +254,7 @@ TEST(VisualScene, MatchesTheCommittedPicture) {
 
     // Every label was rendered once; drawing the same frame again renders no text.
     const uint64_t renders = canvas.Renderer().TextRenders();
-    EXPECT_EQ(renders, 3u);
+    EXPECT_EQ(renders, 4u);
     canvas.Draw(scene, services.camera, services.time.GameTime());
     EXPECT_EQ(canvas.Renderer().TextRenders(), renders);
 

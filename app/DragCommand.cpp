@@ -1,0 +1,64 @@
+#include "app/DragCommand.h"
+
+#include "app/ScriptRunner.h"
+#include "platform/Scene.h"
+#include "platform/Services.h"
+
+namespace lumkin {
+
+namespace {
+
+// A drag is a flick: pressed, moved over a few frames and released within the first 0.2 s, so the
+// direction is read from the touch-down point whatever the board's scale.
+constexpr int kDragMoveFrames = 4;
+
+std::string checkDrag(const std::vector<std::string>& words) {
+    constexpr const char* usage = "usage: drag X1 Y1 X2 Y2 (grid points)";
+    if (words.size() != 5) return usage;
+    for (size_t i = 1; i < 5; ++i) {
+        double v = 0;
+        if (!ParseScriptFloat(words[i], v) || v < -1000 || v > 1000) return std::string("grid points must be numbers; ") + usage;
+    }
+    return {};
+}
+
+std::string runDrag(ScriptRunner& runner, const std::vector<std::string>& words) {
+    Game& game = runner.game();
+    SceneObject* board = game.scene->Find("Puzzle");
+    if (!board) return "there is no board";
+    double v[4] = {};
+    for (int i = 0; i < 4; ++i) ParseScriptFloat(words[size_t(i) + 1], v[i]);
+    const Camera& camera = game.services.camera;
+    const Vec2 from = camera.WorldToScreen(board->transform.TransformPoint({float(v[0]), float(v[1]), 0.0f}));
+    const Vec2 to = camera.WorldToScreen(board->transform.TransformPoint({float(v[2]), float(v[3]), 0.0f}));
+
+    Input& input = game.services.input;
+    if (input.pointerHeld) {
+        // A finger left down by the script would turn the press into a move; lift it first.
+        input.pointerHeld = false;
+        input.pointerReleased = true;
+        runner.RunFrames(1);
+    }
+    input.touches.clear();
+    input.pointerPosition = from;
+    input.pointerHeld = true;
+    input.pointerPressed = true;
+    runner.RunFrames(1);
+    for (int k = 1; k <= kDragMoveFrames; ++k) {
+        const float t = float(k) / float(kDragMoveFrames);
+        input.pointerPosition = from + (to - from) * t;
+        runner.RunFrames(1);
+    }
+    input.pointerHeld = false;
+    input.pointerReleased = true;
+    runner.RunFrames(1);
+    return {};
+}
+
+}  // namespace
+
+void AddDragCommand(ScriptRunner& runner) {
+    runner.AddCommand("drag", {checkDrag, [&runner](const auto& words) { return runDrag(runner, words); }});
+}
+
+}  // namespace lumkin

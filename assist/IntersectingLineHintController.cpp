@@ -1,0 +1,57 @@
+#include "assist/IntersectingLineHintController.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "board/LineController.h"
+#include "platform/Services.h"
+#include "platform/Views.h"
+
+namespace lumkin {
+
+void IntersectingLineHintController::Start() {
+    if (auto* line = Owner().FindChild("Line")) _lineStripView = line->Get<LineStripView>();
+    if (auto* icon = Owner().FindChild("Icon")) _spriteView = icon->Get<SpriteView>();
+
+    // Stop short of the two numbers, as the strands do.
+    if (To.x > From.x) {
+        From.x += 0.4f;
+        To.x -= 0.4f;
+    } else if (To.x < From.x) {
+        From.x -= 0.4f;
+        To.x += 0.4f;
+    } else if (From.y < To.y) {
+        From.y += 0.4f;
+        To.y -= 0.4f;
+    } else if (From.y > To.y) {
+        From.y -= 0.4f;
+        To.y += 0.4f;
+    }
+    if (_lineStripView) {
+        _lineStripView->points.resize(2);
+        _lineStripView->points[0] = {From.x, From.y, 0.0f};
+        _lineStripView->points[1] = {To.x, To.y, 0.0f};
+    }
+    if (_spriteView && IntersectingLine) {
+        const bool vertical = From.x == To.x;
+        _spriteView->Owner().transform.localPosition =
+            vertical ? Vec3{From.x, IntersectingLine->From.y, 0.0f} : Vec3{IntersectingLine->From.x, From.y, 0.0f};
+    }
+    _alpha = 1.0f;
+}
+
+void IntersectingLineHintController::Update() {
+    _alpha = std::max(0.0f, _alpha - Svc().time.FrameTime());
+    if (_alpha == 0.0f) {
+        GetScene().Destroy(Owner());
+        return;
+    }
+    if (_lineStripView) {
+        const Color c = _lineStripView->startColor.WithAlpha(std::pow(_alpha, 5.0f));
+        _lineStripView->startColor = c;
+        _lineStripView->endColor = c;
+    }
+    if (_spriteView) _spriteView->color = _spriteView->color.WithAlpha(_alpha);
+}
+
+}  // namespace lumkin

@@ -1,0 +1,58 @@
+#pragma once
+// One lumkin: a small glowing creature, made from "Prefabs/Lumkin" as a child of its number. It flies
+// in to the target point the number gives it, fades when the number tells it to and drifts off the
+// screen once the puzzle is finished. The number watches it and destroys it when it is gone.
+
+#include "platform/Math.h"
+#include "platform/Scene.h"
+
+namespace lumkin {
+
+class PuzzleController;
+class SpriteView;
+
+enum class LumkinStage : int32_t {
+    Enter = 0,
+    FadeOut = 1,
+    Idle = 2,
+    Exit = 3,
+};
+
+class LumkinController : public Controller {
+public:
+    // The creature's warm yellow; only its alpha changes.
+    static constexpr Color COLOR{1.0f, 1.0f, 100.0f / 255.0f, 1.0f};
+    // Within this distance of its target the creature counts as arrived.
+    static constexpr float READY_DISTANCE = 0.3f;
+
+    // The number sets FadeOut; the creature sets the others.
+    LumkinStage Stage = LumkinStage::Enter;
+    // Came within READY_DISTANCE of its target once; stays set.
+    bool ReadyForFade = false;
+
+    // Opacity, 0 to 1; set only by the creature.
+    float Alpha() const { return _alpha; }
+    // World point the creature flies to; written once by its number, before the creation step.
+    void targetPosition(Vec3 world) { _targetPosition = world; }
+    Vec3 TargetPosition() const { return _targetPosition; }
+    Vec3 ExitDirection() const { return _exitDirection; }
+
+    void Start() override;
+    void Update() override;
+
+    // Speed in world units per second at distance d from the target, for a camera half-height h: far
+    // creatures rush in, near ones slow to half a unit per second.
+    static float Speed(float distance, float halfHeight);
+
+private:
+    void setAlpha(float alpha);
+
+    SpriteView* _spriteView = nullptr;
+    PuzzleController* _puzzleController = nullptr;
+    float _alpha = 0.0f;
+    Vec3 _targetPosition;
+    float _exitAnimationAlphaDelay = 0.0f;
+    Vec3 _exitDirection;
+};
+
+}  // namespace lumkin

@@ -1,0 +1,103 @@
+// One frame of the largest shipped puzzle while every number's lumkins fly in: the game's own steps
+// (controllers only; the headless backend draws nothing). The goal is under 1 ms.
+
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "assist/LumkinController.h"
+#include "board/PuzzleController.h"
+#include "content/Scene.h"
+#include "platform/Scene.h"
+#include "platform/Services.h"
+#include "shell/DialogStateController.h"
+#include "shell/MediationController.h"
+#include "shell/PuzzleArchive.h"
+
+namespace lumkin {
+namespace {
+
+constexpr float kDt = 1.0f / 60.0f;
+// Creatures start up to one screen half-height from their targets; within this many frames after a
+// load nearly all of them are still on their way in.
+constexpr int kFramesPerLoad = 40;
+
+// The shipped puzzle with the most numbers; a dense stand-in of the largest size when the archives
+// are not built.
+Puzzle largestPuzzle(std::string& source) {
+    Puzzle best;
+    for (const char* name : {"Puzzles/large-hard.zip", "Puzzles/large-easy.zip"}) {
+        const auto bytes = ReadWholeFile(std::filesystem::path(LUMKIN_CONTENT_DIR) / name);
+        if (!bytes) continue;
+        const auto archive = PuzzleArchive::Open(name, *bytes);
+        for (int i = 0; i < archive->Count(); ++i) {
+            Puzzle p = archive->Read(i);
+            if (p.points.size() > best.points.size()) {
+                best = std::move(p);
+                source = std::string(name) + " #" + std::to_string(i);
+            }
+        }
+    }
+    if (!best.points.empty()) return best;
+    source = "stand-in 12 x 20";
+    best.width = 12;
+    best.height = 20;
+    for (int y = 0; y < best.height; y += 2) {
+        for (int x = (y / 2) % 2; x < best.width; x += 2) best.points.push_back({x, y, 1 + (x + y) % 8});
+    }
+    return best;
+}
+
+void BM_BoardFrameWithFlyingLumkins(benchmark::State& state) {
+    Services services;
+    services.camera.SetScreenSize(1080, 1920);
+    Scene scene(services);
+    scene.Create("State").Add<MediationController>();
+    scene.Find("State")->Add<DialogStateController>();
+    scene.Create("Puzzle");
+    scene.Create("Audio");
+    BuildBoardContent(scene);
+    BuildCreatureContent(scene);
+    BuildBoardViewContent(scene);
+    scene.Start();
+    auto* board = scene.FindController<PuzzleController>("Puzzle");
+
+    std::string source;
+    const Puzzle puzzle = largestPuzzle(source);
+    auto reload = [&] {
+        if (!board->Solved()) board->DestroyPuzzle();
+        scene.Frame(kDt);
+        board->LoadPuzzle(puzzle);
+        // The numbers make their creatures in the first frame and the creatures start in the second.
+        scene.Frame(kDt);
+        scene.Frame(kDt);
+    };
+    reload();
+    int frames = 0;
+    for (auto _ : state) {
+        if (++frames > kFramesPerLoad) {
+            state.PauseTiming();
+            reload();
+            frames = 1;
+            state.ResumeTiming();
+        }
+        scene.Frame(kDt);
+    }
+    // How many were still on their way in at the last measured frame.
+    int flying = 0;
+    for (const auto& number : board->Owner().Children()) {
+        for (const auto& child : number->Children()) {
+            if (auto* lumkin = child->Get<LumkinController>(); lumkin && !lumkin->ReadyForFade) ++flying;
+        }
+    }
+    state.counters["stillFlying"] = double(flying);
+    state.counters["numbers"] = double(puzzle.points.size());
+    state.counters["lumkins"] = double(puzzle.points.size() * 20);
+    state.SetLabel(source);
+}
+BENCHMARK(BM_BoardFrameWithFlyingLumkins)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+}  // namespace lumkin

@@ -1,0 +1,112 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <sstream>
+#include <string>
+#include <sys/wait.h>
+#include <vector>
+
+#include "shell/PuzzleArchive.h"
+#include "shell/PuzzleCollectionController.h"
+#include "tests/shell/ShellTestSupport.h"
+
+namespace lumkin {
+namespace {
+
+using namespace lumkin::testing;
+namespace fs = std::filesystem;
+
+int runCommand(const std::string& command) {
+    const int raw = std::system(command.c_str());
+    return WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+}
+
+std::vector<nlohmann::json> jsonLines(const std::string& text) {
+    std::vector<nlohmann::json> out;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) {
+        if (!line.empty()) out.push_back(nlohmann::json::parse(line));
+    }
+    return out;
+}
+
+struct PlayCase {
+    std::string world;
+    int puzzle;
+    int width, height;
+};
+
+// A shipped puzzle played only through drags on the screen: lumkin-solve gives the solution, every
+// strand of it becomes a "drag" of real pointer events through touch input, and the game must end
+// the puzzle and send its lumkins away.
+class DragPlay : public ::testing::TestWithParam<PlayCase> {};
+
+TEST_P(DragPlay, ShippedPuzzleIsSolvedByDragsAlone) {
+    const PlayCase c = GetParam();
+    const fs::path archivePath = fs::path(LUMKIN_CONTENT_DIR) / std::string(PuzzleCollectionController::ArchiveOf(c.world));
+    if (!fs::exists(archivePath)) GTEST_SKIP() << "the puzzle archives are not built yet";
+    const auto archive = PuzzleArchive::Open(archivePath.filename().string(), ReadBytes(archivePath));
+    const Puzzle puzzle = archive->Read(c.puzzle);
+
+    TempDir work{"drag-play"};
+    WriteBytes(work.path() / "puzzle.json", WritePuzzleJson(puzzle));
+    ASSERT_EQ(runCommand(std::string(LUMKIN_BINARY_DIR) + "/lumkin-solve '" + (work.path() / "puzzle.json").string() +
+                         "' >'" + (work.path() / "solution.json").string() + "'"),
+              0);
+    const auto answer = nlohmann::json::parse(ReadBytes(work.path() / "solution.json"));
+    ASSERT_EQ(answer["err"], false);
+    const auto& solution = answer["solution"];
+    ASSERT_FALSE(solution.empty());
+
+    std::ostringstream script;
+    script << "play \"" << c.world << "\" " << c.puzzle << "\nwait 4\ndump\n";
+    for (const auto& l : solution) {
+        for (int i = 0; i < l["count"].get<int>(); ++i) {
+            script << "drag " << l["x1"] << ' ' << l["y1"] << ' ' << l["x2"] << ' ' << l["y2"] << "\n";
+        }
+    }
+    script << "frames 2\ndump\npress \"Level Complete OK\"\nframes 2\ndump\nwait 3\ndump\n";
+    WriteBytes(work.path() / "script.txt", script.str());
+
+    const std::string command = std::string(LUMKIN_EXE) + " --headless --seed 3 --size " + std::to_string(c.width) +
+                                "x" + std::to_string(c.height) + " --script '" + (work.path() / "script.txt").string() +
+                                "' --data-dir '" + (work.path() / "data").string() + "' >'" +
+                                (work.path() / "out.txt").string() + "' 2>'" + (work.path() / "err.txt").string() + "'";
+    ASSERT_EQ(runCommand(command), 0) << ReadBytes(work.path() / "err.txt");
+    const auto dumps = jsonLines(ReadBytes(work.path() / "out.txt"));
+    ASSERT_EQ(dumps.size(), 4u);
+
+    // Traced in: every number shows its digit, its twenty lumkins gone quiet.
+    for (const auto& n : dumps[0]["board"]["numbers"]) {
+        EXPECT_EQ(n["stage"], "idle");
+        EXPECT_EQ(n["lumkins"], 20);
+    }
+    EXPECT_EQ(dumps[0]["board"]["numbers"].size(), puzzle.points.size());
+
+    const auto& complete = dumps[1];
+    EXPECT_EQ(complete["board"]["lines"].size(), solution.size());
+    for (const auto& n : complete["board"]["numbers"]) {
+        EXPECT_EQ(n["satisfied"], true);
+        EXPECT_EQ(n["error"], false);
+    }
+    EXPECT_EQ(complete["dialog"]["levelComplete"]["shown"], true);
+
+    // Confirmed: the lines are gone, the numbers fly off with their lumkins and then go too.
+    const auto& leaving = dumps[2];
+    EXPECT_EQ(leaving["board"]["solved"], true);
+    EXPECT_TRUE(leaving["board"]["lines"].empty());
+    EXPECT_EQ(leaving["board"]["numbers"].size(), puzzle.points.size());
+    for (const auto& n : leaving["board"]["numbers"]) EXPECT_EQ(n["stage"], "exit");
+    EXPECT_TRUE(dumps[3]["board"]["numbers"].empty());
+    EXPECT_EQ(dumps[3]["progress"]["completedLevels"][c.world], nlohmann::json::array({c.puzzle}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Shipped, DragPlay,
+                         ::testing::Values(PlayCase{"The Moorland", 0, 540, 960},
+                                           PlayCase{"Dark Forest", 5, 1080, 1920}),
+                         [](const ::testing::TestParamInfo<PlayCase>& p) {
+                             return std::to_string(p.param.width) + "x" + std::to_string(p.param.height);
+                         });
+
+}  // namespace
+}  // namespace lumkin
