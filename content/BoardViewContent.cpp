@@ -40,8 +40,9 @@ void BuildBoardViewContent(Scene& scene) {
         auto& light = object.Add<Light2D>();
         light.shape = Light2D::Shape::Point;
         light.color = kWarmLight;
-        light.intensity = 0.9f;
-        light.radius = 0.55f;
+        // Soft enough that the digit under it stays readable.
+        light.intensity = 0.45f;
+        light.radius = 0.5f;
         light.enabled = false;
     }
 
@@ -50,7 +51,7 @@ void BuildBoardViewContent(Scene& scene) {
         auto& light = root.Add<Light2D>();
         light.shape = Light2D::Shape::Polygon;
         light.color = kWarmLight;
-        light.intensity = 0.7f;
+        light.intensity = 0.3f;
         light.falloff = 0.12f;
         light.shapePath.assign(4, Vec3{});
     });
@@ -70,7 +71,7 @@ void BuildBoardViewContent(Scene& scene) {
         auto& icon = iconObject.Add<SpriteView>();
         icon.sprite = "Images/crossing";
         icon.color = kCrossingColor;
-        icon.size = {0.42f, 0.42f};
+        icon.size = {0.6f, 0.6f};
         icon.sorting = {SortingLayer::Effects, 1};
 
         root.Add<IntersectingLineHintController>();

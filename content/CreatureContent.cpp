@@ -20,8 +20,9 @@ void BuildCreatureContent(Scene& scene) {
         auto& sprite = root.Add<SpriteView>();
         sprite.sprite = "Images/lumkin";
         sprite.color = LumkinController::COLOR.WithAlpha(0.0f);
-        // The number scales the creature to 0.1: two units of sprite make a glow 0.2 grid units wide.
-        sprite.size = {2.0f, 2.0f};
+        // The number scales the creature to 0.1: a glow 0.32 grid units wide around a bright core, so
+        // twenty of them along a stroke read as the digit they trace.
+        sprite.size = {3.2f, 3.2f};
         sprite.sorting = {SortingLayer::Creatures, 0};
         root.Add<LumkinController>();
     });

@@ -98,7 +98,7 @@ bool isTarget(const SceneObject& o) {
 }
 
 // Walks a canvas in drawing order, keeping the last target that contains the point (the topmost).
-void hitWalk(const SceneObject& o, const Frame& parent, Vec2 point, float alpha, bool clipped, UiRect clip,
+void hitWalk(SceneObject& o, const Frame& parent, Vec2 point, float alpha, bool clipped, UiRect clip,
              SceneObject*& hit) {
     if (o.IsDestroyed() || !o.ActiveSelf()) return;
     if (auto* group = o.Get<UiGroup>()) {
@@ -114,7 +114,7 @@ void hitWalk(const SceneObject& o, const Frame& parent, Vec2 point, float alpha,
         // Nothing below a mask reaches outside it.
         return;
     }
-    if (isTarget(o) && rect.Contains(point)) hit = const_cast<SceneObject*>(&o);
+    if (isTarget(o) && rect.Contains(point)) hit = &o;
     for (const auto& child : o.Children()) hitWalk(*child, f, point, alpha, clipped, clip, hit);
 }
 
@@ -220,7 +220,7 @@ SceneObject* UiHitTest(const Scene& scene, const Camera& camera, Vec2 screen) {
     const auto canvases = CanvasesInDrawOrder(scene);
     for (auto it = canvases.rbegin(); it != canvases.rend(); ++it) {
         const Canvas& canvas = **it;
-        const SceneObject& root = canvas.Owner();
+        SceneObject& root = canvas.Owner();
         if (!root.ActiveInHierarchy()) continue;
         const float s = CanvasScale(canvas, camera.screenWidth, camera.screenHeight);
         const Vec2 point{screen.x / s, (float(camera.screenHeight) - screen.y) / s};
@@ -237,7 +237,7 @@ SceneObject* UiHitTest(const Scene& scene, const Camera& camera, Vec2 screen) {
         UiRect clip;
         applyMask(root, toRect(f), clipped, clip);
         if (clipped && !clip.Contains(point)) continue;
-        if (isTarget(root) && toRect(f).Contains(point)) hit = const_cast<SceneObject*>(&root);
+        if (isTarget(root) && toRect(f).Contains(point)) hit = &root;
         for (const auto& child : root.Children()) hitWalk(*child, f, point, alpha, clipped, clip, hit);
         if (hit) return hit;
     }

@@ -36,6 +36,13 @@ std::unique_ptr<PuzzleArchive> PuzzleArchive::Open(std::string name, std::string
         throw StartupError(label + " cannot be opened: " + zipErrorText(error));
     }
     archive->_zip = zip_open_from_source(source, ZIP_RDONLY | ZIP_CHECKCONS, &error);
+    if (!archive->_zip && zip_error_code_zip(&error) == ZIP_ER_EXISTS) {
+        // The strict checks refuse two entries of one name, but only after every other check has
+        // passed. Entries are known by their place, never by their name, so such an archive is sound.
+        zip_error_fini(&error);
+        zip_error_init(&error);
+        archive->_zip = zip_open_from_source(source, ZIP_RDONLY, &error);
+    }
     if (!archive->_zip) {
         zip_source_free(source);
         throw StartupError(label + " is not a valid zip archive: " + zipErrorText(error));

@@ -57,6 +57,12 @@ bool ApplyInputEvent(const SDL_Event& e, Input& input, PixelScale scale, int scr
             }
             return true;
         }
+        case SDL_APP_WILLENTERBACKGROUND:
+        case SDL_WINDOWEVENT:
+            if (e.type == SDL_WINDOWEVENT && e.window.event != SDL_WINDOWEVENT_FOCUS_LOST) return false;
+            // Fingers that the system takes away end as cancelled, so no drag completes by accident.
+            for (auto& t : input.touches) t.phase = TouchPhase::Cancelled;
+            return !input.touches.empty();
         case SDL_KEYDOWN:
             if (e.key.repeat == 0 && (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK)) {
                 input.backPressed = true;

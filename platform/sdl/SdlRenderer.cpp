@@ -48,7 +48,7 @@ public:
         Triangle(a, b, c);
         Triangle(a, c, d);
     }
-    // A filled disc (or the half towards `towards` when given), for round caps and joins.
+    // A filled disc, for round caps and joins.
     void Disc(Vec2 centre, float radius, SDL_Color c, int segments) {
         const int middle = Vertex(centre, c);
         int first = -1, previous = -1;
@@ -398,7 +398,7 @@ SDL_Texture* SdlRenderer::glow() {
 }
 
 TTF_Font* SdlRenderer::font(int pixelSize, bool bold) {
-    if (!_ttfReady) return nullptr;
+    if (!_ttfReady || _fontMissing) return nullptr;
     const auto key = std::make_pair(pixelSize, bold);
     if (auto it = _fonts.find(key); it != _fonts.end()) return it->second;
     TTF_Font* f = nullptr;
@@ -409,7 +409,7 @@ TTF_Font* SdlRenderer::font(int pixelSize, bool bold) {
     }
     if (!f) {
         std::cerr << "cannot open the font: " << TTF_GetError() << std::endl;
-        _ttfReady = false;
+        _fontMissing = true;
         return nullptr;
     }
     _fonts[key] = f;

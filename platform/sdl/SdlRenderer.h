@@ -41,7 +41,6 @@ public:
     static int SizeBucket(int pixels);
 
 private:
-    struct Texture;
     SDL_Texture* sprite(const std::string& name, int widthPx, int heightPx);
     std::pair<int, int> naturalSize(const std::string& name);
     SDL_Texture* glow();
@@ -68,6 +67,7 @@ private:
     std::map<std::pair<int, bool>, TTF_Font*> _fonts;
     SDL_Texture* _glow = nullptr;
     bool _ttfReady = false;
+    bool _fontMissing = false;  // reported once; labels are then left out
 };
 
 // Draws the scene into a new surface of the camera's size with SDL's software renderer; for the

@@ -9,8 +9,15 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
+#include <unistd.h>
 
+#include "app/Game.h"
+#include "app/ScriptRunner.h"
+#include "platform/Ui.h"
+#include "platform/Views.h"
 #include "platform/sdl/SdlAudio.h"
+#include "platform/sdl/SdlInput.h"
 #include "platform/sdl/SdlRenderer.h"
 
 namespace lumkin {
@@ -104,6 +111,143 @@ TEST(HeadlessShot, WritesAPictureOfTheGivenSize) {
     EXPECT_EQ(s->w, 200);
     EXPECT_EQ(s->h, 300);
     SDL_FreeSurface(s);
+}
+
+
+// The game's frame routes the runner's pointer to buttons and samples trails, with the real content.
+TEST(HeadlessGame, PointerClicksReachButtonsAndTrailsFollowTheirObjects) {
+    const fs::path dataDir = fs::temp_directory_path() / ("lumkin-sdl-game-" + std::to_string(::getpid()));
+    fs::remove_all(dataDir);
+    GameOptions options;
+    options.headless = true;
+    options.dataDir = dataDir;
+    options.contentDir = LUMKIN_CONTENT_DIR;
+    options.seed = 1;
+    {
+        Game game(options);
+        std::ostringstream out, err;
+        ScriptRunner runner(game, out, err);
+        auto& canvas = game.scene->Create("TestCanvas");
+        canvas.Add<Canvas>().sortingOrder = 1000;
+        auto& button = game.scene->Create("TestButton", &canvas);
+        auto& rt = button.Add<RectTransform>();
+        rt.anchorMin = {0, 0};
+        rt.anchorMax = {0, 0};
+        rt.pivot = {0, 1};
+        rt.anchoredPosition = {0, 200};
+        rt.sizeDelta = {200, 200};  // the screen's bottom-left 100 x 100 pixels at 540 x 960
+        button.Add<UiImage>();
+        int clicks = 0;
+        button.Add<UiButton>().onClick = [&clicks] { ++clicks; };
+        auto& mover = game.scene->Create("TestMover");
+        mover.Add<TrailView>().time = 1.0f;
+        game.Start();
+
+        ASSERT_EQ(runner.RunText("pointer down 50 910\nframes 1\npointer up 50 910\nframes 1\n"
+                                 "pointer down 300 300\nframes 1\npointer up 50 910\nframes 1\n",
+                                 "s"),
+                  0)
+            << err.str();
+        EXPECT_EQ(clicks, 1);
+
+        for (int i = 0; i < 5; ++i) {
+            mover.transform.localPosition = {float(i), 0, 0};
+            runner.RunFrames(1);
+        }
+        EXPECT_EQ(mover.Get<TrailView>()->Samples().size(), 5u);
+    }
+    fs::remove_all(dataDir);
+}
+
+
+SDL_Event finger(Uint32 type, SDL_FingerID id, float x, float y) {
+    SDL_Event e{};
+    e.type = type;
+    e.tfinger.fingerId = id;
+    e.tfinger.x = x;
+    e.tfinger.y = y;
+    return e;
+}
+
+SDL_Event mouse(Uint32 type, int x, int y, Uint32 which = 0) {
+    SDL_Event e{};
+    e.type = type;
+    if (type == SDL_MOUSEMOTION) {
+        e.motion.x = x;
+        e.motion.y = y;
+        e.motion.which = which;
+    } else {
+        e.button.button = SDL_BUTTON_LEFT;
+        e.button.x = x;
+        e.button.y = y;
+        e.button.which = which;
+    }
+    return e;
+}
+
+SDL_Event key(SDL_Keycode sym) {
+    SDL_Event e{};
+    e.type = SDL_KEYDOWN;
+    e.key.keysym.sym = sym;
+    return e;
+}
+
+TEST(SdlInput, FingersBecomeTouchesWithPhases) {
+    Input input;
+    const PixelScale one;
+    auto apply = [&](const SDL_Event& e) { ApplyInputEvent(e, input, one, 500, 1000); };
+    apply(finger(SDL_FINGERDOWN, 3, 0.5f, 0.25f));
+    apply(finger(SDL_FINGERMOTION, 3, 0.6f, 0.25f));
+    ASSERT_EQ(input.touches.size(), 1u);
+    EXPECT_EQ(input.touches[0].phase, TouchPhase::Began) << "a move in the touch-down's frame keeps it a began";
+    EXPECT_EQ(input.touches[0].position, (Vec2{300, 250}));
+    input.EndFrame();
+    EXPECT_EQ(input.touches[0].phase, TouchPhase::Stationary);
+    apply(finger(SDL_FINGERMOTION, 3, 0.7f, 0.5f));
+    EXPECT_EQ(input.touches[0].phase, TouchPhase::Moved);
+    apply(finger(SDL_FINGERDOWN, 4, 0.1f, 0.1f));
+    EXPECT_EQ(input.touches.size(), 2u);
+    apply(finger(SDL_FINGERUP, 3, 0.7f, 0.5f));
+    EXPECT_EQ(input.touches[0].phase, TouchPhase::Ended);
+    input.EndFrame();
+    ASSERT_EQ(input.touches.size(), 1u);
+    EXPECT_EQ(input.touches[0].id, 4);
+    SDL_Event focus{};
+    focus.type = SDL_WINDOWEVENT;
+    focus.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
+    apply(focus);
+    EXPECT_EQ(input.touches[0].phase, TouchPhase::Cancelled);
+    apply(finger(SDL_FINGERUP, 9, 0, 0));  // a finger never seen going down is ignored
+    EXPECT_EQ(input.touches.size(), 1u);
+}
+
+TEST(SdlInput, TheMouseIsThePointerInDrawablePixels) {
+    Input input;
+    const PixelScale retina{2.0f, 2.0f};
+    auto apply = [&](const SDL_Event& e) { ApplyInputEvent(e, input, retina, 1000, 2000); };
+    apply(mouse(SDL_MOUSEBUTTONDOWN, 10, 20));
+    EXPECT_TRUE(input.pointerHeld);
+    EXPECT_TRUE(input.pointerPressed);
+    EXPECT_EQ(input.pointerPosition, (Vec2{20, 40}));
+    input.EndFrame();
+    apply(mouse(SDL_MOUSEMOTION, 30, 40));
+    EXPECT_FALSE(input.pointerPressed);
+    EXPECT_EQ(input.pointerPosition, (Vec2{60, 80}));
+    apply(mouse(SDL_MOUSEBUTTONUP, 30, 40));
+    EXPECT_FALSE(input.pointerHeld);
+    EXPECT_TRUE(input.pointerReleased);
+    input.EndFrame();
+    // Mouse events that SDL makes up from fingers are not the pointer.
+    apply(mouse(SDL_MOUSEBUTTONDOWN, 1, 1, SDL_TOUCH_MOUSEID));
+    EXPECT_FALSE(input.pointerHeld);
+
+    for (SDL_Keycode back : {SDLK_ESCAPE, SDLK_AC_BACK}) {
+        apply(key(back));
+        EXPECT_TRUE(input.backPressed);
+        input.EndFrame();
+    }
+    apply(key(SDLK_SPACE));
+    EXPECT_FALSE(input.backPressed);
 }
 
 }  // namespace

@@ -89,6 +89,18 @@ TEST_F(PuzzleCollectionTest, OpensEveryWorldAndReadsPuzzlesByTheirPlaceInTheArch
     writeArchive("The Bayou", MakeZip({{"zz-first.json", WritePuzzleJson(FixturePuzzle(10)), false},
                                        {"aa-second.json", WritePuzzleJson(FixturePuzzle(20)), true},
                                        {"mm-third.json", WritePuzzleJson(FixturePuzzle(30)), false}}));
+    // libzip will not write two entries of one name; give the second and third the first one's name
+    // afterwards, in the local and the central headers alike.
+    std::string sameNames = MakeZip({{"p-0.json", WritePuzzleJson(FixturePuzzle(10))},
+                                     {"p-1.json", WritePuzzleJson(FixturePuzzle(11))},
+                                     {"p-2.json", WritePuzzleJson(FixturePuzzle(12)), false},
+                                     {"p-3.json", WritePuzzleJson(FixturePuzzle(13))}});
+    for (const char* other : {"p-1.json", "p-2.json"}) {
+        for (auto at = sameNames.find(other); at != std::string::npos; at = sameNames.find(other)) {
+            sameNames.replace(at, 8, "p-0.json");
+        }
+    }
+    writeArchive("The Swamp", sameNames);
     auto& c = start();
     for (const auto& [world, count] : FixtureCounts()) EXPECT_EQ(c.GetPuzzleCount(world), count) << world;
     EXPECT_EQ(c.GetPuzzle("The Bayou", 0).difficulty, 10);
@@ -102,6 +114,10 @@ TEST_F(PuzzleCollectionTest, OpensEveryWorldAndReadsPuzzlesByTheirPlaceInTheArch
     EXPECT_EQ(p.points[1].x, 2);
     EXPECT_EQ(p.points[1].n, 2);
     EXPECT_EQ(p.difficulty, 4);
+
+    // Names are never read, so entries that share one are still told apart by their place.
+    EXPECT_EQ(c.GetPuzzle("The Swamp", 1).difficulty, 11);
+    EXPECT_EQ(c.GetPuzzle("The Swamp", 2).difficulty, 12);
 
     EXPECT_THROW(c.GetPuzzle("Dark Forest", 5), std::out_of_range);
     EXPECT_THROW(c.GetPuzzle("Dark Forest", -1), std::out_of_range);
