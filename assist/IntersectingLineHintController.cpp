@@ -9,6 +9,16 @@
 
 namespace lumkin {
 
+bool IntersectingLineHintController::crossedLineIsThere() const {
+    // The warning starts a frame after the refusal; should the crossed line have been removed in
+    // between, its object is gone and must not be read. Compare addresses only.
+    if (!IntersectingLine || !Owner().Parent()) return false;
+    for (const auto& sibling : Owner().Parent()->Children()) {
+        if (!sibling->IsDestroyed() && sibling->Get<LineController>() == IntersectingLine) return true;
+    }
+    return false;
+}
+
 void IntersectingLineHintController::Start() {
     if (auto* line = Owner().FindChild("Line")) _lineStripView = line->Get<LineStripView>();
     if (auto* icon = Owner().FindChild("Icon")) _spriteView = icon->Get<SpriteView>();
@@ -32,10 +42,15 @@ void IntersectingLineHintController::Start() {
         _lineStripView->points[0] = {From.x, From.y, 0.0f};
         _lineStripView->points[1] = {To.x, To.y, 0.0f};
     }
-    if (_spriteView && IntersectingLine) {
-        const bool vertical = From.x == To.x;
-        _spriteView->Owner().transform.localPosition =
-            vertical ? Vec3{From.x, IntersectingLine->From.y, 0.0f} : Vec3{IntersectingLine->From.x, From.y, 0.0f};
+    if (_spriteView) {
+        if (crossedLineIsThere()) {
+            const bool vertical = From.x == To.x;
+            _spriteView->Owner().transform.localPosition =
+                vertical ? Vec3{From.x, IntersectingLine->From.y, 0.0f} : Vec3{IntersectingLine->From.x, From.y, 0.0f};
+        } else {
+            // Nothing left to cross: only the attempt is shown.
+            _spriteView->enabled = false;
+        }
     }
     _alpha = 1.0f;
 }

@@ -27,6 +27,8 @@ public:
     void Update() override;
 
 private:
+    bool crossedLineIsThere() const;
+
     LineStripView* _lineStripView = nullptr;
     SpriteView* _spriteView = nullptr;
     float _alpha = 1.0f;

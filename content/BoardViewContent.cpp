@@ -3,6 +3,7 @@
 #include "content/Scene.h"
 #include "platform/Services.h"
 #include "platform/Views.h"
+#include "scenery/BoardBackdropController.h"
 
 namespace lumkin {
 
@@ -24,9 +25,8 @@ void BuildBoardViewContent(Scene& scene) {
     auto& backdrop = scene.Create("Backdrop");
     auto& sky = backdrop.Add<SpriteView>();
     sky.sprite = "Images/board-backdrop";
-    // A little wider than the widest phone screen, so no edge shows on any aspect.
-    sky.size = {worldHeight * 1.2f, worldHeight * 1.05f};
     sky.sorting = {SortingLayer::Background, 0};
+    backdrop.Add<BoardBackdropController>();
 
     auto& puzzleMenu = scene.Create("PuzzleMenu");
     const float canvasScale = worldHeight / kCanvasReferenceHeight;

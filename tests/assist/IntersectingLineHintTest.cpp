@@ -88,5 +88,19 @@ TEST_F(IntersectingLineHintTest, FadesOutOverOneSecondAndRemovesItself) {
     EXPECT_EQ(board->FindChild("IntersectingLineHint"), nullptr);
 }
 
+TEST_F(IntersectingLineHintTest, CrossedLineRemovedBeforeTheWarningStartsLeavesOnlyTheAttempt) {
+    LineController& crossed = existing({3, 1}, {3, 5});
+    auto& object = scene.Instantiate("Prefabs/IntersectingLineHint", board);
+    auto* hint = object.Get<IntersectingLineHintController>();
+    hint->From = {1, 3};
+    hint->To = {5, 3};
+    hint->IntersectingLine = &crossed;
+    scene.Destroy(crossed.Owner());
+    scene.Frame(kDt);
+    scene.Frame(kDt);
+    EXPECT_FALSE(object.FindChild("Icon")->Get<SpriteView>()->enabled);
+    EXPECT_NEAR(object.FindChild("Line")->Get<LineStripView>()->points[0].x, 1.4f, 1e-5f);
+}
+
 }  // namespace
 }  // namespace lumkin

@@ -1,3 +1,4 @@
+#include "solver/Solver.h"
 #include "solver/SolverError.h"
 #include "solver/TrivialSolver.h"
 #include "solver/Util.h"
@@ -75,6 +76,40 @@ TEST(TrivialSolverTest, RuleThreeWithoutRoomChangesNothing) {
     EXPECT_EQ(out.hint->Y, 0.0f);
     ASSERT_EQ(out.hint->Lines.size(), 1u);
     EXPECT_EQ(out.hint->Lines[0], Line(Coordinate(0, 0), Coordinate(4, 0), 1));
+}
+
+TEST(TrivialSolverTest, RulesAreTriedInTableOrder) {
+    // The island (2,0), visited first, has one strand to (0,0), which is overfull (a 1 with two
+    // strands), and one open line to (4,0). Where two rules hold, only the earlier one may be applied:
+    // "no room to spare" lowers the overfull neighbour's line, "one open line" raises it, and "one to
+    // spare" would not touch it at all.
+    struct Case {
+        const char* what;
+        int32_t right;  // the number at (4,0)
+        std::vector<Line> lines;
+    };
+    const Case cases[] = {
+        {"no room to spare before one open line", 1,
+         {Line(Coordinate(0, 0), Coordinate(2, 0), 0), Line(Coordinate(2, 0), Coordinate(4, 0), 1)}},
+        {"one open line before one to spare", 2,
+         {Line(Coordinate(0, 0), Coordinate(2, 0), 2), Line(Coordinate(2, 0), Coordinate(4, 0), 1)}},
+    };
+    for (const auto& c : cases) {
+        BoardLineMap board;
+        board.AddBoth(test::Board(0, 0, 2, 0, 1));
+        board.AddBoth(test::Board(0, 0, 0, 2, 1));
+        const auto points = test::Points({{2, 0, 2}, {4, 0, c.right}, {0, 0, 1}, {0, 2, 1}});
+        auto model = MakeModel(points, &board);
+        const auto out = RunRules(model);
+        ASSERT_TRUE(out.hint) << c.what;
+        EXPECT_EQ(out.hint->X, 2.0f) << c.what;
+        EXPECT_EQ(out.hint->Y, 0.0f) << c.what;
+        EXPECT_EQ(out.hint->Lines, c.lines) << c.what;
+        // The search takes the same first deduction.
+        for (const auto& result : {Solver::Solve(points, &board), Solver::_solveLiteral(points, &board)}) {
+            EXPECT_EQ(result.hint, out.hint) << c.what;
+        }
+    }
 }
 
 TEST(TrivialSolverTest, ThreeWithOneNeighbourIsAContradiction) {
