@@ -90,7 +90,18 @@ std::optional<std::string> ReadWholeFile(const std::filesystem::path& path) {
 
 bool SetFileAside(const std::filesystem::path& path) {
     std::error_code ec;
-    std::filesystem::rename(path, path.string() + ".damaged", ec);
+    const std::filesystem::path aside = path.string() + ".damaged";
+    // An older damaged copy may be the player's only record; it moves to the first free numbered name.
+    if (std::filesystem::is_regular_file(std::filesystem::symlink_status(aside, ec))) {
+        for (int n = 1; n < 1000; ++n) {
+            const std::filesystem::path older = aside.string() + "." + std::to_string(n);
+            if (std::filesystem::exists(std::filesystem::symlink_status(older, ec))) continue;
+            std::filesystem::rename(aside, older, ec);
+            break;
+        }
+        if (ec) return false;
+    }
+    std::filesystem::rename(path, aside, ec);
     return !ec;
 }
 

@@ -104,7 +104,8 @@ public:
 // is flushed and renamed over the old one, so a crash never leaves a half-written file.
 bool WriteFileAtomically(const std::filesystem::path& path, std::string_view bytes, std::string* error);
 std::optional<std::string> ReadWholeFile(const std::filesystem::path& path);
-// Renames an unreadable file to "<name>.damaged", replacing an older one. Returns false if it could not.
+// Renames an unreadable file to "<name>.damaged"; an older damaged copy is kept as "<name>.damaged.N".
+// Returns false if it could not.
 bool SetFileAside(const std::filesystem::path& path);
 
 // Integer and float values by key, stored as JSON in the data folder. A damaged file is set aside and

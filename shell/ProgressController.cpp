@@ -209,7 +209,14 @@ void ProgressController::LoadProgress() {
     }
     ec.clear();
     const auto status = fs::symlink_status(_progressPath, ec);
-    if (ec || status.type() == fs::file_type::not_found) return;
+    if (status.type() == fs::file_type::not_found) return;
+    if (ec) {
+        // The file may be there but cannot be looked at now; saving could replace the player's progress.
+        _saveBlocked = true;
+        tellPlayer("Your progress could not be checked (" + ec.message() +
+                   "); nothing will be saved in this session so that it is not overwritten.");
+        return;
+    }
 
     std::string problem = "it cannot be read";
     if (auto text = ReadWholeFile(_progressPath)) {

@@ -139,3 +139,21 @@ TEST(CameraTest, ScreenAndWorldConvertBothWays) {
 
 }  // namespace
 }  // namespace lumkin
+
+namespace lumkin {
+namespace {
+
+TEST(FilesTest, SettingAsideTwiceKeepsBothDamagedCopies) {
+    TempDir dir;
+    const auto file = dir.path / "progress";
+    std::ofstream(file) << "first";
+    ASSERT_TRUE(SetFileAside(file));
+    std::ofstream(file) << "second";
+    ASSERT_TRUE(SetFileAside(file));
+    EXPECT_FALSE(std::filesystem::exists(file));
+    EXPECT_EQ(ReadWholeFile(dir.path / "progress.damaged"), "second");
+    EXPECT_EQ(ReadWholeFile(dir.path / "progress.damaged.1"), "first");
+}
+
+}  // namespace
+}  // namespace lumkin
