@@ -102,6 +102,7 @@ void PuzzleController::LoadPuzzle(Puzzle puzzle) {
     _puzzle = std::move(puzzle);
     _tryMode = false;
     _solved = false;
+    _completed = false;
     _lineMap = LineMap{};
 
     if (_mediationController) _mediationController->Broadcast(MediationController::TOPIC_PUZZLE_STARTED);
@@ -403,6 +404,8 @@ void PuzzleController::_checkSolution() {
             return;
         }
 
+        if (_completed) return;
+        _completed = true;
         if (_progressController) {
             if (_progressController->SelectedWorld() == PuzzleCollectionController::WORLD_MEADOW) {
                 const int puzzle = _progressController->SelectedPuzzle();

@@ -115,6 +115,9 @@ private:
     LineMap _lineMap;
     bool _tryMode = false;
     bool _showingHint = false;
+    // The check has found this puzzle solved. Checks can still run until it is closed (a hint landing,
+    // try mode left on "puzzle-solved"); the solve must not be counted, heard and asked for again.
+    bool _completed = false;
 };
 
 }  // namespace lumkin

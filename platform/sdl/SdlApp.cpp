@@ -2,9 +2,9 @@
 
 #include <SDL.h>
 
-#include <iostream>
 #include <memory>
 
+#include "platform/Errors.h"
 #include "platform/sdl/SdlAudio.h"
 #include "platform/sdl/SdlInput.h"
 #include "platform/sdl/SdlRenderer.h"
@@ -41,10 +41,9 @@ int RunWindowed(Services& services, Scene& scene, int maxFrames, const std::func
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
     SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
-        std::cerr << "cannot open a window: " << SDL_GetError() << std::endl;
-        return 1;
+        throw StartupError(std::string("cannot open a window: ") + SDL_GetError());
     }
-    int status = 0;
+    std::string failure;
     {
         Window w;
         w.window = SDL_CreateWindow("Lumkin Isles", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
@@ -55,8 +54,7 @@ int RunWindowed(Services& services, Scene& scene, int maxFrames, const std::func
             if (!w.renderer) w.renderer = SDL_CreateRenderer(w.window, -1, SDL_RENDERER_SOFTWARE);
         }
         if (!w.window || !w.renderer) {
-            std::cerr << "cannot open a window: " << SDL_GetError() << std::endl;
-            status = 1;
+            failure = std::string("cannot open a window: ") + SDL_GetError();
         } else {
             SDL_RendererInfo info;
             if (SDL_GetRendererInfo(w.renderer, &info) == 0) w.vsync = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
@@ -103,7 +101,8 @@ int RunWindowed(Services& services, Scene& scene, int maxFrames, const std::func
         }
     }
     SDL_Quit();
-    return status;
+    if (!failure.empty()) throw StartupError(failure);
+    return 0;
 }
 
 void AttachScreenshots(Services& services, Scene& scene,

@@ -11,7 +11,7 @@
 namespace lumkin {
 
 // Opens the window, starts the game and runs frames until the player quits (or after maxFrames when
-// it is not negative). Returns the exit status.
+// it is not negative). Returns the exit status; throws StartupError when no window can be opened.
 int RunWindowed(Services& services, Scene& scene, int maxFrames, const std::function<void()>& start,
                 const std::function<void(float)>& step);
 

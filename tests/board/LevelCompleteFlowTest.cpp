@@ -27,7 +27,11 @@ TEST_F(BoardTest, LevelCompleteDialogOpensOnTheLastStrandAndItsOkEndsThePuzzle) 
     std::vector<std::string> order;
     bus->Subscribe(MediationController::TOPIC_LEVEL_COMPLETED_DIALOG_CLOSED,
                    NoDataListener([&] { order.push_back(state->IsDialogOpen() ? "closed, still open" : "closed"); }));
-    bus->Subscribe(MediationController::TOPIC_PUZZLE_SOLVED, NoDataListener([&] { order.push_back("solved"); }));
+    bus->Subscribe(MediationController::TOPIC_PUZZLE_SOLVED, NoDataListener([&] {
+                       order.push_back("solved");
+                       // As the in-puzzle menu does when it shows try mode on: the check runs once more.
+                       board->SetTryMode(false);
+                   }));
     EXPECT_TRUE(PressButton(*scene->Find("Level Complete OK")));
 
     EXPECT_EQ(order, (std::vector<std::string>{"closed", "solved"}));

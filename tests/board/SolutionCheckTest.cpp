@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "tests/board/BoardTestSupport.h"
 
 namespace lumkin {
@@ -102,6 +104,33 @@ TEST_F(BoardTest, PuzzleCompletedWithTentativeStrandsIsSolvedAndRecorded) {
     board->CloseSolvedPuzzle();
     EXPECT_TRUE(board->Solved());
     EXPECT_EQ(progress->CurrentProgress().completedLevels.at("The Moorland"), (std::vector<int32_t>{0}));
+}
+
+// A solved puzzle is reported once. Checks can still run before it is closed: a hint that arrives while
+// the dialog is open, or the in-puzzle menu leaving try mode when it hears "puzzle-solved".
+TEST_F(BoardTest, ChecksAfterTheSolveDoNotReportItAgain) {
+    for (const bool insideSolvedBroadcast : {false, true}) {
+        SCOPED_TRACE(insideSolvedBroadcast ? "check inside puzzle-solved" : "check while the dialog is open");
+        scene.reset();
+        startScene("The Moorland", 1);
+        load(MakePuzzle(3, 1, {{0, 0, 1}, {2, 0, 1}}));
+        drag(0, 0, 2, 0);
+        ASSERT_EQ(topics, (std::vector<std::string>{"level-completed-dialog-opened"}));
+        if (insideSolvedBroadcast) {
+            bus->Subscribe(MediationController::TOPIC_PUZZLE_SOLVED, NoDataListener([&] { board->SetTryMode(false); }));
+        } else {
+            board->SetTryMode(false);
+        }
+        board->CloseSolvedPuzzle();
+
+        EXPECT_EQ(std::count(topics.begin(), topics.end(), "level-completed-dialog-opened"), 1);
+        EXPECT_EQ(std::count(played().begin(), played().end(), "Sounds/level-complete.wav"), 1);
+        int completions = 0;
+        for (const auto& e : services->analytics.Events()) completions += e.name == "level_complete";
+        EXPECT_EQ(completions, 1);
+        EXPECT_EQ(progress->CurrentProgress().completedLevels.at("The Moorland"), (std::vector<int32_t>{1}));
+        EXPECT_TRUE(board->Solved());
+    }
 }
 
 TEST_F(BoardTest, NumbersJoinedOnlyByTentativeStrandsFormOneGroup) {
