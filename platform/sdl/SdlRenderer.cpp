@@ -331,8 +331,10 @@ SDL_Texture* SdlRenderer::sprite(const std::string& name, int widthPx, int heigh
     }
     const bool svg = path->extension() == ".svg";
     // A bitmap has one size; an SVG is rasterised at about the size it is drawn.
-    const int w = svg ? SizeBucket(std::max(1, widthPx)) : 0;
-    const int h = svg ? SizeBucket(std::max(1, heightPx)) : 0;
+    // Huge sizes (a sprite zoomed far past the screen) are drawn from a capped rasterisation.
+    constexpr int kMaxRaster = 4096;
+    const int w = svg ? SizeBucket(std::clamp(widthPx, 1, kMaxRaster)) : 0;
+    const int h = svg ? SizeBucket(std::clamp(heightPx, 1, kMaxRaster)) : 0;
     const auto key = std::make_tuple(name, w, h);
     if (auto it = _sprites.find(key); it != _sprites.end()) {
         it->second.lastUsed = _frame;
