@@ -101,6 +101,21 @@ TEST_P(DragPlay, ShippedPuzzleIsSolvedByDragsAlone) {
     EXPECT_EQ(dumps[3]["progress"]["completedLevels"][c.world], nlohmann::json::array({c.puzzle}));
 }
 
+// A malformed drag stops the script before anything is played, naming the line.
+TEST(DragCommand, BadArgumentsStopTheScript) {
+    if (!fs::exists(fs::path(LUMKIN_CONTENT_DIR) / "Puzzles/small-easy.zip")) GTEST_SKIP() << "no archives yet";
+    for (const char* line : {"drag 0 0 1", "drag 0 0 one 0", "drag 0 0 1 0 2"}) {
+        TempDir work{"drag-bad"};
+        WriteBytes(work.path() / "script.txt", std::string("frames 1\n") + line + "\n");
+        const int status = runCommand(std::string(LUMKIN_EXE) + " --headless --script '" +
+                                      (work.path() / "script.txt").string() + "' --data-dir '" +
+                                      (work.path() / "data").string() + "' >/dev/null 2>'" +
+                                      (work.path() / "err.txt").string() + "'");
+        EXPECT_EQ(status, 2) << line;
+        EXPECT_NE(ReadBytes(work.path() / "err.txt").find(":2: "), std::string::npos) << line;
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Shipped, DragPlay,
                          ::testing::Values(PlayCase{"The Moorland", 0, 540, 960},
                                            PlayCase{"Dark Forest", 5, 1080, 1920}),
