@@ -2,6 +2,8 @@
 #include "shell/MediationController.h"
 #include "shell/ProgressController.h"
 #include "shell/PuzzleCollectionController.h"
+#include "shell/QuickContinueController.h"
+#include "platform/Services.h"
 
 namespace lumkin {
 
@@ -11,6 +13,7 @@ void BuildShellContent(Scene& scene) {
     scene.Find("State")->Add<MediationController>();
     scene.Find("Puzzle")->Add<PuzzleCollectionController>();
     scene.Find("State")->Add<ProgressController>();
+    if (!scene.Svc().headless) scene.Create("Quick Continue").Add<QuickContinueController>();
 }
 
 }  // namespace lumkin
