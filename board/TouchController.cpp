@@ -1,5 +1,7 @@
 #include "board/TouchController.h"
 
+#include "platform/UiLayout.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -104,6 +106,8 @@ Vec3 TouchController::pointerWorld(Vec2 screen) const {
 
 void TouchController::began(Vec2 screen) {
     _isDragging = false;
+    // A touch on a widget that keeps input from the board (a bar, a panel) is the widget's.
+    if (IsOverBlockingUi(GetScene(), screen)) return;
     _touchStart = pointerWorld(screen);
     const Vec3 grid = Owner().transform.InverseTransformPoint(_touchStart);
     NumberController* touched = _puzzleController->GetNumberAt(grid.x, grid.y);

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "BoardViewScene.h"
+#include "platform/Ui.h"
 #include "platform/Views.h"
 
 namespace lumkin {
@@ -287,6 +288,30 @@ TEST(TouchControllerTest, ADragWhosePuzzleWasClosedEndsQuietly) {
     for (const auto& [x, column] : s.board->Lines()) {
         for (const auto& [y, list] : column) EXPECT_TRUE(list.empty());
     }
+}
+
+TEST(TouchControllerTest, ATouchOnBlockingUiStartsNoDragButSlidingOntoTheBoardDoes) {
+    BoardViewScene s;
+    s.Load(crossPuzzle());
+    // A full-screen panel that blocks input, as a bar or a panel over the board would.
+    auto& canvas = s.scene->Create("Test Canvas");
+    canvas.Add<Canvas>();
+    auto& panel = s.scene->Create("Panel", &canvas);
+    auto& rect = panel.Add<RectTransform>();
+    rect.anchorMin = {0, 0};
+    rect.anchorMax = {1, 1};
+    rect.sizeDelta = {0, 0};
+    panel.Add<UiImage>();
+    auto& input = s.services.input;
+    input.pointerPosition = s.ScreenOf({1, 2});
+    input.pointerHeld = input.pointerPressed = true;
+    s.Frames(1);
+    EXPECT_FALSE(s.touch->IsDragging());
+    EXPECT_FALSE(s.scene->Find("SourceHighlight")->Get<Light2D>()->enabled);
+    // The panel goes while the button is held: the next held frame starts the drag on the board.
+    panel.SetActive(false);
+    s.Frames(1);
+    EXPECT_TRUE(s.touch->IsDragging());
 }
 
 }  // namespace
