@@ -245,6 +245,7 @@ void drawPolygonLight(SDL_Renderer* r, const Light2D& light, const Camera& camer
     if (shape.size() < 3) return;
     const Transform& t = light.Owner().transform;
     std::vector<Vec2> pts;
+    pts.reserve(shape.size());
     for (const Vec3& p : shape) pts.push_back(t.TransformPoint(p).XY());
     float area = 0;
     Vec2 centre;
@@ -263,6 +264,7 @@ void drawPolygonLight(SDL_Renderer* r, const Light2D& light, const Camera& camer
         Mesh mesh([&](Vec2 p) { return camera.WorldToScreen(Vec3(p)); });
         const int mid = mesh.Vertex(centre, inner);
         std::vector<int> rim;
+        rim.reserve(pts.size());
         for (const Vec2& p : pts) rim.push_back(mesh.Vertex(p, inner));
         for (size_t i = 0; i < pts.size(); ++i) mesh.Triangle(mid, rim[i], rim[(i + 1) % pts.size()]);
         if (falloff > 0) {
