@@ -94,8 +94,9 @@ TouchController::Event TouchController::readEvent(Vec2& screen) const {
     }
     screen = input.pointerPosition;
     if (input.pointerHeld) return _isDragging ? Event::Moved : Event::Began;
-    if (input.pointerReleased && _isDragging) return Event::Ended;
-    return Event::None;
+    // The button's state, not its release edge: a release missed while input was frozen, or a second
+    // finger on a touch screen, still ends the drag.
+    return _isDragging ? Event::Ended : Event::None;
 }
 
 Vec3 TouchController::pointerWorld(Vec2 screen) const {

@@ -267,6 +267,47 @@ TEST(TouchControllerTest, InputIsFrozenWhileADialogIsOpen) {
     EXPECT_FALSE(s.touch->IsDragging());
 }
 
+// The pointer ends a drag by being up, not by the frame it went up: a release missed while a dialog
+// was open ends the drag as soon as input is back, and a second finger on the screen ends a finger's.
+TEST(TouchControllerTest, ADragEndsWhenThePointerIsUpWithoutAReleaseEdge) {
+    {
+        BoardViewScene s;
+        s.Load(crossPuzzle());
+        auto& input = s.services.input;
+        input.pointerPosition = s.ScreenOf({1, 2});
+        input.pointerHeld = input.pointerPressed = true;
+        s.Frames(1);
+        input.pointerPosition = s.ScreenOfWorld(s.WorldOf({1, 2}) + Vec3{0.2f, 0.0f, 0.0f});
+        s.Frames(1);
+        s.bus->Broadcast(MediationController::TOPIC_ALERT_DIALOG_OPENED, "a message");
+        input.pointerHeld = false;
+        input.pointerReleased = true;
+        s.Frames(2);
+        s.bus->Broadcast(MediationController::TOPIC_ALERT_DIALOG_CLOSED);
+        s.Frames(1);
+        EXPECT_NE(s.LineBetween({1, 2}, {4, 2}), nullptr);
+        EXPECT_FALSE(s.touch->IsDragging());
+        EXPECT_FALSE(s.scene->Find("SourceHighlight")->Get<Light2D>()->enabled);
+        EXPECT_FALSE(s.scene->Find("TargetHighlight")->Get<Light2D>()->enabled);
+        EXPECT_EQ(s.scene->Find("LineHighlight"), nullptr);
+    }
+    {
+        BoardViewScene s;
+        s.Load(crossPuzzle());
+        auto& input = s.services.input;
+        const Vec2 at = s.ScreenOf({1, 2});
+        input.touches = {{1, TouchPhase::Began, at}};
+        s.Frames(1);
+        input.touches = {{1, TouchPhase::Moved, s.ScreenOfWorld(s.WorldOf({1, 2}) + Vec3{0.0f, 0.2f, 0.0f})}};
+        s.Frames(1);
+        ASSERT_NE(s.touch->EndNumber(), nullptr);
+        input.touches.push_back({2, TouchPhase::Began, at});
+        s.Frames(1);
+        EXPECT_NE(s.LineBetween({1, 2}, {1, 4}), nullptr);
+        EXPECT_FALSE(s.touch->IsDragging());
+    }
+}
+
 TEST(TouchControllerTest, ADragWhosePuzzleWasClosedEndsQuietly) {
     BoardViewScene s;
     s.Load(crossPuzzle());

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cstdlib>
 #include <sstream>
 #include <string>
@@ -34,6 +35,7 @@ struct PlayCase {
     std::string world;
     int puzzle;
     int width, height;
+    bool reversed;  // every strand dragged from its other end, so both ends are tried as starts
 };
 
 // A shipped puzzle played only through drags on the screen: lumkin-solve gives the solution, every
@@ -62,7 +64,11 @@ TEST_P(DragPlay, ShippedPuzzleIsSolvedByDragsAlone) {
     script << "play \"" << c.world << "\" " << c.puzzle << "\nwait 4\ndump\n";
     for (const auto& l : solution) {
         for (int i = 0; i < l["count"].get<int>(); ++i) {
-            script << "drag " << l["x1"] << ' ' << l["y1"] << ' ' << l["x2"] << ' ' << l["y2"] << "\n";
+            if (c.reversed) {
+                script << "drag " << l["x2"] << ' ' << l["y2"] << ' ' << l["x1"] << ' ' << l["y1"] << "\n";
+            } else {
+                script << "drag " << l["x1"] << ' ' << l["y1"] << ' ' << l["x2"] << ' ' << l["y2"] << "\n";
+            }
         }
     }
     script << "frames 2\ndump\npress \"Level Complete OK\"\nframes 2\ndump\nwait 3\ndump\n";
@@ -117,10 +123,21 @@ TEST(DragCommand, BadArgumentsStopTheScript) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Shipped, DragPlay,
-                         ::testing::Values(PlayCase{"The Moorland", 0, 540, 960},
-                                           PlayCase{"Dark Forest", 5, 1080, 1920}),
+                         // Every board size the worlds ship (7x10, 9x13, 11x16) on a small and a large screen.
+                         ::testing::Values(PlayCase{"The Moorland", 0, 540, 960, false},
+                                           PlayCase{"The Bayou", 7, 1080, 1920, true},
+                                           PlayCase{"Blackwater River", 3, 540, 960, true},
+                                           PlayCase{"Flooded Forest", 11, 1080, 1920, false},
+                                           PlayCase{"The Swamp", 2, 540, 960, false},
+                                           PlayCase{"Dark Forest", 5, 1080, 1920, false},
+                                           PlayCase{"Dark Forest", 9, 540, 960, true}),
                          [](const ::testing::TestParamInfo<PlayCase>& p) {
-                             return std::to_string(p.param.width) + "x" + std::to_string(p.param.height);
+                             std::string name;
+                             for (char ch : p.param.world) {
+                                 if (std::isalnum(static_cast<unsigned char>(ch))) name += ch;
+                             }
+                             return name + "_" + std::to_string(p.param.width) + "x" + std::to_string(p.param.height) +
+                                    (p.param.reversed ? "_reversed" : "");
                          });
 
 }  // namespace
