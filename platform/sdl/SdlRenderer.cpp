@@ -272,6 +272,8 @@ void drawPolygonLight(SDL_Renderer* r, const Light2D& light, const Camera& camer
             std::vector<Vec2> normals(n);
             for (size_t i = 0; i < n; ++i) {
                 const Vec2 d = normalised(pts[(i + 1) % n] - pts[i]);
+                // cppcheck takes the braced Vec2 for an unused array access.
+                // cppcheck-suppress constStatement
                 normals[i] = Vec2{d.y, -d.x} * outward;
             }
             for (size_t i = 0; i < n; ++i) {
