@@ -50,7 +50,9 @@ std::string readPath(const nlohmann::json& pieces, float arcStep, std::vector<Ve
             const float from = arc["from"].get<float>();
             const float to = arc["to"].get<float>();
             const float span = std::abs(to - from) / arcStep;
-            if (!(span <= kMaxArcSteps)) return "an arc needs more than " + std::to_string(kMaxArcSteps) + " steps";
+            if (!(span <= kMaxArcSteps)) {
+                return "an arc needs more than " + std::to_string(kMaxArcSteps) + " steps";
+            }
             const int steps = std::max(1, int(std::ceil(span)));
             auto at = [&](int i) {
                 const float a = (from + (to - from) * float(i) / float(steps)) * kPi / 180.0f;
