@@ -1,7 +1,9 @@
 #include "platform/Services.h"
 
+#include <cmath>
 #include <cstdio>
 #include <fstream>
+#include <limits>
 #include <sstream>
 #include <system_error>
 #include <unistd.h>
@@ -131,13 +133,20 @@ std::optional<std::string> Preferences::Load(std::filesystem::path file) {
 int Preferences::GetInt(const std::string& key, int fallback) const {
     auto it = _values.find(key);
     if (it == _values.end() || !it->is_number()) return fallback;
-    return it->is_number_integer() ? it->get<int>() : static_cast<int>(it->get<double>());
+    // A value from the file that does not fit an int would wrap, or be undefined as a cast from double.
+    const double value = it->get<double>();
+    if (!(value >= std::numeric_limits<int>::min() && value <= std::numeric_limits<int>::max())) {
+        return fallback;
+    }
+    return static_cast<int>(value);
 }
 
 float Preferences::GetFloat(const std::string& key, float fallback) const {
     auto it = _values.find(key);
     if (it == _values.end() || !it->is_number()) return fallback;
-    return it->get<float>();
+    const double value = it->get<double>();
+    if (!(std::abs(value) <= std::numeric_limits<float>::max())) return fallback;
+    return static_cast<float>(value);
 }
 
 bool Preferences::HasKey(const std::string& key) const { return _values.contains(key); }

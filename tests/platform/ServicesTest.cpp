@@ -39,6 +39,22 @@ TEST(PreferencesTest, ValuesSurviveAFlushAndAReload) {
     EXPECT_FALSE(again.HasKey("Missing"));
 }
 
+// Numbers the file holds that no int or float can take read as the default, not as a wrapped value.
+TEST(PreferencesTest, NumbersOutOfRangeReadAsTheDefault) {
+    TempDir dir;
+    const auto file = dir.path / "preferences.json";
+    std::ofstream(file) << R"({"Wide": 9999999999, "Huge": 1e30, "Below": -3000000000.5, "Far": 1e300,)"
+                           R"( "Whole": 2.75})";
+    Preferences prefs;
+    EXPECT_FALSE(prefs.Load(file).has_value());
+    EXPECT_EQ(prefs.GetInt("Wide", 7), 7);
+    EXPECT_EQ(prefs.GetInt("Huge", 7), 7);
+    EXPECT_EQ(prefs.GetInt("Below", 7), 7);
+    EXPECT_FLOAT_EQ(prefs.GetFloat("Far", 0.5f), 0.5f);
+    EXPECT_FLOAT_EQ(prefs.GetFloat("Huge", 0.5f), 1e30f);
+    EXPECT_EQ(prefs.GetInt("Whole", 7), 2);
+}
+
 TEST(PreferencesTest, DamagedFileIsSetAsideAndDefaultsAreUsed) {
     for (const std::string damaged : {"{not json", "[1,2]", "{\"CustomAmbientSound\":\"yes\"}"}) {
         TempDir dir;
