@@ -1,7 +1,9 @@
 #include "platform/Services.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
+#include <limits>
 #include <sstream>
 #include <system_error>
 #include <unistd.h>
@@ -128,16 +130,23 @@ std::optional<std::string> Preferences::Load(std::filesystem::path file) {
            _file.filename().string() + ".damaged.";
 }
 
+// The file may have been edited by hand: a number too large for the type reads as the nearest value it
+// can hold, never as an undefined conversion.
 int Preferences::GetInt(const std::string& key, int fallback) const {
     auto it = _values.find(key);
     if (it == _values.end() || !it->is_number()) return fallback;
-    return it->is_number_integer() ? it->get<int>() : static_cast<int>(it->get<double>());
+    constexpr int kMin = std::numeric_limits<int>::min();
+    constexpr int kMax = std::numeric_limits<int>::max();
+    if (it->is_number_unsigned()) return static_cast<int>(std::min<uint64_t>(it->get<uint64_t>(), kMax));
+    if (it->is_number_integer()) return static_cast<int>(std::clamp<int64_t>(it->get<int64_t>(), kMin, kMax));
+    return static_cast<int>(std::clamp(it->get<double>(), double(kMin), double(kMax)));
 }
 
 float Preferences::GetFloat(const std::string& key, float fallback) const {
     auto it = _values.find(key);
     if (it == _values.end() || !it->is_number()) return fallback;
-    return it->get<float>();
+    constexpr double kMax = std::numeric_limits<float>::max();
+    return static_cast<float>(std::clamp(it->get<double>(), -kMax, kMax));
 }
 
 bool Preferences::HasKey(const std::string& key) const { return _values.contains(key); }

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <limits>
 
 #include "platform/Services.h"
 
@@ -56,6 +57,22 @@ TEST(PreferencesTest, DamagedFileIsSetAsideAndDefaultsAreUsed) {
         EXPECT_TRUE(std::filesystem::exists(file));
         EXPECT_TRUE(std::filesystem::exists(dir.path / "preferences.json.damaged"));
     }
+}
+
+TEST(PreferencesTest, HandEditedNumbersOutsideTheTypeReadAsTheNearestValue) {
+    TempDir dir;
+    const auto file = dir.path / "preferences.json";
+    std::ofstream(file) << R"({"big": 1e10, "small": -1e10, "wide": 5000000000, "huge": 18446744073709551615,
+                              "half": 2.7, "far": 1e300, "near": -1e300})";
+    Preferences prefs;
+    ASSERT_FALSE(prefs.Load(file).has_value());
+    EXPECT_EQ(prefs.GetInt("big"), std::numeric_limits<int>::max());
+    EXPECT_EQ(prefs.GetInt("small"), std::numeric_limits<int>::min());
+    EXPECT_EQ(prefs.GetInt("wide"), std::numeric_limits<int>::max());
+    EXPECT_EQ(prefs.GetInt("huge"), std::numeric_limits<int>::max());
+    EXPECT_EQ(prefs.GetInt("half"), 2);
+    EXPECT_EQ(prefs.GetFloat("far"), std::numeric_limits<float>::max());
+    EXPECT_EQ(prefs.GetFloat("near"), -std::numeric_limits<float>::max());
 }
 
 TEST(PreferencesTest, FailedWriteKeepsChangesPending) {
