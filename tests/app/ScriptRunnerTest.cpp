@@ -67,6 +67,14 @@ TEST_F(ScriptRunnerTest, BadLinesStopBeforeAnythingRunsAndNameTheLine) {
     }
 }
 
+TEST_F(ScriptRunnerTest, AScriptThatCannotBeReadIsAnErrorNotAnEmptyRun) {
+    for (const auto& path : {dataDir / "missing.txt", dataDir}) {
+        err.str("");
+        EXPECT_EQ(runner->RunFile(path), 2) << path;
+        EXPECT_NE(err.str().find(path.string() + ": cannot read the script"), std::string::npos) << err.str();
+    }
+}
+
 TEST_F(ScriptRunnerTest, PointerAndTouchStateHoldUntilChanged) {
     auto& input = game->services.input;
     ASSERT_EQ(runner->RunText("pointer down 100 200\n", "s"), 0);
