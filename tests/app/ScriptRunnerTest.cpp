@@ -133,3 +133,36 @@ TEST(CommandLineTest, ThreeLineScriptPrintsADumpAndBadScriptsExitWithTwo) {
 
 }  // namespace
 }  // namespace lumkin
+
+namespace lumkin {
+namespace {
+
+// Analytics reach a file only when one is named, one JSON object a line.
+TEST(CommandLineTest, AnalyticsLogGetsOneJsonLineAnEventOnlyWhenAsked) {
+    const auto dir = std::filesystem::temp_directory_path() / ("lumkin-analytics-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    const auto script = dir / "s.txt";
+    std::ofstream(script) << "play \"The Meadow\" 0\nframes 2\n";
+    const auto log = dir / "events.jsonl";
+    const std::string base = std::string(LUMKIN_EXE) + " --headless --seed 1 --script " + script.string() +
+                             " --data-dir " + (dir / "data").string();
+    ASSERT_EQ(WEXITSTATUS(std::system((base + " >/dev/null").c_str())), 0);
+    EXPECT_FALSE(std::filesystem::exists(log));
+    ASSERT_EQ(WEXITSTATUS(std::system((base + " --analytics-log " + log.string() + " >/dev/null").c_str())), 0);
+    std::ifstream in(log);
+    std::string text;
+    int lines = 0;
+    while (std::getline(in, text)) {
+        const auto event = nlohmann::json::parse(text, nullptr, false);
+        ASSERT_TRUE(event.is_object()) << text;
+        EXPECT_TRUE(event["event"].is_string()) << text;
+        EXPECT_TRUE(event["parameters"].is_object()) << text;
+        ++lines;
+    }
+    EXPECT_GE(lines, 1) << "starting a puzzle sends an event";
+    std::filesystem::remove_all(dir);
+}
+
+}  // namespace
+}  // namespace lumkin
