@@ -75,6 +75,18 @@ TEST_F(ScriptRunnerTest, AScriptThatCannotBeReadIsAnErrorNotAnEmptyRun) {
     }
 }
 
+TEST_F(ScriptRunnerTest, QuittingEndsTheScriptWithSuccess) {
+    runner->AddCommand("leave", {[](const auto&) { return std::string(); },
+                                 [this](const auto&) {
+                                     game->services.app.Quit();
+                                     return std::string();
+                                 }});
+    const auto frameBefore = game->services.time.FrameCount();
+    EXPECT_EQ(runner->RunText("frames 1\nleave\nframes 5\ndump\n", "s"), 0) << err.str();
+    EXPECT_EQ(game->services.time.FrameCount(), frameBefore + 1);
+    EXPECT_TRUE(out.str().empty());
+}
+
 TEST_F(ScriptRunnerTest, PointerAndTouchStateHoldUntilChanged) {
     auto& input = game->services.input;
     ASSERT_EQ(runner->RunText("pointer down 100 200\n", "s"), 0);
