@@ -2,6 +2,8 @@
 
 #include <filesystem>
 #include <fstream>
+#include <string>
+#include <vector>
 
 #include "platform/Services.h"
 
@@ -120,6 +122,37 @@ TEST(LocalizationTest, FormatReplacesNumberedArguments) {
     EXPECT_EQ(Localization::Format("{0}-{1}", {"The Bayou", "12"}), "The Bayou-12");
     EXPECT_EQ(Localization::Format("{1} of {0} {2}", {"a", "b"}), "b of a {2}");
     EXPECT_EQ(Localization::Format("{x} {", {"a"}), "{x} {");
+}
+
+// A text missing from the player's table shows in English, one missing everywhere shows its key, and a
+// table that cannot be read leaves the game in English.
+TEST(LocalizationTest, MissingTextsFallBackToEnglishThenToTheKey) {
+    TempDir dir;
+    std::filesystem::create_directories(dir.path / "Strings");
+    auto write = [&](const char* name, const char* text) { std::ofstream(dir.path / "Strings" / name) << text; };
+    write("en.json", R"({"Dialogs": {"Yes": "Yes", "No": "No", "OK": "OK"}})");
+    write("de.json", R"({"Dialogs": {"Yes": "Ja", "No": 7}})");
+    write("fr.json", R"(["not", "a", "table"])");
+    Resources resources;
+    resources.contentDir = dir.path;
+    struct Case {
+        std::vector<std::string> languages;
+        const char* language;
+        const char* yes;
+        const char* no;
+    };
+    for (const Case& c : {Case{{"de-AT"}, "de", "Ja", "No"}, Case{{"fr-FR"}, "en", "Yes", "No"},
+                          Case{{"fr", "de"}, "de", "Ja", "No"}, Case{{"en-GB", "de"}, "en", "Yes", "No"}}) {
+        SCOPED_TRACE(c.languages.front());
+        Localization strings;
+        strings.Load(resources, c.languages);
+        EXPECT_EQ(strings.Language(), c.language);
+        EXPECT_EQ(strings.Get("Dialogs", "Yes"), c.yes);
+        EXPECT_EQ(strings.Get("Dialogs", "No"), c.no);
+        EXPECT_EQ(strings.Get("Dialogs", "OK"), "OK");
+        EXPECT_EQ(strings.Get("Dialogs", "Maybe"), "Maybe");
+        EXPECT_EQ(strings.Get("Nowhere", "Maybe"), "Maybe");
+    }
 }
 
 TEST(CameraTest, ScreenAndWorldConvertBothWays) {
