@@ -188,5 +188,17 @@ TEST(FilesTest, SettingAsideTwiceKeepsBothDamagedCopies) {
     EXPECT_EQ(ReadWholeFile(dir.path / "progress.damaged.1"), "first");
 }
 
+TEST(FilesTest, SettingAsideWithEveryNumberedNameTakenRefusesAndKeepsAllCopies) {
+    TempDir dir;
+    const auto file = dir.path / "progress";
+    std::ofstream(dir.path / "progress.damaged") << "newest copy";
+    for (int n = 1; n < 1000; ++n) std::ofstream(dir.path / ("progress.damaged." + std::to_string(n))) << n;
+    std::ofstream(file) << "current";
+    EXPECT_FALSE(SetFileAside(file));
+    EXPECT_EQ(ReadWholeFile(file), "current");
+    EXPECT_EQ(ReadWholeFile(dir.path / "progress.damaged"), "newest copy");
+    EXPECT_EQ(ReadWholeFile(dir.path / "progress.damaged.999"), "999");
+}
+
 }  // namespace
 }  // namespace lumkin
