@@ -6,6 +6,7 @@
 #include <limits>
 #include <sstream>
 #include <system_error>
+#include <fcntl.h>
 #include <unistd.h>
 
 namespace lumkin {
@@ -78,6 +79,12 @@ bool WriteFileAtomically(const std::filesystem::path& path, std::string_view byt
         if (error) *error = "cannot replace " + path.string();
         return false;
     }
+    // The rename itself must reach the disk too, or a power cut could bring back the previous save.
+    const auto folder = path.has_parent_path() ? path.parent_path() : std::filesystem::path(".");
+    if (const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY); fd >= 0) {
+        ::fsync(fd);
+        ::close(fd);
+    }
     return true;
 }
 
@@ -95,13 +102,16 @@ bool SetFileAside(const std::filesystem::path& path) {
     const std::filesystem::path aside = path.string() + ".damaged";
     // An older damaged copy may be the player's only record; it moves to the first free numbered name.
     if (std::filesystem::is_regular_file(std::filesystem::symlink_status(aside, ec))) {
-        for (int n = 1; n < 1000; ++n) {
+        bool kept = false;
+        for (int n = 1; n < 1000 && !kept; ++n) {
             const std::filesystem::path older = aside.string() + "." + std::to_string(n);
             if (std::filesystem::exists(std::filesystem::symlink_status(older, ec))) continue;
             std::filesystem::rename(aside, older, ec);
-            break;
+            if (ec) return false;
+            kept = true;
         }
-        if (ec) return false;
+        // With every numbered name taken, refusing keeps all copies; the caller then saves nothing.
+        if (!kept) return false;
     }
     std::filesystem::rename(path, aside, ec);
     return !ec;
