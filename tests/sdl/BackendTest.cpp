@@ -15,6 +15,7 @@
 #include "app/Game.h"
 #include "app/ScriptRunner.h"
 #include "platform/Ui.h"
+#include "platform/UiLayout.h"
 #include "platform/Views.h"
 #include "platform/sdl/SdlAudio.h"
 #include "platform/sdl/SdlInput.h"
@@ -219,6 +220,55 @@ TEST(SdlInput, FingersBecomeTouchesWithPhases) {
     EXPECT_EQ(input.touches[0].phase, TouchPhase::Cancelled);
     apply(finger(SDL_FINGERUP, 9, 0, 0));  // a finger never seen going down is ignored
     EXPECT_EQ(input.touches.size(), 1u);
+}
+
+// A finger that goes down and up between two frames (a quick tap, or any tap during a slow frame)
+// begins in one frame and ends in the next, so the board and the buttons both see it.
+TEST(SdlInput, ATapWithinOneFrameBeginsThenEnds) {
+    Services services;
+    services.camera.SetScreenSize(500, 1000);
+    Scene scene(services);
+    auto& canvas = scene.Create("Canvas");
+    canvas.Add<Canvas>();
+    auto& button = scene.Create("Button", &canvas);
+    auto& rt = button.Add<RectTransform>();
+    rt.anchorMin = {0, 0};
+    rt.anchorMax = {1, 1};
+    rt.sizeDelta = {0, 0};
+    button.Add<UiImage>();
+    int clicks = 0;
+    button.Add<UiButton>().onClick = [&clicks] { ++clicks; };
+    UiInputRouter router;
+    Input& input = services.input;
+    auto apply = [&](const SDL_Event& e) { ApplyInputEvent(e, input, PixelScale{}, 500, 1000); };
+    auto frame = [&] {
+        router.Route(scene, input, services.camera);
+        input.EndFrame();
+    };
+
+    apply(finger(SDL_FINGERDOWN, 5, 0.5f, 0.5f));
+    apply(finger(SDL_FINGERUP, 5, 0.5f, 0.5f));
+    ASSERT_EQ(input.touches.size(), 1u);
+    EXPECT_EQ(input.touches[0].phase, TouchPhase::Began);
+    frame();
+    ASSERT_EQ(input.touches.size(), 1u);
+    EXPECT_EQ(input.touches[0].phase, TouchPhase::Ended);
+    frame();
+    EXPECT_TRUE(input.touches.empty());
+    EXPECT_EQ(clicks, 1);
+
+    // The same finger down again before its delayed end is a new touch that stays down.
+    apply(finger(SDL_FINGERDOWN, 6, 0.5f, 0.5f));
+    apply(finger(SDL_FINGERUP, 6, 0.5f, 0.5f));
+    apply(finger(SDL_FINGERDOWN, 6, 0.5f, 0.5f));
+    frame();
+    ASSERT_EQ(input.touches.size(), 1u);
+    EXPECT_EQ(input.touches[0].phase, TouchPhase::Stationary);
+    apply(finger(SDL_FINGERUP, 6, 0.5f, 0.5f));
+    EXPECT_EQ(input.touches[0].phase, TouchPhase::Ended);
+    frame();
+    EXPECT_TRUE(input.touches.empty());
+    EXPECT_EQ(clicks, 2);
 }
 
 TEST(SdlInput, TheMouseIsThePointerInDrawablePixels) {
