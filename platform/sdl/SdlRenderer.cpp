@@ -322,8 +322,14 @@ int SdlRenderer::SizeBucket(int pixels) {
     return int(std::ceil(std::exp2(steps / 8.0) - 1e-6));
 }
 
+const std::optional<std::filesystem::path>& SdlRenderer::imagePath(const std::string& name) {
+    auto it = _paths.find(name);
+    if (it == _paths.end()) it = _paths.emplace(name, _resources.FindImage(name)).first;
+    return it->second;
+}
+
 SDL_Texture* SdlRenderer::sprite(const std::string& name, int widthPx, int heightPx) {
-    const auto path = _resources.FindImage(name);
+    const auto& path = imagePath(name);
     if (!path) {
         if (!_missing[name]) std::cerr << "no image " << name << std::endl;
         _missing[name] = true;
@@ -366,7 +372,7 @@ SDL_Texture* SdlRenderer::sprite(const std::string& name, int widthPx, int heigh
 std::pair<int, int> SdlRenderer::naturalSize(const std::string& name) {
     if (auto it = _natural.find(name); it != _natural.end()) return it->second;
     std::pair<int, int> size{0, 0};
-    if (const auto path = _resources.FindImage(name)) {
+    if (const auto& path = imagePath(name)) {
         if (SDL_Surface* s = IMG_Load(path->c_str())) {
             size = {s->w, s->h};
             SDL_FreeSurface(s);
