@@ -6,7 +6,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <fstream>
 #include <iostream>
+#include <iterator>
+#include <regex>
 
 #include "platform/Ui.h"
 #include "platform/UiLayout.h"
@@ -73,6 +76,38 @@ private:
     std::vector<SDL_Vertex> _vertices;
     std::vector<int> _indices;
 };
+
+// SDL_image keeps an SVG's shape and fits it inside the size asked for; a sprite drawn stretched would
+// then be rasterised at its shorter side and smeared along the other. With its own view box mapped
+// onto exactly the drawn size ("none" keeps the shape from being preserved) it is sharp along both.
+std::string stretchedSvg(const std::string& text, int width, int height) {
+    static const std::regex root(R"(<svg[\s>])");
+    static const std::regex sizing(R"(\s(width|height|preserveAspectRatio)\s*=\s*("[^"]*"|'[^']*'))");
+    std::smatch m;
+    if (!std::regex_search(text, m, root)) return {};
+    const size_t start = size_t(m.position(0));
+    const size_t end = text.find('>', start);
+    if (end == std::string::npos) return {};
+    const std::string tag = text.substr(start, end - start);
+    // Without a view box the drawing's own units are pixels and there is nothing to map.
+    if (tag.find("viewBox") == std::string::npos) return {};
+    const std::string attributes = std::regex_replace(tag.substr(4), sizing, "");
+    return text.substr(0, start) + "<svg width=\"" + std::to_string(width) + "\" height=\"" +
+           std::to_string(height) + "\" preserveAspectRatio=\"none\"" + attributes + text.substr(end);
+}
+
+SDL_Surface* rasteriseSvg(const std::filesystem::path& path, int width, int height) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return nullptr;
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::string stretched = stretchedSvg(text, width, height);
+    const std::string& source = stretched.empty() ? text : stretched;
+    SDL_RWops* rw = SDL_RWFromConstMem(source.data(), int(source.size()));
+    if (!rw) return nullptr;
+    SDL_Surface* surface = IMG_LoadSizedSVG_RW(rw, width, height);
+    SDL_RWclose(rw);
+    return surface;
+}
 
 // Frames an unused rasterisation is kept.
 constexpr uint64_t kKeepSprites = 600;
@@ -348,10 +383,7 @@ SDL_Texture* SdlRenderer::sprite(const std::string& name, int widthPx, int heigh
     }
     SDL_Surface* surface = nullptr;
     if (svg) {
-        if (SDL_RWops* rw = SDL_RWFromFile(path->c_str(), "rb")) {
-            surface = IMG_LoadSizedSVG_RW(rw, w, h);
-            SDL_RWclose(rw);
-        }
+        surface = rasteriseSvg(*path, w, h);
     } else {
         surface = IMG_Load(path->c_str());
     }

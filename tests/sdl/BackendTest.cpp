@@ -97,6 +97,41 @@ TEST(SdlRenderer, SizeBucketsCoverEverySizeWithFewRasterisations) {
     EXPECT_LT(distinct, 100);
 }
 
+// A square picture of thin vertical stripes drawn four times wider than high: rasterised at the
+// drawn height only and then stretched, its stripe edges would smear over several pixels.
+TEST(SdlRenderer, StretchedSvgSpritesStaySharpAlongBothAxes) {
+    const fs::path dir = fs::path(LUMKIN_BINARY_DIR) / "test-sdl-stretch";
+    fs::create_directories(dir / "Images");
+    {
+        std::ofstream svg(dir / "Images/stripes.svg");
+        svg << "<svg xmlns='http://www.w3.org/2000/svg' width='100' height='100' viewBox='0 0 100 100'>"
+            << "<rect width='100' height='100' fill='#000'/>";
+        for (int x = 0; x < 100; x += 4) svg << "<rect x='" << x << "' width='2' height='100' fill='#fff'/>";
+        svg << "</svg>";
+    }
+    Services services;
+    services.camera.SetScreenSize(400, 100);
+    services.resources.contentDir = dir;
+    Scene scene(services);
+    auto& view = scene.Create("Stripes").Add<SpriteView>();
+    view.sprite = "Images/stripes";
+    view.size = {40, 10};  // 10 pixels a unit: the whole 400 x 100 screen
+    SoftwareCanvas canvas(400, 100, services.resources);
+    ASSERT_TRUE(canvas.Ok()) << SDL_GetError();
+    canvas.Draw(scene, services.camera, 0);
+
+    SDL_Surface* s = canvas.Surface();
+    const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + 50 * s->pitch);
+    int grey = 0;
+    for (int x = 0; x < 400; ++x) {
+        const int level = int(row[x] & 0xFF);
+        if (level > 40 && level < 215) ++grey;
+    }
+    // 50 stripe edges: a sharp picture has at most about one blended pixel at each.
+    EXPECT_LE(grey, 60);
+    fs::remove_all(dir);
+}
+
 TEST(HeadlessShot, WritesAPictureOfTheGivenSize) {
     const fs::path dir = fs::path(LUMKIN_BINARY_DIR) / "test-sdl-shot";
     fs::remove_all(dir);
