@@ -60,6 +60,7 @@ UiText& label(Scene& scene, SceneObject& parent, const char* name, std::string t
     ui.text = std::move(text);
     ui.fontSize = fontSize;
     ui.color = kLight;
+    ui.shrinkToFit = true;
     return ui;
 }
 
@@ -83,6 +84,7 @@ void button(Scene& scene, SceneObject& parent, std::string name, float anchorX, 
     ui.fontSize = 56.0f;
     ui.color = kLight;
     ui.bold = true;
+    ui.shrinkToFit = true;
 }
 
 }  // namespace

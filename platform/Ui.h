@@ -58,6 +58,9 @@ public:
     bool bold = false;
     bool enabled = true;
     bool raycastTarget = false;
+    // A text whose length is not known in advance (a message, a translation) gives up font size, down
+    // to half, until its wrapped lines fit the rectangle's height.
+    bool shrinkToFit = false;
 };
 
 // A button: calls onClick when clicked while it and every group above it are interactable.

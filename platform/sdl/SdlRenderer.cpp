@@ -606,7 +606,7 @@ void SdlRenderer::drawUi(const Scene& scene, const Camera& camera) {
             if (auto* label = o.Get<UiText>(); label && label->enabled && !label->text.empty()) {
                 const Color c = label->color;
                 const float a = c.a * alpha;
-                const int px = int(std::lround(label->fontSize * p.canvasScale * std::abs(p.scale.y)));
+                int px = int(std::lround(label->fontSize * p.canvasScale * std::abs(p.scale.y)));
                 if (px < 1 || a <= 0) return;
                 const int align = label->alignment == TextAlign::Left     ? TTF_WRAPPED_ALIGN_LEFT
                                   : label->alignment == TextAlign::Right ? TTF_WRAPPED_ALIGN_RIGHT
@@ -614,6 +614,13 @@ void SdlRenderer::drawUi(const Scene& scene, const Camera& camera) {
                 int w = 0, h = 0;
                 const int wrap = std::max(1, int(std::floor(r.width)));
                 SDL_Texture* texture = text(label->text, px, label->bold, wrap, align, w, h);
+                if (label->shrinkToFit) {
+                    const int smallest = std::max(1, px / 2);
+                    while (texture && float(h) > r.height && px > smallest) {
+                        px = std::max(smallest, int(float(px) * 0.9f));
+                        texture = text(label->text, px, label->bold, wrap, align, w, h);
+                    }
+                }
                 if (!texture) return;
                 float x = r.x + (r.width - float(w)) * 0.5f;
                 if (label->alignment == TextAlign::Left) x = r.x;

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "assist/LumkinController.h"
 #include "board/PuzzleController.h"
@@ -129,6 +131,32 @@ TEST_F(LumkinTest, FinishedBoardSendsEveryCreatureOffAtFullOpacity) {
     frames(62);
     EXPECT_EQ(lumkin.Alpha(), 0.0f);
     EXPECT_EQ(lumkin.Stage, LumkinStage::Exit);
+}
+
+TEST_F(LumkinTest, ExitFadeWaitsItsOwnRandomDelayOfUpToOneSecond) {
+    std::vector<LumkinController*> lumkins;
+    for (int i = 0; i < 60; ++i) lumkins.push_back(&make({0, 0, 0}, i == 0));
+    frames(1);
+    // Frame at which each creature first dims, and its opacity half a second later.
+    std::vector<int> dims(lumkins.size(), -1);
+    std::vector<float> halfWay(lumkins.size(), -1.0f);
+    for (int f = 1; f <= 125; ++f) {
+        frames(1);
+        for (size_t i = 0; i < lumkins.size(); ++i) {
+            ASSERT_EQ(lumkins[i]->Stage, LumkinStage::Exit);
+            if (dims[i] < 0 && lumkins[i]->Alpha() < 1.0f) dims[i] = f;
+            if (dims[i] >= 0 && f == dims[i] + 29) halfWay[i] = lumkins[i]->Alpha();
+        }
+    }
+    const auto [first, last] = std::minmax_element(dims.begin(), dims.end());
+    // Sixty draws from [0, 1] s: some start at once, some wait nearly the whole second, none longer.
+    EXPECT_LE(*first, 12);
+    EXPECT_GE(*last, 48);
+    EXPECT_LE(*last, 62);
+    for (size_t i = 0; i < lumkins.size(); ++i) {
+        EXPECT_NEAR(halfWay[i], 0.5f, 0.02f) << i;
+        EXPECT_EQ(lumkins[i]->Alpha(), 0.0f) << i;
+    }
 }
 
 }  // namespace
