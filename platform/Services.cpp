@@ -32,7 +32,10 @@ void Input::EndFrame() {
     std::erase_if(touches, [](const Touch& t) {
         return t.phase == TouchPhase::Ended || t.phase == TouchPhase::Cancelled;
     });
-    for (auto& t : touches) t.phase = TouchPhase::Stationary;
+    for (auto& t : touches) {
+        t.phase = t.endsNextFrame ? TouchPhase::Ended : TouchPhase::Stationary;
+        t.endsNextFrame = false;
+    }
 }
 
 void Camera::SetScreenSize(int width, int height) {
