@@ -60,6 +60,7 @@ UiText& label(Scene& scene, SceneObject& parent, const char* name, std::string t
     ui.text = std::move(text);
     ui.fontSize = fontSize;
     ui.color = kLight;
+    ui.shrinkToFit = true;
     return ui;
 }
 

@@ -58,6 +58,9 @@ public:
     bool bold = false;
     bool enabled = true;
     bool raycastTarget = false;
+    // Texts of any length (messages with a path in them): drawn smaller when they would not fit the
+    // rectangle's height.
+    bool shrinkToFit = false;
 };
 
 // A button: calls onClick when clicked while it and every group above it are interactable.

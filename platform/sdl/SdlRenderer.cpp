@@ -77,6 +77,8 @@ private:
 // Frames an unused rasterisation is kept.
 constexpr uint64_t kKeepSprites = 600;
 constexpr uint64_t kKeepTexts = 120;
+// Below this a shrunk text is no longer readable; it is drawn at this size even if it spills over.
+constexpr int kMinFitPixels = 8;
 
 enum class Kind { Sprite, Line, Trail, Light };
 
@@ -576,6 +578,11 @@ void SdlRenderer::drawUi(const Scene& scene, const Camera& camera) {
                 int w = 0, h = 0;
                 const int wrap = std::max(1, int(std::floor(r.width)));
                 SDL_Texture* texture = text(label->text, px, label->bold, wrap, align, w, h);
+                // Each smaller try is cached like any text, so a fitted label costs a few look-ups a frame.
+                for (int size = px; label->shrinkToFit && texture && float(h) > r.height && size > kMinFitPixels;) {
+                    size = std::max(kMinFitPixels, std::min(size - 1, int(float(size) * r.height / float(h))));
+                    texture = text(label->text, size, label->bold, wrap, align, w, h);
+                }
                 if (!texture) return;
                 float x = r.x + (r.width - float(w)) * 0.5f;
                 if (label->alignment == TextAlign::Left) x = r.x;
