@@ -1,7 +1,9 @@
 #include "platform/Services.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
+#include <limits>
 #include <sstream>
 #include <system_error>
 #include <unistd.h>
@@ -137,13 +139,18 @@ std::optional<std::string> Preferences::Load(std::filesystem::path file) {
 int Preferences::GetInt(const std::string& key, int fallback) const {
     auto it = _values.find(key);
     if (it == _values.end() || !it->is_number()) return fallback;
-    return it->is_number_integer() ? it->get<int>() : static_cast<int>(it->get<double>());
+    // Clamped in double, where every int and every stored number fits, before the narrowing cast.
+    const double v = it->get<double>();
+    return static_cast<int>(
+        std::clamp(v, double(std::numeric_limits<int>::min()), double(std::numeric_limits<int>::max())));
 }
 
 float Preferences::GetFloat(const std::string& key, float fallback) const {
     auto it = _values.find(key);
     if (it == _values.end() || !it->is_number()) return fallback;
-    return it->get<float>();
+    const double v = it->get<double>();
+    return static_cast<float>(std::clamp(v, double(std::numeric_limits<float>::lowest()),
+                                         double(std::numeric_limits<float>::max())));
 }
 
 bool Preferences::HasKey(const std::string& key) const { return _values.contains(key); }

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <limits>
 
 #include "platform/Services.h"
 
@@ -75,6 +76,23 @@ TEST(PreferencesTest, DamagedFileThatCannotBeSetAsideIsNeverOverwritten) {
     prefs.SetInt("CustomAmbientSound", 0);
     EXPECT_FALSE(prefs.Flush());
     EXPECT_EQ(ReadWholeFile(file), "{\"CustomAmbientSound\": 1, oops");
+}
+
+// Hand-edited files may hold any JSON number; reads stay inside the range of the type asked for.
+TEST(PreferencesTest, ReadsOfOutOfRangeNumbersAreClamped) {
+    TempDir dir;
+    const auto file = dir.path / "preferences.json";
+    std::ofstream(file)
+        << R"({"big": 1e30, "small": -1e30, "vast": 1e300, "huge": 99999999999, "half": 2.5, "neg": -3})";
+    Preferences prefs;
+    ASSERT_FALSE(prefs.Load(file).has_value());
+    EXPECT_EQ(prefs.GetInt("big"), std::numeric_limits<int>::max());
+    EXPECT_EQ(prefs.GetInt("small"), std::numeric_limits<int>::min());
+    EXPECT_EQ(prefs.GetInt("huge"), std::numeric_limits<int>::max());
+    EXPECT_EQ(prefs.GetInt("half"), 2);
+    EXPECT_EQ(prefs.GetInt("neg"), -3);
+    EXPECT_EQ(prefs.GetFloat("vast"), std::numeric_limits<float>::max());
+    EXPECT_FLOAT_EQ(prefs.GetFloat("half"), 2.5f);
 }
 
 TEST(PreferencesTest, FailedWriteKeepsChangesPending) {
