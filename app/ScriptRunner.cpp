@@ -192,8 +192,11 @@ void ScriptRunner::addBuiltins() {
 }
 
 int ScriptRunner::RunFile(const std::filesystem::path& script) {
-    std::ifstream in(script);
-    if (!in) {
+    // A folder opens as a stream that reads nothing; it must not pass for an empty script.
+    std::error_code ec;
+    std::ifstream in;
+    if (!std::filesystem::is_directory(script, ec)) in.open(script);
+    if (!in.is_open() || !in) {
         _err << script.string() << ": cannot read the script" << std::endl;
         return 2;
     }

@@ -84,6 +84,7 @@ void button(Scene& scene, SceneObject& parent, std::string name, float anchorX, 
     ui.fontSize = 56.0f;
     ui.color = kLight;
     ui.bold = true;
+    ui.shrinkToFit = true;
 }
 
 }  // namespace

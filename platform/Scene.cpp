@@ -175,6 +175,8 @@ Scene::~Scene() {
 SceneObject& Scene::Create(std::string name, SceneObject* parent) {
     auto object = std::make_unique<SceneObject>(*this, std::move(name), parent);
     SceneObject& ref = *object;
+    // A child of an object destroyed this frame is freed with it.
+    if (parent && parent->_destroyed) object->_destroyed = true;
     if (parent) {
         parent->_children.push_back(std::move(object));
     } else {
@@ -205,6 +207,13 @@ SceneObject* Scene::Find(std::string_view name) const {
 }
 
 void Scene::registerController(Controller& controller) {
+    if (controller.Owner().IsDestroyed()) {
+        // Built under an object destroyed this frame: it goes with it and is never stepped, so it must
+        // not stay in the step list once it is freed.
+        controller._dead = true;
+        controller._life.reset();
+        return;
+    }
     _controllers.push_back(&controller);
     if (!_started) {
         return;  // Start() runs every early creation step in creation order.

@@ -6,6 +6,7 @@
 #include <limits>
 #include <sstream>
 #include <system_error>
+#include <fcntl.h>
 #include <unistd.h>
 
 namespace lumkin {
@@ -31,7 +32,10 @@ void Input::EndFrame() {
     std::erase_if(touches, [](const Touch& t) {
         return t.phase == TouchPhase::Ended || t.phase == TouchPhase::Cancelled;
     });
-    for (auto& t : touches) t.phase = TouchPhase::Stationary;
+    for (auto& t : touches) {
+        t.phase = t.endsNextFrame ? TouchPhase::Ended : TouchPhase::Stationary;
+        t.endsNextFrame = false;
+    }
 }
 
 void Camera::SetScreenSize(int width, int height) {
@@ -78,6 +82,12 @@ bool WriteFileAtomically(const std::filesystem::path& path, std::string_view byt
         if (error) *error = "cannot replace " + path.string();
         return false;
     }
+    // The rename itself must reach the disk too, or a power cut could bring back the previous save.
+    const auto folder = path.has_parent_path() ? path.parent_path() : std::filesystem::path(".");
+    if (const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY); fd >= 0) {
+        ::fsync(fd);
+        ::close(fd);
+    }
     return true;
 }
 
@@ -95,13 +105,16 @@ bool SetFileAside(const std::filesystem::path& path) {
     const std::filesystem::path aside = path.string() + ".damaged";
     // An older damaged copy may be the player's only record; it moves to the first free numbered name.
     if (std::filesystem::is_regular_file(std::filesystem::symlink_status(aside, ec))) {
-        for (int n = 1; n < 1000; ++n) {
+        bool kept = false;
+        for (int n = 1; n < 1000 && !kept; ++n) {
             const std::filesystem::path older = aside.string() + "." + std::to_string(n);
             if (std::filesystem::exists(std::filesystem::symlink_status(older, ec))) continue;
             std::filesystem::rename(aside, older, ec);
-            break;
+            if (ec) return false;
+            kept = true;
         }
-        if (ec) return false;
+        // With every numbered name taken, refusing keeps all copies; the caller then saves nothing.
+        if (!kept) return false;
     }
     std::filesystem::rename(path, aside, ec);
     return !ec;
@@ -136,21 +149,23 @@ std::optional<std::string> Preferences::Load(std::filesystem::path file) {
            _file.filename().string() + ".damaged.";
 }
 
+// The file may have been edited by hand: a number too large for the type reads as the nearest value it
+// can hold, never as an undefined conversion.
 int Preferences::GetInt(const std::string& key, int fallback) const {
     auto it = _values.find(key);
     if (it == _values.end() || !it->is_number()) return fallback;
-    // Clamped in double, where every int and every stored number fits, before the narrowing cast.
-    const double v = it->get<double>();
-    return static_cast<int>(
-        std::clamp(v, double(std::numeric_limits<int>::min()), double(std::numeric_limits<int>::max())));
+    constexpr int kMin = std::numeric_limits<int>::min();
+    constexpr int kMax = std::numeric_limits<int>::max();
+    if (it->is_number_unsigned()) return static_cast<int>(std::min<uint64_t>(it->get<uint64_t>(), kMax));
+    if (it->is_number_integer()) return static_cast<int>(std::clamp<int64_t>(it->get<int64_t>(), kMin, kMax));
+    return static_cast<int>(std::clamp(it->get<double>(), double(kMin), double(kMax)));
 }
 
 float Preferences::GetFloat(const std::string& key, float fallback) const {
     auto it = _values.find(key);
     if (it == _values.end() || !it->is_number()) return fallback;
-    const double v = it->get<double>();
-    return static_cast<float>(std::clamp(v, double(std::numeric_limits<float>::lowest()),
-                                         double(std::numeric_limits<float>::max())));
+    constexpr double kMax = std::numeric_limits<float>::max();
+    return static_cast<float>(std::clamp(it->get<double>(), -kMax, kMax));
 }
 
 bool Preferences::HasKey(const std::string& key) const { return _values.contains(key); }

@@ -65,6 +65,9 @@ struct Touch {
     int64_t id = 0;
     TouchPhase phase = TouchPhase::Began;
     Vec2 position;  // screen pixels, origin top left
+    // Lifted in the frame it went down: the frame still sees it begin and the next one sees it end, so
+    // a tap shorter than a frame is not lost.
+    bool endsNextFrame = false;
 };
 
 // Input as seen during one frame. The backend writes it before the frame and calls EndFrame after.
@@ -77,7 +80,8 @@ public:
     Vec2 pointerPosition;          // screen pixels, origin top left
     bool backPressed = false;
 
-    // Clears the one-frame flags and moves touch phases on: ended touches go, the others stand still.
+    // Clears the one-frame flags and moves touch phases on: ended touches go, a touch lifted in its
+    // first frame ends, the others stand still.
     void EndFrame();
 };
 

@@ -58,8 +58,8 @@ public:
     bool bold = false;
     bool enabled = true;
     bool raycastTarget = false;
-    // Texts of any length (messages with a path in them): drawn smaller when they would not fit the
-    // rectangle's height.
+    // A text whose length is not known in advance (a message, a translation) gives up font size, down
+    // to half, until its wrapped lines fit the rectangle's height.
     bool shrinkToFit = false;
 };
 

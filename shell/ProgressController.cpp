@@ -213,8 +213,9 @@ void ProgressController::LoadProgress() {
     if (ec) {
         // The file may be there but cannot be looked at now; saving could replace the player's progress.
         _saveBlocked = true;
-        tellPlayer("Your progress could not be checked (" + ec.message() +
-                   "); nothing will be saved in this session so that it is not overwritten.");
+        tellPlayer("Your progress could not be checked ({0}); nothing will be saved in this session so that it is "
+                   "not overwritten.",
+                   {ec.message()});
         return;
     }
 
@@ -226,13 +227,14 @@ void ProgressController::LoadProgress() {
         }
     }
     if (SetFileAside(_progressPath)) {
-        tellPlayer("Your progress could not be read (" + problem +
-                   ") and starts afresh. The damaged file was kept as progress.damaged.");
+        tellPlayer("Your progress could not be read ({0}) and starts afresh. The damaged file was kept as "
+                   "progress.damaged.",
+                   {problem});
     } else {
         _saveBlocked = true;
-        tellPlayer("Your progress could not be read (" + problem +
-                   ") and could not be moved aside; nothing will be saved until it is repaired or removed: " +
-                   _progressPath.string());
+        tellPlayer("Your progress could not be read ({0}) and could not be moved aside; nothing will be saved "
+                   "until it is repaired or removed: {1}",
+                   {problem, _progressPath.string()});
     }
 }
 
@@ -242,15 +244,15 @@ bool ProgressController::SaveProgress() {
     if (WriteFileAtomically(_progressPath, WriteProgressJson(_progress), &error)) return true;
     if (!_toldSaveFailure) {
         _toldSaveFailure = true;
-        tellPlayer("Your progress could not be saved (" + error + "); the last saved progress is kept.");
+        tellPlayer("Your progress could not be saved ({0}); the last saved progress is kept.", {error});
     }
     return false;
 }
 
-void ProgressController::tellPlayer(const std::string& message) {
+void ProgressController::tellPlayer(std::string_view pattern, const std::vector<std::string>& args) {
     // The alert dialog shows the notices once it exists; until then this is where the player sees it.
-    std::cerr << message << std::endl;
-    Svc().notices.push_back(message);
+    std::cerr << Localization::Format(pattern, args) << std::endl;
+    Svc().notices.push_back(Localization::Format(Svc().strings.Get("Notices", pattern), args));
 }
 
 }  // namespace lumkin

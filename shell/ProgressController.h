@@ -69,7 +69,9 @@ public:
 private:
     void LoadProgress();
     bool SaveProgress();
-    void tellPlayer(const std::string& message);
+    // pattern is the English text with "{0}"... for the arguments; the player reads it in their own
+    // language, looked up by that English text in the "Notices" table.
+    void tellPlayer(std::string_view pattern, const std::vector<std::string>& args);
 
     std::filesystem::path _progressPath;
     Progress _progress;

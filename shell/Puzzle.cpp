@@ -77,6 +77,10 @@ std::string ValidatePuzzle(const Puzzle& puzzle) {
     if (puzzle.width <= 0 || puzzle.height <= 0) {
         return "width and height must be positive";
     }
+    // A board without islands can never be solved, and the hint solver has nothing to start from.
+    if (puzzle.points.empty()) {
+        return "has no islands";
+    }
     std::set<std::pair<int32_t, int32_t>> seen;
     for (const auto& p : puzzle.points) {
         const std::string where = "point (" + std::to_string(p.x) + "," + std::to_string(p.y) + ")";

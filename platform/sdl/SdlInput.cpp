@@ -43,13 +43,19 @@ bool ApplyInputEvent(const SDL_Event& e, Input& input, PixelScale scale, int scr
                 if (t) {
                     t->phase = TouchPhase::Began;
                     t->position = p;
+                    t->endsNextFrame = false;
                 } else {
                     input.touches.push_back({id, TouchPhase::Began, p});
                 }
             } else if (t) {
                 t->position = p;
                 if (e.type == SDL_FINGERUP) {
-                    t->phase = TouchPhase::Ended;
+                    // A finger lifted in the frame it went down still begins in this frame.
+                    if (t->phase == TouchPhase::Began) {
+                        t->endsNextFrame = true;
+                    } else {
+                        t->phase = TouchPhase::Ended;
+                    }
                 } else if (t->phase != TouchPhase::Began) {
                     // A move in the frame of the touch-down keeps it a began.
                     t->phase = TouchPhase::Moved;

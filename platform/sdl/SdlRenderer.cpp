@@ -6,7 +6,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <fstream>
 #include <iostream>
+#include <iterator>
+#include <regex>
 
 #include "platform/Ui.h"
 #include "platform/UiLayout.h"
@@ -74,11 +77,41 @@ private:
     std::vector<int> _indices;
 };
 
+// SDL_image keeps an SVG's shape and fits it inside the size asked for; a sprite drawn stretched would
+// then be rasterised at its shorter side and smeared along the other. With its own view box mapped
+// onto exactly the drawn size ("none" keeps the shape from being preserved) it is sharp along both.
+std::string stretchedSvg(const std::string& text, int width, int height) {
+    static const std::regex root(R"(<svg[\s>])");
+    static const std::regex sizing(R"(\s(width|height|preserveAspectRatio)\s*=\s*("[^"]*"|'[^']*'))");
+    std::smatch m;
+    if (!std::regex_search(text, m, root)) return {};
+    const size_t start = size_t(m.position(0));
+    const size_t end = text.find('>', start);
+    if (end == std::string::npos) return {};
+    const std::string tag = text.substr(start, end - start);
+    // Without a view box the drawing's own units are pixels and there is nothing to map.
+    if (tag.find("viewBox") == std::string::npos) return {};
+    const std::string attributes = std::regex_replace(tag.substr(4), sizing, "");
+    return text.substr(0, start) + "<svg width=\"" + std::to_string(width) + "\" height=\"" +
+           std::to_string(height) + "\" preserveAspectRatio=\"none\"" + attributes + text.substr(end);
+}
+
+SDL_Surface* rasteriseSvg(const std::filesystem::path& path, int width, int height) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return nullptr;
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::string stretched = stretchedSvg(text, width, height);
+    const std::string& source = stretched.empty() ? text : stretched;
+    SDL_RWops* rw = SDL_RWFromConstMem(source.data(), int(source.size()));
+    if (!rw) return nullptr;
+    SDL_Surface* surface = IMG_LoadSizedSVG_RW(rw, width, height);
+    SDL_RWclose(rw);
+    return surface;
+}
+
 // Frames an unused rasterisation is kept.
 constexpr uint64_t kKeepSprites = 600;
 constexpr uint64_t kKeepTexts = 120;
-// Below this a shrunk text is no longer readable; it is drawn at this size even if it spills over.
-constexpr int kMinFitPixels = 8;
 
 enum class Kind { Sprite, Line, Trail, Light };
 
@@ -324,8 +357,14 @@ int SdlRenderer::SizeBucket(int pixels) {
     return int(std::ceil(std::exp2(steps / 8.0) - 1e-6));
 }
 
+const std::optional<std::filesystem::path>& SdlRenderer::imagePath(const std::string& name) {
+    auto it = _paths.find(name);
+    if (it == _paths.end()) it = _paths.emplace(name, _resources.FindImage(name)).first;
+    return it->second;
+}
+
 SDL_Texture* SdlRenderer::sprite(const std::string& name, int widthPx, int heightPx) {
-    const auto path = _resources.FindImage(name);
+    const auto& path = imagePath(name);
     if (!path) {
         if (!_missing[name]) std::cerr << "no image " << name << std::endl;
         _missing[name] = true;
@@ -344,10 +383,7 @@ SDL_Texture* SdlRenderer::sprite(const std::string& name, int widthPx, int heigh
     }
     SDL_Surface* surface = nullptr;
     if (svg) {
-        if (SDL_RWops* rw = SDL_RWFromFile(path->c_str(), "rb")) {
-            surface = IMG_LoadSizedSVG_RW(rw, w, h);
-            SDL_RWclose(rw);
-        }
+        surface = rasteriseSvg(*path, w, h);
     } else {
         surface = IMG_Load(path->c_str());
     }
@@ -368,7 +404,7 @@ SDL_Texture* SdlRenderer::sprite(const std::string& name, int widthPx, int heigh
 std::pair<int, int> SdlRenderer::naturalSize(const std::string& name) {
     if (auto it = _natural.find(name); it != _natural.end()) return it->second;
     std::pair<int, int> size{0, 0};
-    if (const auto path = _resources.FindImage(name)) {
+    if (const auto& path = imagePath(name)) {
         if (SDL_Surface* s = IMG_Load(path->c_str())) {
             size = {s->w, s->h};
             SDL_FreeSurface(s);
@@ -570,7 +606,7 @@ void SdlRenderer::drawUi(const Scene& scene, const Camera& camera) {
             if (auto* label = o.Get<UiText>(); label && label->enabled && !label->text.empty()) {
                 const Color c = label->color;
                 const float a = c.a * alpha;
-                const int px = int(std::lround(label->fontSize * p.canvasScale * std::abs(p.scale.y)));
+                int px = int(std::lround(label->fontSize * p.canvasScale * std::abs(p.scale.y)));
                 if (px < 1 || a <= 0) return;
                 const int align = label->alignment == TextAlign::Left     ? TTF_WRAPPED_ALIGN_LEFT
                                   : label->alignment == TextAlign::Right ? TTF_WRAPPED_ALIGN_RIGHT
@@ -578,10 +614,12 @@ void SdlRenderer::drawUi(const Scene& scene, const Camera& camera) {
                 int w = 0, h = 0;
                 const int wrap = std::max(1, int(std::floor(r.width)));
                 SDL_Texture* texture = text(label->text, px, label->bold, wrap, align, w, h);
-                // Each smaller try is cached like any text, so a fitted label costs a few look-ups a frame.
-                for (int size = px; label->shrinkToFit && texture && float(h) > r.height && size > kMinFitPixels;) {
-                    size = std::max(kMinFitPixels, std::min(size - 1, int(float(size) * r.height / float(h))));
-                    texture = text(label->text, size, label->bold, wrap, align, w, h);
+                if (label->shrinkToFit) {
+                    const int smallest = std::max(1, px / 2);
+                    while (texture && float(h) > r.height && px > smallest) {
+                        px = std::max(smallest, int(float(px) * 0.9f));
+                        texture = text(label->text, px, label->bold, wrap, align, w, h);
+                    }
                 }
                 if (!texture) return;
                 float x = r.x + (r.width - float(w)) * 0.5f;

@@ -4,8 +4,10 @@
 // renderer behind headless screenshots.
 
 #include <cstdint>
+#include <filesystem>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -42,6 +44,7 @@ public:
 
 private:
     SDL_Texture* sprite(const std::string& name, int widthPx, int heightPx);
+    const std::optional<std::filesystem::path>& imagePath(const std::string& name);
     std::pair<int, int> naturalSize(const std::string& name);
     SDL_Texture* glow();
     SDL_Texture* text(const std::string& text, int pixelSize, bool bold, int wrapWidth, int align, int& w, int& h);
@@ -63,6 +66,9 @@ private:
     std::map<std::tuple<std::string, int, int>, Cached> _sprites;
     std::map<std::tuple<std::string, int, bool, int, int>, Cached> _texts;
     std::map<std::string, std::pair<int, int>> _natural;
+    // Where each image name was found; content does not change while the game runs, and looking it up
+    // on disk for every sprite of every frame would cost a file system call each.
+    std::map<std::string, std::optional<std::filesystem::path>> _paths;
     std::map<std::string, bool> _missing;  // sprite names already reported as unreadable
     std::map<std::pair<int, bool>, TTF_Font*> _fonts;
     SDL_Texture* _glow = nullptr;

@@ -67,6 +67,26 @@ TEST_F(ScriptRunnerTest, BadLinesStopBeforeAnythingRunsAndNameTheLine) {
     }
 }
 
+TEST_F(ScriptRunnerTest, AScriptThatCannotBeReadIsAnErrorNotAnEmptyRun) {
+    for (const auto& path : {dataDir / "missing.txt", dataDir}) {
+        err.str("");
+        EXPECT_EQ(runner->RunFile(path), 2) << path;
+        EXPECT_NE(err.str().find(path.string() + ": cannot read the script"), std::string::npos) << err.str();
+    }
+}
+
+TEST_F(ScriptRunnerTest, QuittingEndsTheScriptWithSuccess) {
+    runner->AddCommand("leave", {[](const auto&) { return std::string(); },
+                                 [this](const auto&) {
+                                     game->services.app.Quit();
+                                     return std::string();
+                                 }});
+    const auto frameBefore = game->services.time.FrameCount();
+    EXPECT_EQ(runner->RunText("frames 1\nleave\nframes 5\ndump\n", "s"), 0) << err.str();
+    EXPECT_EQ(game->services.time.FrameCount(), frameBefore + 1);
+    EXPECT_TRUE(out.str().empty());
+}
+
 TEST_F(ScriptRunnerTest, PointerAndTouchStateHoldUntilChanged) {
     auto& input = game->services.input;
     ASSERT_EQ(runner->RunText("pointer down 100 200\n", "s"), 0);
@@ -120,6 +140,39 @@ TEST(CommandLineTest, ThreeLineScriptPrintsADumpAndBadScriptsExitWithTwo) {
     std::ofstream(script) << "frames 1\nnonsense\n";
     EXPECT_EQ(WEXITSTATUS(std::system((base + script.string() + " 2>/dev/null").c_str())), 2);
     EXPECT_EQ(WEXITSTATUS(std::system((std::string(LUMKIN_EXE) + " --help >/dev/null").c_str())), 0);
+    std::filesystem::remove_all(dir);
+}
+
+}  // namespace
+}  // namespace lumkin
+
+namespace lumkin {
+namespace {
+
+// Analytics reach a file only when one is named, one JSON object a line.
+TEST(CommandLineTest, AnalyticsLogGetsOneJsonLineAnEventOnlyWhenAsked) {
+    const auto dir = std::filesystem::temp_directory_path() / ("lumkin-analytics-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    const auto script = dir / "s.txt";
+    std::ofstream(script) << "play \"The Meadow\" 0\nframes 2\n";
+    const auto log = dir / "events.jsonl";
+    const std::string base = std::string(LUMKIN_EXE) + " --headless --seed 1 --script " + script.string() +
+                             " --data-dir " + (dir / "data").string();
+    ASSERT_EQ(WEXITSTATUS(std::system((base + " >/dev/null").c_str())), 0);
+    EXPECT_FALSE(std::filesystem::exists(log));
+    ASSERT_EQ(WEXITSTATUS(std::system((base + " --analytics-log " + log.string() + " >/dev/null").c_str())), 0);
+    std::ifstream in(log);
+    std::string text;
+    int lines = 0;
+    while (std::getline(in, text)) {
+        const auto event = nlohmann::json::parse(text, nullptr, false);
+        ASSERT_TRUE(event.is_object()) << text;
+        EXPECT_TRUE(event["event"].is_string()) << text;
+        EXPECT_TRUE(event["parameters"].is_object()) << text;
+        ++lines;
+    }
+    EXPECT_GE(lines, 1) << "starting a puzzle sends an event";
     std::filesystem::remove_all(dir);
 }
 

@@ -1,6 +1,8 @@
 // Every shipped puzzle, opened as the game opens it: well-formed, fair (one solution), solved to the
 // end by the game's own hints, and of the sort its world promises, in play order.
 
+#include "platform/Errors.h"
+#include "shell/PuzzleArchive.h"
 #include "tools/lumkin-gen/lib/ExactSolver.h"
 #include "tools/lumkin-gen/lib/Generation.h"
 #include "tools/lumkin-gen/lib/Grading.h"
@@ -14,6 +16,7 @@
 #include <zip.h>
 
 #include <algorithm>
+#include <memory>
 #include <ostream>
 #include <set>
 #include <string>
@@ -165,6 +168,27 @@ TEST_P(ShippedArchive, IsAPlainZipOfPuzzleEntries) {
         EXPECT_TRUE(stat.comp_method == ZIP_CM_STORE || stat.comp_method == ZIP_CM_DEFLATE) << name;
     }
     zip_discard(archive);
+}
+
+// The checks below read the archives with the generator's reader; the game has a reader of its own,
+// which must open every archive and hand out the very same records.
+TEST_P(ShippedArchive, OpensInTheGameWithTheRecordsTheChecksSee) {
+    const ArchivePlan& plan = GetParam();
+    const std::string bytes = archiveBytes(plan);
+    std::string error;
+    const auto checkedRecords = ReadPuzzleArchive(bytes, &error);
+    ASSERT_EQ(error, "") << plan.file;
+    std::unique_ptr<lumkin::PuzzleArchive> game;
+    try {
+        game = lumkin::PuzzleArchive::Open("Puzzles/" + plan.file, bytes);
+    } catch (const StartupError& e) {
+        FAIL() << e.what();
+    }
+    ASSERT_EQ(game->Count(), static_cast<int>(checkedRecords.size())) << plan.file;
+    for (int i = 0; i < game->Count(); ++i) {
+        EXPECT_EQ(WritePuzzleJson(game->Read(i)), WritePuzzleJson(checkedRecords[static_cast<size_t>(i)]))
+            << plan.file << ": puzzle " << i;
+    }
 }
 
 TEST_P(ShippedArchive, EveryPuzzleIsSoundFairAndSolvedByHints) {

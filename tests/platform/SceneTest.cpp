@@ -117,6 +117,30 @@ TEST_F(SceneTest, DestroyTakesEffectAtTheEndOfTheFrameWithChildren) {
     EXPECT_EQ(scene.Find("inner"), nullptr);
 }
 
+TEST_F(SceneTest, ObjectBuiltUnderAParentDestroyedThisFrameGoesWithIt) {
+    scene.RegisterTemplate("Prefabs/Lumkin", [this](SceneObject& root) {
+        root.Add<Recorder>(log, "lumkin");
+        root.GetScene().Create("Glow", &root).Add<Recorder>(log, "glow");
+    });
+    auto& a = make("a");
+    auto& number = scene.Create("number");
+    std::weak_ptr<void> lumkinToken;
+    a.onUpdate = [&] {
+        if (!scene.Find("number")) return;
+        scene.Destroy(number);
+        auto& lumkin = scene.Instantiate("Prefabs/Lumkin", &number);
+        lumkinToken = lumkin.Get<Controller>()->LifeToken();
+    };
+    scene.Start();
+    log.clear();
+    scene.Frame(0.1f);
+    EXPECT_TRUE(lumkinToken.expired());
+    EXPECT_EQ(scene.Find("Lumkin"), nullptr);
+    EXPECT_EQ(scene.Find("Glow"), nullptr);
+    scene.Frame(0.1f);  // the freed controllers must not be in the step list
+    EXPECT_EQ(log, (std::vector<std::string>{"a.update", "a.late", "a.update", "a.late"}));
+}
+
 TEST_F(SceneTest, LookupByNameAndByNamedChild) {
     auto& root = scene.Create("Menu");
     auto& panel = scene.Create("Panel", &root);

@@ -3,6 +3,8 @@
 #include <filesystem>
 #include <fstream>
 #include <limits>
+#include <string>
+#include <vector>
 
 #include "platform/Services.h"
 
@@ -78,21 +80,20 @@ TEST(PreferencesTest, DamagedFileThatCannotBeSetAsideIsNeverOverwritten) {
     EXPECT_EQ(ReadWholeFile(file), "{\"CustomAmbientSound\": 1, oops");
 }
 
-// Hand-edited files may hold any JSON number; reads stay inside the range of the type asked for.
-TEST(PreferencesTest, ReadsOfOutOfRangeNumbersAreClamped) {
+TEST(PreferencesTest, HandEditedNumbersOutsideTheTypeReadAsTheNearestValue) {
     TempDir dir;
     const auto file = dir.path / "preferences.json";
-    std::ofstream(file)
-        << R"({"big": 1e30, "small": -1e30, "vast": 1e300, "huge": 99999999999, "half": 2.5, "neg": -3})";
+    std::ofstream(file) << R"({"big": 1e10, "small": -1e10, "wide": 5000000000, "huge": 18446744073709551615,
+                              "half": 2.7, "far": 1e300, "near": -1e300})";
     Preferences prefs;
     ASSERT_FALSE(prefs.Load(file).has_value());
     EXPECT_EQ(prefs.GetInt("big"), std::numeric_limits<int>::max());
     EXPECT_EQ(prefs.GetInt("small"), std::numeric_limits<int>::min());
+    EXPECT_EQ(prefs.GetInt("wide"), std::numeric_limits<int>::max());
     EXPECT_EQ(prefs.GetInt("huge"), std::numeric_limits<int>::max());
     EXPECT_EQ(prefs.GetInt("half"), 2);
-    EXPECT_EQ(prefs.GetInt("neg"), -3);
-    EXPECT_EQ(prefs.GetFloat("vast"), std::numeric_limits<float>::max());
-    EXPECT_FLOAT_EQ(prefs.GetFloat("half"), 2.5f);
+    EXPECT_EQ(prefs.GetFloat("far"), std::numeric_limits<float>::max());
+    EXPECT_EQ(prefs.GetFloat("near"), -std::numeric_limits<float>::max());
 }
 
 TEST(PreferencesTest, FailedWriteKeepsChangesPending) {
@@ -159,6 +160,37 @@ TEST(LocalizationTest, FormatReplacesNumberedArguments) {
     EXPECT_EQ(Localization::Format("{x} {", {"a"}), "{x} {");
 }
 
+// A text missing from the player's table shows in English, one missing everywhere shows its key, and a
+// table that cannot be read leaves the game in English.
+TEST(LocalizationTest, MissingTextsFallBackToEnglishThenToTheKey) {
+    TempDir dir;
+    std::filesystem::create_directories(dir.path / "Strings");
+    auto write = [&](const char* name, const char* text) { std::ofstream(dir.path / "Strings" / name) << text; };
+    write("en.json", R"({"Dialogs": {"Yes": "Yes", "No": "No", "OK": "OK"}})");
+    write("de.json", R"({"Dialogs": {"Yes": "Ja", "No": 7}})");
+    write("fr.json", R"(["not", "a", "table"])");
+    Resources resources;
+    resources.contentDir = dir.path;
+    struct Case {
+        std::vector<std::string> languages;
+        const char* language;
+        const char* yes;
+        const char* no;
+    };
+    for (const Case& c : {Case{{"de-AT"}, "de", "Ja", "No"}, Case{{"fr-FR"}, "en", "Yes", "No"},
+                          Case{{"fr", "de"}, "de", "Ja", "No"}, Case{{"en-GB", "de"}, "en", "Yes", "No"}}) {
+        SCOPED_TRACE(c.languages.front());
+        Localization strings;
+        strings.Load(resources, c.languages);
+        EXPECT_EQ(strings.Language(), c.language);
+        EXPECT_EQ(strings.Get("Dialogs", "Yes"), c.yes);
+        EXPECT_EQ(strings.Get("Dialogs", "No"), c.no);
+        EXPECT_EQ(strings.Get("Dialogs", "OK"), "OK");
+        EXPECT_EQ(strings.Get("Dialogs", "Maybe"), "Maybe");
+        EXPECT_EQ(strings.Get("Nowhere", "Maybe"), "Maybe");
+    }
+}
+
 TEST(CameraTest, ScreenAndWorldConvertBothWays) {
     Camera camera;
     camera.SetScreenSize(540, 960);
@@ -190,6 +222,18 @@ TEST(FilesTest, SettingAsideTwiceKeepsBothDamagedCopies) {
     EXPECT_FALSE(std::filesystem::exists(file));
     EXPECT_EQ(ReadWholeFile(dir.path / "progress.damaged"), "second");
     EXPECT_EQ(ReadWholeFile(dir.path / "progress.damaged.1"), "first");
+}
+
+TEST(FilesTest, SettingAsideWithEveryNumberedNameTakenRefusesAndKeepsAllCopies) {
+    TempDir dir;
+    const auto file = dir.path / "progress";
+    std::ofstream(dir.path / "progress.damaged") << "newest copy";
+    for (int n = 1; n < 1000; ++n) std::ofstream(dir.path / ("progress.damaged." + std::to_string(n))) << n;
+    std::ofstream(file) << "current";
+    EXPECT_FALSE(SetFileAside(file));
+    EXPECT_EQ(ReadWholeFile(file), "current");
+    EXPECT_EQ(ReadWholeFile(dir.path / "progress.damaged"), "newest copy");
+    EXPECT_EQ(ReadWholeFile(dir.path / "progress.damaged.999"), "999");
 }
 
 }  // namespace

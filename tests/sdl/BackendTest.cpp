@@ -15,6 +15,7 @@
 #include "app/Game.h"
 #include "app/ScriptRunner.h"
 #include "platform/Ui.h"
+#include "platform/UiLayout.h"
 #include "platform/Views.h"
 #include "platform/sdl/SdlAudio.h"
 #include "platform/sdl/SdlInput.h"
@@ -94,6 +95,41 @@ TEST(SdlRenderer, SizeBucketsCoverEverySizeWithFewRasterisations) {
         previous = b;
     }
     EXPECT_LT(distinct, 100);
+}
+
+// A square picture of thin vertical stripes drawn four times wider than high: rasterised at the
+// drawn height only and then stretched, its stripe edges would smear over several pixels.
+TEST(SdlRenderer, StretchedSvgSpritesStaySharpAlongBothAxes) {
+    const fs::path dir = fs::path(LUMKIN_BINARY_DIR) / "test-sdl-stretch";
+    fs::create_directories(dir / "Images");
+    {
+        std::ofstream svg(dir / "Images/stripes.svg");
+        svg << "<svg xmlns='http://www.w3.org/2000/svg' width='100' height='100' viewBox='0 0 100 100'>"
+            << "<rect width='100' height='100' fill='#000'/>";
+        for (int x = 0; x < 100; x += 4) svg << "<rect x='" << x << "' width='2' height='100' fill='#fff'/>";
+        svg << "</svg>";
+    }
+    Services services;
+    services.camera.SetScreenSize(400, 100);
+    services.resources.contentDir = dir;
+    Scene scene(services);
+    auto& view = scene.Create("Stripes").Add<SpriteView>();
+    view.sprite = "Images/stripes";
+    view.size = {40, 10};  // 10 pixels a unit: the whole 400 x 100 screen
+    SoftwareCanvas canvas(400, 100, services.resources);
+    ASSERT_TRUE(canvas.Ok()) << SDL_GetError();
+    canvas.Draw(scene, services.camera, 0);
+
+    SDL_Surface* s = canvas.Surface();
+    const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + 50 * s->pitch);
+    int grey = 0;
+    for (int x = 0; x < 400; ++x) {
+        const int level = int(row[x] & 0xFF);
+        if (level > 40 && level < 215) ++grey;
+    }
+    // 50 stripe edges: a sharp picture has at most about one blended pixel at each.
+    EXPECT_LE(grey, 60);
+    fs::remove_all(dir);
 }
 
 TEST(HeadlessShot, WritesAPictureOfTheGivenSize) {
@@ -219,6 +255,55 @@ TEST(SdlInput, FingersBecomeTouchesWithPhases) {
     EXPECT_EQ(input.touches[0].phase, TouchPhase::Cancelled);
     apply(finger(SDL_FINGERUP, 9, 0, 0));  // a finger never seen going down is ignored
     EXPECT_EQ(input.touches.size(), 1u);
+}
+
+// A finger that goes down and up between two frames (a quick tap, or any tap during a slow frame)
+// begins in one frame and ends in the next, so the board and the buttons both see it.
+TEST(SdlInput, ATapWithinOneFrameBeginsThenEnds) {
+    Services services;
+    services.camera.SetScreenSize(500, 1000);
+    Scene scene(services);
+    auto& canvas = scene.Create("Canvas");
+    canvas.Add<Canvas>();
+    auto& button = scene.Create("Button", &canvas);
+    auto& rt = button.Add<RectTransform>();
+    rt.anchorMin = {0, 0};
+    rt.anchorMax = {1, 1};
+    rt.sizeDelta = {0, 0};
+    button.Add<UiImage>();
+    int clicks = 0;
+    button.Add<UiButton>().onClick = [&clicks] { ++clicks; };
+    UiInputRouter router;
+    Input& input = services.input;
+    auto apply = [&](const SDL_Event& e) { ApplyInputEvent(e, input, PixelScale{}, 500, 1000); };
+    auto frame = [&] {
+        router.Route(scene, input, services.camera);
+        input.EndFrame();
+    };
+
+    apply(finger(SDL_FINGERDOWN, 5, 0.5f, 0.5f));
+    apply(finger(SDL_FINGERUP, 5, 0.5f, 0.5f));
+    ASSERT_EQ(input.touches.size(), 1u);
+    EXPECT_EQ(input.touches[0].phase, TouchPhase::Began);
+    frame();
+    ASSERT_EQ(input.touches.size(), 1u);
+    EXPECT_EQ(input.touches[0].phase, TouchPhase::Ended);
+    frame();
+    EXPECT_TRUE(input.touches.empty());
+    EXPECT_EQ(clicks, 1);
+
+    // The same finger down again before its delayed end is a new touch that stays down.
+    apply(finger(SDL_FINGERDOWN, 6, 0.5f, 0.5f));
+    apply(finger(SDL_FINGERUP, 6, 0.5f, 0.5f));
+    apply(finger(SDL_FINGERDOWN, 6, 0.5f, 0.5f));
+    frame();
+    ASSERT_EQ(input.touches.size(), 1u);
+    EXPECT_EQ(input.touches[0].phase, TouchPhase::Stationary);
+    apply(finger(SDL_FINGERUP, 6, 0.5f, 0.5f));
+    EXPECT_EQ(input.touches[0].phase, TouchPhase::Ended);
+    frame();
+    EXPECT_TRUE(input.touches.empty());
+    EXPECT_EQ(clicks, 2);
 }
 
 TEST(SdlInput, TheMouseIsThePointerInDrawablePixels) {

@@ -28,6 +28,8 @@ protected:
     ProgressController* progress = nullptr;
     MediationController* bus = nullptr;
     std::vector<std::string> topics;
+    // The player's languages for the next run; the string tables are the game's own.
+    std::vector<std::string> languages;
 
     void SetUp() override { WriteFixtureArchives(content.path()); }
 
@@ -41,6 +43,11 @@ protected:
         services = std::make_unique<Services>();
         services->resources.contentDir = content.path();
         services->dataDir = data.path();
+        if (!languages.empty()) {
+            Resources tables;
+            tables.contentDir = LUMKIN_CONTENT_DIR;
+            services->strings.Load(tables, languages);
+        }
         scene = std::make_unique<Scene>(*services);
         bus = &scene->Create("State").Add<MediationController>();
         scene->Create("Puzzle").Add<PuzzleCollectionController>();
@@ -293,6 +300,27 @@ TEST_F(ProgressTest, DamagedFileThatCannotBeMovedAsideIsNeverOverwritten) {
     solve();
     p.ResetProgress();
     EXPECT_EQ(ReadBytes(file()), "garbage");
+}
+
+// The notices carry a detail in the middle of their text; the player still reads them in their own
+// language, with the detail in place.
+TEST_F(ProgressTest, NoticesAreInThePlayersLanguage) {
+    languages = {"de-DE"};
+    WriteBytes(file(), "garbage");
+    start();
+    ASSERT_EQ(services->notices.size(), 1u);
+    EXPECT_EQ(services->notices[0], "Dein Fortschritt konnte nicht gelesen werden (not valid JSON) und beginnt von "
+                                    "vorn. Die beschädigte Datei wurde als progress.damaged aufbewahrt.");
+
+    // A folder in the way of the damaged copy: the file stays where it is.
+    fs::remove(damaged());
+    fs::create_directories(damaged() / "older");
+    WriteBytes(file(), "garbage");
+    start();
+    ASSERT_EQ(services->notices.size(), 1u);
+    EXPECT_TRUE(services->notices[0].starts_with("Dein Fortschritt konnte nicht gelesen (not valid JSON)"))
+        << services->notices[0];
+    EXPECT_TRUE(services->notices[0].ends_with(": " + file().string())) << services->notices[0];
 }
 
 TEST_F(ProgressTest, FailedSaveKeepsThePreviousFileAndTellsThePlayerOnce) {

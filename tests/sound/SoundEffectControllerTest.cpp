@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -77,6 +78,78 @@ TEST(SoundEffects, SynthesisedClipsAreShortCleanPcm) {
         EXPECT_LT(peak, 32767);
         EXPECT_LT(std::abs(int(int16_t(le16(*bytes, bytes->size() - 2)))), 64);
     }
+}
+
+struct Clip {
+    std::vector<double> samples;
+    double rate = 44100;
+};
+
+Clip readClip(const char* name) {
+    Resources resources;
+    resources.contentDir = LUMKIN_CONTENT_DIR;
+    const std::string bytes = resources.Read(name).value_or("");
+    Clip clip;
+    if (bytes.size() < 44) return clip;
+    clip.rate = le32(bytes, 24);
+    for (size_t i = 44; i + 1 < bytes.size(); i += 2) clip.samples.push_back(int16_t(le16(bytes, i)) / 32768.0);
+    return clip;
+}
+
+// The strongest period between the two frequencies, by autocorrelation over [from, to) seconds.
+double pitch(const Clip& clip, double from, double to, double lowHz, double highHz) {
+    const size_t a = size_t(from * clip.rate), b = std::min(clip.samples.size(), size_t(to * clip.rate));
+    double best = -1e300;
+    size_t bestLag = 1;
+    for (size_t lag = size_t(clip.rate / highHz); lag <= size_t(clip.rate / lowHz); ++lag) {
+        double sum = 0;
+        for (size_t i = a; i + lag < b; ++i) sum += clip.samples[i] * clip.samples[i + lag];
+        if (sum > best) best = sum, bestLag = lag;
+    }
+    return clip.rate / double(bestLag);
+}
+
+double crossingsPerSecond(const Clip& clip, double from, double to) {
+    int count = 0;
+    for (size_t i = size_t(from * clip.rate) + 1; i < size_t(to * clip.rate) && i < clip.samples.size(); ++i) {
+        count += (clip.samples[i - 1] < 0) != (clip.samples[i] < 0);
+    }
+    return count / (to - from);
+}
+
+// Attacks: 10 ms stretches much louder than the one before, and not lost in the tail.
+int attacks(const Clip& clip) {
+    const size_t frame = size_t(clip.rate / 100);
+    std::vector<double> rms;
+    for (size_t i = 0; i + frame <= clip.samples.size(); i += frame) {
+        double sum = 0;
+        for (size_t j = i; j < i + frame; ++j) sum += clip.samples[j] * clip.samples[j];
+        rms.push_back(std::sqrt(sum / double(frame)));
+    }
+    const double peak = rms.empty() ? 0 : *std::max_element(rms.begin(), rms.end());
+    int count = 0;
+    for (size_t i = 0; i < rms.size(); ++i) count += rms[i] > 0.1 * peak && rms[i] > 1.6 * (i ? rms[i - 1] : 0.0);
+    return count;
+}
+
+// What tells the four effects apart: a line taken away sounds lower than one added, the start rises,
+// and the completion is a run of separate notes where the line sounds are single plucks.
+TEST(SoundEffects, EachClipHasItsOwnCharacter) {
+    const Clip on = readClip("Sounds/line-on.wav");
+    const Clip off = readClip("Sounds/line-off.wav");
+    const Clip start = readClip("Sounds/level-start.wav");
+    const Clip complete = readClip("Sounds/level-complete.wav");
+    for (const Clip* clip : {&on, &off, &start, &complete}) ASSERT_GT(clip->samples.size(), 4410u);
+
+    EXPECT_LT(pitch(off, 0.02, 0.12, 250, 1000), 0.8 * pitch(on, 0.02, 0.12, 250, 1000));
+    const double early = crossingsPerSecond(start, 0.0, 0.1);
+    const double middle = crossingsPerSecond(start, 0.12, 0.22);
+    const double late = crossingsPerSecond(start, 0.24, 0.34);
+    EXPECT_LT(early * 1.1, middle);
+    EXPECT_LT(middle * 1.1, late);
+    EXPECT_EQ(attacks(on), 1);
+    EXPECT_EQ(attacks(off), 1);
+    EXPECT_GE(attacks(complete), 3);
 }
 
 }  // namespace
