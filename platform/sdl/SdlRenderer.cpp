@@ -9,7 +9,6 @@
 #include <fstream>
 #include <iostream>
 #include <iterator>
-#include <regex>
 
 #include "platform/Ui.h"
 #include "platform/UiLayout.h"
@@ -77,21 +76,56 @@ private:
     std::vector<int> _indices;
 };
 
+bool isSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
+
+// The root tag's attributes without the ones that size the picture. Scanned by hand: g++ 12 warns
+// inside std::regex under the sanitizers.
+std::string withoutSizing(const std::string& attributes) {
+    std::string out;
+    size_t i = 0;
+    while (i < attributes.size()) {
+        const size_t from = i;
+        while (i < attributes.size() && isSpace(attributes[i])) ++i;
+        const size_t nameStart = i;
+        while (i < attributes.size() && !isSpace(attributes[i]) && attributes[i] != '=') ++i;
+        const std::string name = attributes.substr(nameStart, i - nameStart);
+        size_t j = i;
+        while (j < attributes.size() && isSpace(attributes[j])) ++j;
+        if (j < attributes.size() && attributes[j] == '=') {
+            ++j;
+            while (j < attributes.size() && isSpace(attributes[j])) ++j;
+            if (j < attributes.size() && (attributes[j] == '"' || attributes[j] == '\'')) {
+                const size_t close = attributes.find(attributes[j], j + 1);
+                j = close == std::string::npos ? attributes.size() : close + 1;
+            } else {
+                while (j < attributes.size() && !isSpace(attributes[j])) ++j;
+            }
+            i = j;
+        }
+        const bool sizing =
+            from < nameStart && (name == "width" || name == "height" || name == "preserveAspectRatio");
+        if (!sizing) out += attributes.substr(from, i - from);
+        if (i == from) ++i;
+    }
+    return out;
+}
+
 // SDL_image keeps an SVG's shape and fits it inside the size asked for; a sprite drawn stretched would
 // then be rasterised at its shorter side and smeared along the other. With its own view box mapped
 // onto exactly the drawn size ("none" keeps the shape from being preserved) it is sharp along both.
 std::string stretchedSvg(const std::string& text, int width, int height) {
-    static const std::regex root(R"(<svg[\s>])");
-    static const std::regex sizing(R"(\s(width|height|preserveAspectRatio)\s*=\s*("[^"]*"|'[^']*'))");
-    std::smatch m;
-    if (!std::regex_search(text, m, root)) return {};
-    const size_t start = size_t(m.position(0));
+    size_t start = text.find("<svg");
+    while (start != std::string::npos && start + 4 < text.size() && !isSpace(text[start + 4]) &&
+           text[start + 4] != '>') {
+        start = text.find("<svg", start + 4);
+    }
+    if (start == std::string::npos || start + 4 >= text.size()) return {};
     const size_t end = text.find('>', start);
     if (end == std::string::npos) return {};
     const std::string tag = text.substr(start, end - start);
     // Without a view box the drawing's own units are pixels and there is nothing to map.
     if (tag.find("viewBox") == std::string::npos) return {};
-    const std::string attributes = std::regex_replace(tag.substr(4), sizing, "");
+    const std::string attributes = withoutSizing(tag.substr(4));
     return text.substr(0, start) + "<svg width=\"" + std::to_string(width) + "\" height=\"" +
            std::to_string(height) + "\" preserveAspectRatio=\"none\"" + attributes + text.substr(end);
 }
