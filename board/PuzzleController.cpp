@@ -114,7 +114,18 @@ void PuzzleController::LoadPuzzle(Puzzle puzzle) {
     if (_soundEffectController) _soundEffectController->PlayLevelStart();
 }
 
+void PuzzleController::Update() {
+    if (_numbers.empty()) return;
+    if (_camera->screenWidth != _fittedWidth || _camera->screenHeight != _fittedHeight ||
+        !(_camera->safeArea == _fittedSafeArea)) {
+        fitToScreen();
+    }
+}
+
 void PuzzleController::fitToScreen() {
+    _fittedWidth = _camera->screenWidth;
+    _fittedHeight = _camera->screenHeight;
+    _fittedSafeArea = _camera->safeArea;
     const float h = _camera->orthographicSize;
     const float a = _camera->Aspect();
     const float H = float(_camera->screenHeight);

@@ -36,6 +36,8 @@ public:
     LocalizedString HintUnavailableCouldNotFindString;
 
     void Start() override;
+    // Fits the board in play again when the screen changed (a resized window, a turned phone).
+    void Update() override;
 
     // True whenever no puzzle is in play; false from LoadPuzzle until the solved puzzle is dismissed
     // or the puzzle is closed.
@@ -105,6 +107,10 @@ private:
     ProgressController* _progressController = nullptr;
     const Camera* _camera = nullptr;
     float _puzzleScale = 1.0f;
+    // The screen the board was last fitted to.
+    int _fittedWidth = 0;
+    int _fittedHeight = 0;
+    Camera::SafeArea _fittedSafeArea;
     const Template* _numberTemplate = nullptr;
     const Template* _lineTemplate = nullptr;
     const Template* _hintLumkinTemplate = nullptr;

@@ -95,6 +95,7 @@ public:
     int screenHeight = 960;
     struct SafeArea {
         float x = 0, y = 0, width = 540, height = 960;
+        bool operator==(const SafeArea&) const = default;
     } safeArea;
 
     float Aspect() const { return screenHeight > 0 ? float(screenWidth) / float(screenHeight) : 1.0f; }

@@ -156,6 +156,32 @@ TEST_F(BoardTest, FitsByWidthOrByHeightBelowTheMenuBar) {
     }
 }
 
+// A window made narrower (or a phone turned) while a puzzle is in play fits the board again, so that
+// no number is left off the screen where it cannot be reached; the lines go along as children.
+TEST_F(BoardTest, ABoardInPlayIsFittedAgainWhenTheScreenChanges) {
+    startScene();
+    services->camera.SetScreenSize(540, 960);
+    load(MakePuzzle(7, 10, {{0, 8, 1}, {6, 8, 2}, {6, 0, 1}}));
+    drag(6, 8, 6, 0);
+    const float before = board->PuzzleScale();
+    for (const auto& [w, h] : {std::pair{300, 960}, std::pair{900, 500}, std::pair{540, 960}}) {
+        SCOPED_TRACE(::testing::Message() << w << " x " << h);
+        services->camera.SetScreenSize(w, h);
+        frame();
+        for (const auto& [x, y] : {std::pair{0, 8}, std::pair{6, 8}, std::pair{6, 0}}) {
+            const Vec2 p = services->camera.WorldToScreen(number(x, y).Owner().transform.Position());
+            EXPECT_GE(p.x, 0.0f) << x << "," << y;
+            EXPECT_LE(p.x, float(w)) << x << "," << y;
+            EXPECT_GE(p.y, 0.0f) << x << "," << y;
+            EXPECT_LE(p.y, float(h)) << x << "," << y;
+        }
+        const LineController* l = line(6, 8, 6, 0);
+        ASSERT_NE(l, nullptr);
+        EXPECT_EQ(&l->Owner().Parent()->transform, &scene->Find("Puzzle")->transform);
+    }
+    EXPECT_NEAR(board->PuzzleScale(), before, 1e-5) << "back at the first size, the first fit";
+}
+
 TEST_F(BoardTest, LoadAnnouncesTheStartBeforeTheNumbersAndPlaysTheStartSound) {
     startScene();
     size_t numbersWhenStarted = 99;
