@@ -9,7 +9,6 @@
 #include <fstream>
 #include <iostream>
 #include <iterator>
-#include <regex>
 
 #include "platform/Ui.h"
 #include "platform/UiLayout.h"
@@ -81,19 +80,44 @@ private:
 // then be rasterised at its shorter side and smeared along the other. With its own view box mapped
 // onto exactly the drawn size ("none" keeps the shape from being preserved) it is sharp along both.
 std::string stretchedSvg(const std::string& text, int width, int height) {
-    static const std::regex root(R"(<svg[\s>])");
-    static const std::regex sizing(R"(\s(width|height|preserveAspectRatio)\s*=\s*("[^"]*"|'[^']*'))");
-    std::smatch m;
-    if (!std::regex_search(text, m, root)) return {};
-    const size_t start = size_t(m.position(0));
-    const size_t end = text.find('>', start);
-    if (end == std::string::npos) return {};
-    const std::string tag = text.substr(start, end - start);
+    const auto space = [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; };
+    size_t start = text.find("<svg");
+    while (start != std::string::npos && start + 4 < text.size() && !space(text[start + 4]) &&
+           text[start + 4] != '>') {
+        start = text.find("<svg", start + 4);
+    }
+    if (start == std::string::npos || start + 4 >= text.size()) return {};
+    // The root tag's attributes, less the three that decide the rasterised size and shape.
+    std::string attributes;
+    bool hasViewBox = false;
+    size_t i = start + 4;
+    while (true) {
+        const size_t from = i;
+        while (i < text.size() && space(text[i])) ++i;
+        if (i >= text.size()) return {};
+        if (text[i] == '>' || text[i] == '/') break;
+        const size_t nameStart = i;
+        while (i < text.size() && !space(text[i]) && text[i] != '=' && text[i] != '>' && text[i] != '/') ++i;
+        const std::string name = text.substr(nameStart, i - nameStart);
+        while (i < text.size() && space(text[i])) ++i;
+        if (i < text.size() && text[i] == '=') {
+            ++i;
+            while (i < text.size() && space(text[i])) ++i;
+            if (i >= text.size() || (text[i] != '"' && text[i] != '\'')) return {};
+            const size_t close = text.find(text[i], i + 1);
+            if (close == std::string::npos) return {};
+            i = close + 1;
+        }
+        if (name.empty()) return {};
+        if (name == "viewBox") hasViewBox = true;
+        if (name != "width" && name != "height" && name != "preserveAspectRatio") {
+            attributes += text.substr(from, i - from);
+        }
+    }
     // Without a view box the drawing's own units are pixels and there is nothing to map.
-    if (tag.find("viewBox") == std::string::npos) return {};
-    const std::string attributes = std::regex_replace(tag.substr(4), sizing, "");
+    if (!hasViewBox) return {};
     return text.substr(0, start) + "<svg width=\"" + std::to_string(width) + "\" height=\"" +
-           std::to_string(height) + "\" preserveAspectRatio=\"none\"" + attributes + text.substr(end);
+           std::to_string(height) + "\" preserveAspectRatio=\"none\"" + attributes + text.substr(i);
 }
 
 SDL_Surface* rasteriseSvg(const std::filesystem::path& path, int width, int height) {
