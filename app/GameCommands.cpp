@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "board/NumberController.h"
 #include "board/PuzzleController.h"
@@ -37,7 +38,8 @@ void addPlay(ScriptRunner& runner) {
         "play",
         {[](const Words& w) {
              long long n = 0;
-             if (w.size() != 3 || !ParseScriptInt(w[2], n) || n < 0) {
+             // The run step takes the number as an int; a larger one would wrap to a negative puzzle.
+             if (w.size() != 3 || !ParseScriptInt(w[2], n) || n < 0 || n > std::numeric_limits<int>::max()) {
                  return std::string("usage: play \"WORLD\" N (N the puzzle number from 0)");
              }
              if (!isWorld(w[1])) return "unknown world \"" + w[1] + "\"";
@@ -69,7 +71,10 @@ void addLine(ScriptRunner& runner) {
              double v = 0;
              if (w.size() != 5) return std::string("usage: line X1 Y1 X2 Y2 (grid points of two neighbours)");
              for (size_t i = 1; i < 5; ++i) {
-                 if (!ParseScriptFloat(w[i], v)) return std::string("X1 Y1 X2 Y2 must be numbers");
+                 // Bounded like drag's grid points, so that the float the board compares is not out of range.
+                 if (!ParseScriptFloat(w[i], v) || v < -1000 || v > 1000) {
+                     return std::string("X1 Y1 X2 Y2 must be numbers from -1000 to 1000");
+                 }
              }
              return std::string();
          },
@@ -81,7 +86,11 @@ void addLine(ScriptRunner& runner) {
                  return std::string("a dialog is open");
              }
              float c[4];
-             for (size_t i = 0; i < 4; ++i) c[i] = std::stof(w[i + 1]);
+             for (size_t i = 0; i < 4; ++i) {
+                 double v = 0;
+                 ParseScriptFloat(w[i + 1], v);
+                 c[i] = float(v);
+             }
              NumberController* from = numberExactlyAt(*board, c[0], c[1]);
              NumberController* to = numberExactlyAt(*board, c[2], c[3]);
              if (!from || !to) return std::string("there is no number at both ends");

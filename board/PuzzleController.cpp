@@ -332,10 +332,7 @@ void PuzzleController::AddLine(Vec2 from, Vec2 to) {
                 v = ++line->Count;
             }
             if (_soundEffectController) _soundEffectController->PlayLineOn();
-        } else if (!_tryMode) {
-            removeLine(line);
-            if (_soundEffectController) _soundEffectController->PlayLineOff();
-        } else if (line->TryCount == k) {
+        } else if (!_tryMode || line->TryCount == k) {
             removeLine(line);
             if (_soundEffectController) _soundEffectController->PlayLineOff();
         } else if (line->Count == 1 && line->TryCount == 1) {

@@ -10,6 +10,8 @@ namespace {
 
 // Two pieces count as joined when the next one starts this close to where the last one ended.
 constexpr float kJoinTolerance = 1.0f;
+// Far more than a digit needs; it keeps a tiny arcStep from asking for more samples than an int holds.
+constexpr int kMaxArcSteps = 10000;
 
 bool readPoint(const nlohmann::json& value, Vec2& out) {
     if (!value.is_array() || value.size() != 2 || !value[0].is_number() || !value[1].is_number()) return false;
@@ -47,7 +49,11 @@ std::string readPath(const nlohmann::json& pieces, float arcStep, std::vector<Ve
             }
             const float from = arc["from"].get<float>();
             const float to = arc["to"].get<float>();
-            const int steps = std::max(1, int(std::ceil(std::abs(to - from) / arcStep)));
+            const float span = std::abs(to - from) / arcStep;
+            if (!(span <= kMaxArcSteps)) {
+                return "an arc needs more than " + std::to_string(kMaxArcSteps) + " steps";
+            }
+            const int steps = std::max(1, int(std::ceil(span)));
             auto at = [&](int i) {
                 const float a = (from + (to - from) * float(i) / float(steps)) * kPi / 180.0f;
                 return Vec2{center.x + radius.x * std::cos(a), center.y - radius.y * std::sin(a)};
@@ -80,11 +86,19 @@ std::optional<DigitSet> ParseDigitSet(std::string_view json, std::string* error)
     };
     const auto doc = nlohmann::json::parse(json, nullptr, false);
     if (doc.is_discarded() || !doc.is_object()) return fail("not a JSON object");
+    // The JSON reader throws on a member of the wrong type; a missing one takes its default.
+    auto number = [&doc](const char* name, float fallback) {
+        const auto it = doc.find(name);
+        if (it == doc.end()) return fallback;
+        return it->is_number() ? it->get<float>() : std::nanf("");
+    };
     DigitSet set;
-    set.box = doc.value("box", 100.0f);
-    set.strokeWidth = doc.value("strokeWidth", 10.0f);
-    const float arcStep = doc.value("arcStep", 10.0f);
-    if (!(set.box > 0) || !(set.strokeWidth > 0) || !(arcStep > 0)) return fail("box, strokeWidth and arcStep must be positive");
+    set.box = number("box", 100.0f);
+    set.strokeWidth = number("strokeWidth", 10.0f);
+    const float arcStep = number("arcStep", 10.0f);
+    if (!(set.box > 0) || !(set.strokeWidth > 0) || !(arcStep > 0)) {
+        return fail("box, strokeWidth and arcStep must be positive numbers");
+    }
     const auto digits = doc.find("digits");
     if (digits == doc.end() || !digits->is_object()) return fail("lacks the object \"digits\"");
     for (const auto& [key, pieces] : digits->items()) {

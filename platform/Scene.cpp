@@ -198,10 +198,8 @@ SceneObject* Scene::Find(std::string_view name) const {
     const auto slash = name.find('/');
     if (slash != std::string_view::npos) {
         // "Parent/Child": find the head anywhere, then walk the path below it.
-        for (SceneObject* head = findIn(_roots, name.substr(0, slash)); head != nullptr;) {
-            return head->FindChild(name.substr(slash + 1));
-        }
-        return nullptr;
+        SceneObject* head = findIn(_roots, name.substr(0, slash));
+        return head != nullptr ? head->FindChild(name.substr(slash + 1)) : nullptr;
     }
     return findIn(_roots, name);
 }

@@ -124,6 +124,7 @@ std::optional<std::string> Preferences::Load(std::filesystem::path file) {
     _file = std::move(file);
     _values = nlohmann::json::object();
     _dirty = false;
+    _saveBlocked = false;
     std::error_code ec;
     if (!std::filesystem::exists(_file, ec)) return std::nullopt;
     auto text = ReadWholeFile(_file);
@@ -138,7 +139,12 @@ std::optional<std::string> Preferences::Load(std::filesystem::path file) {
         _values = std::move(parsed);
         return std::nullopt;
     }
-    SetFileAside(_file);
+    if (!SetFileAside(_file)) {
+        _saveBlocked = true;
+        return "Your settings could not be read and could not be moved aside; they will not be saved until "
+               "the file is repaired or removed: " +
+               _file.string();
+    }
     return "Your settings could not be read and were reset. The damaged file was kept as " +
            _file.filename().string() + ".damaged.";
 }
@@ -182,6 +188,7 @@ void Preferences::DeleteKey(const std::string& key) {
 
 bool Preferences::Flush() {
     if (!_dirty || _file.empty()) return true;
+    if (_saveBlocked) return false;
     if (!WriteFileAtomically(_file, _values.dump(2) + "\n", nullptr)) return false;
     _dirty = false;
     return true;

@@ -125,13 +125,16 @@ public:
     void SetInt(const std::string& key, int value);
     void SetFloat(const std::string& key, float value);
     void DeleteKey(const std::string& key);
-    // Writes pending changes; returns false (and keeps them pending) when the write failed.
+    // Writes pending changes; returns false (and keeps them pending) when the write failed or saving
+    // is blocked.
     bool Flush();
 
 private:
     std::filesystem::path _file;
     nlohmann::json _values = nlohmann::json::object();
     bool _dirty = false;
+    // A damaged file that could not be set aside stays untouched for this session.
+    bool _saveBlocked = false;
 };
 
 // Raw bytes of the application's resources, by name, from the build's content folder.

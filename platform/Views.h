@@ -70,7 +70,7 @@ public:
 
     struct TrailPoint {
         Vec3 position;
-        double time;
+        double time = 0.0;
     };
     const std::vector<TrailPoint>& Samples() const { return _samples; }
     void Clear() { _samples.clear(); }

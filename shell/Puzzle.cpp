@@ -19,8 +19,12 @@ bool readInt(const nlohmann::json& object, const char* name, int32_t& out, std::
         if (error) *error = std::string("member \"") + name + "\" is not an integer";
         return false;
     }
-    const auto value = it->get<int64_t>();
-    if (value < std::numeric_limits<int32_t>::min() || value > std::numeric_limits<int32_t>::max()) {
+    // An unsigned value above the signed 64-bit range would wrap to a negative one as int64_t.
+    const bool tooLarge =
+        it->is_number_unsigned() && it->get<uint64_t>() > uint64_t(std::numeric_limits<int32_t>::max());
+    const auto value = tooLarge ? int64_t(0) : it->get<int64_t>();
+    if (tooLarge || value < std::numeric_limits<int32_t>::min() ||
+        value > std::numeric_limits<int32_t>::max()) {
         if (error) *error = std::string("member \"") + name + "\" is out of range";
         return false;
     }

@@ -210,7 +210,8 @@ private:
     void buildCrossers() {
         std::vector<std::vector<int32_t>> cross(_lines.size());
         if (_at.empty()) return;
-        int64_t minX = _at[0].X, maxX = _at[0].X, minY = _at[0].Y, maxY = _at[0].Y;
+        int64_t minX = _at[0].X, minY = _at[0].Y;
+        int64_t maxX = minX, maxY = minY;
         for (const auto& c : _at) {
             minX = std::min<int64_t>(minX, c.X);
             maxX = std::max<int64_t>(maxX, c.X);

@@ -10,14 +10,6 @@
 namespace lumkin {
 namespace {
 
-int32_t sumOf(const LineMap& lineMap, Coordinate c) {
-    int32_t sum = 0;
-    for (const auto& l : lineMap.At(c)) {
-        sum += l->Count;
-    }
-    return sum;
-}
-
 bool sameEnds(const Line& a, const Line& b) {
     return (a.Coordinate1 == b.Coordinate1 && a.Coordinate2 == b.Coordinate2) ||
            (a.Coordinate1 == b.Coordinate2 && a.Coordinate2 == b.Coordinate1);
@@ -28,7 +20,7 @@ void scan(const PointMap& pointMap, LineMap& lineMap, bool& err, bool& solved, b
           std::optional<Hint>& hint, bool& hintFromScan) {
     for (std::size_t k = 0; k < pointMap.Size(); ++k) {
         const Coordinate c = pointMap.KeyAt(k);
-        const int32_t missing = pointMap.ValueAt(k) - sumOf(lineMap, c);
+        const int32_t missing = pointMap.ValueAt(k) - Util::SumOf(lineMap, c);
         if (missing < 1) {
             continue;
         }
@@ -36,7 +28,7 @@ void scan(const PointMap& pointMap, LineMap& lineMap, bool& err, bool& solved, b
         for (std::size_t i = lines.size(); i-- > 0;) {
             const std::shared_ptr<Line> l = lines[i];
             const Coordinate o = l->Coordinate2;
-            if (l->Coordinate1 != c || l->Count != 0 || pointMap.At(o) - sumOf(lineMap, o) < 1) {
+            if (l->Coordinate1 != c || l->Count != 0 || pointMap.At(o) - Util::SumOf(lineMap, o) < 1) {
                 continue;
             }
             std::optional<Hint> dummy = Hint();

@@ -7,17 +7,6 @@
 #include <unordered_set>
 
 namespace lumkin {
-namespace {
-
-int32_t sumOf(const LineMap& lineMap, Coordinate c) {
-    int32_t sum = 0;
-    for (const auto& l : lineMap.At(c)) {
-        sum += l->Count;
-    }
-    return sum;
-}
-
-}  // namespace
 
 Coordinate TrivialSolver::getSinglePointFromPointMap(const PointMap& pointMap) {
     if (pointMap.Empty()) {
@@ -43,7 +32,7 @@ void TrivialSolver::TrivialSolve(const PointMap& pointMap, LineMap& lineMap, boo
             for (const auto& l : lines) {
                 sum += l->Count;
                 const Coordinate o = Util::GetOtherCoordinate(*l, c);
-                const int32_t capacity = std::min(pointMap.At(o) - sumOf(lineMap, o), 2 - l->Count);
+                const int32_t capacity = std::min(pointMap.At(o) - Util::SumOf(lineMap, o), 2 - l->Count);
                 if (capacity >= 1) {
                     ++open;
                     extra += capacity;
@@ -69,14 +58,14 @@ void TrivialSolver::TrivialSolve(const PointMap& pointMap, LineMap& lineMap, boo
                 for (const auto& l : lines) {
                     const Coordinate o = Util::GetOtherCoordinate(*l, c);
                     const int32_t count =
-                        std::min({pointMap.At(o) + l->Count - sumOf(lineMap, o), 2, l->Count + extra});
+                        std::min({pointMap.At(o) + l->Count - Util::SumOf(lineMap, o), 2, l->Count + extra});
                     set(l, count);
                 }
             } else if (open == 1) {
                 _modifiedLines.clear();
                 for (const auto& l : lines) {
                     const Coordinate o = Util::GetOtherCoordinate(*l, c);
-                    if (l->Count == 2 || sumOf(lineMap, o) == pointMap.At(o)) {
+                    if (l->Count == 2 || Util::SumOf(lineMap, o) == pointMap.At(o)) {
                         continue;
                     }
                     const int32_t count = missing + l->Count;
@@ -93,7 +82,7 @@ void TrivialSolver::TrivialSolve(const PointMap& pointMap, LineMap& lineMap, boo
                 _modifiedLines.clear();
                 for (const auto& l : lines) {
                     const Coordinate o = Util::GetOtherCoordinate(*l, c);
-                    if (l->Count != 0 || pointMap.At(o) - sumOf(lineMap, o) < 2) {
+                    if (l->Count != 0 || pointMap.At(o) - Util::SumOf(lineMap, o) < 2) {
                         continue;
                     }
                     set(l, 1);
@@ -168,7 +157,7 @@ void TrivialSolver::_checkStatus(const PointMap& pointMap, const LineMap& lineMa
         }
         bool complete = true;
         for (const auto& p : visited) {
-            if (sumOf(lineMap, p) != pointMap.At(p)) {
+            if (Util::SumOf(lineMap, p) != pointMap.At(p)) {
                 complete = false;
                 break;
             }

@@ -19,6 +19,15 @@ public:
     // ends never cross).
     static bool Crosses(const Line& a, const Line& b);
 
+    // The strands already on the lines at c; inline, as the rules ask it in their inner loops.
+    static int32_t SumOf(const LineMap& lineMap, Coordinate c) {
+        int32_t sum = 0;
+        for (const auto& l : lineMap.At(c)) {
+            sum += l->Count;
+        }
+        return sum;
+    }
+
     static int32_t lineLeft(const Line& line);
     static int32_t lineRight(const Line& line);
     // The smaller Y.

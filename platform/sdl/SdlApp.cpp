@@ -17,6 +17,9 @@ struct Window {
     SDL_Window* window = nullptr;
     SDL_Renderer* renderer = nullptr;
     bool vsync = false;
+    Window() = default;
+    Window(const Window&) = delete;  // a copy would destroy the window twice
+    Window& operator=(const Window&) = delete;
     ~Window() {
         if (renderer) SDL_DestroyRenderer(renderer);
         if (window) SDL_DestroyWindow(window);

@@ -304,6 +304,7 @@ void drawPolygonLight(SDL_Renderer* r, const Light2D& light, const Camera& camer
     if (shape.size() < 3) return;
     const Transform& t = light.Owner().transform;
     std::vector<Vec2> pts;
+    pts.reserve(shape.size());
     for (const Vec3& p : shape) pts.push_back(t.TransformPoint(p).XY());
     float area = 0;
     Vec2 centre;
@@ -322,6 +323,7 @@ void drawPolygonLight(SDL_Renderer* r, const Light2D& light, const Camera& camer
         Mesh mesh([&](Vec2 p) { return camera.WorldToScreen(Vec3(p)); });
         const int mid = mesh.Vertex(centre, inner);
         std::vector<int> rim;
+        rim.reserve(pts.size());
         for (const Vec2& p : pts) rim.push_back(mesh.Vertex(p, inner));
         for (size_t i = 0; i < pts.size(); ++i) mesh.Triangle(mid, rim[i], rim[(i + 1) % pts.size()]);
         if (falloff > 0) {
@@ -329,6 +331,8 @@ void drawPolygonLight(SDL_Renderer* r, const Light2D& light, const Camera& camer
             std::vector<Vec2> normals(n);
             for (size_t i = 0; i < n; ++i) {
                 const Vec2 d = normalised(pts[(i + 1) % n] - pts[i]);
+                // cppcheck takes the braced Vec2 for an unused array access.
+                // cppcheck-suppress constStatement
                 normals[i] = Vec2{d.y, -d.x} * outward;
             }
             for (size_t i = 0; i < n; ++i) {

@@ -79,6 +79,10 @@ TEST(DigitPathsTest, MalformedStrokeDataIsRefusedWithAReason) {
         {R"({"digits": {"x": [{"line": [[0, 0], [1, 1]]}]}})", "is not a number"},
         {R"({"digits": {"1": [{"curve": []}]}})", "a line or an arc"},
         {R"([1, 2])", "not a JSON object"},
+        {R"({"box": "big", "digits": {"1": [{"line": [[0, 0], [1, 1]]}]}})", "must be positive numbers"},
+        {R"({"arcStep": [10], "digits": {"1": [{"line": [[0, 0], [1, 1]]}]}})", "must be positive numbers"},
+        {R"({"arcStep": 1e-30, "digits": {"1": [{"arc": {"center": [50, 50], "radius": [10, 10], "from": 0, "to": 90}}]}})",
+         "more than 10000 steps"},
     };
     for (const auto& c : cases) {
         std::string error;

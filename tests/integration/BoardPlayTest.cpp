@@ -116,5 +116,31 @@ TEST(BoardPlay, LineWithoutAPuzzleInPlayStopsTheScript) {
     EXPECT_EQ(status, 2);
 }
 
+// Arguments the command takes as int or float stop the script with a message naming the line when
+// they do not fit: a puzzle number that would wrap to a negative one, a grid point beyond a float.
+TEST(BoardPlay, ArgumentsOutOfRangeStopTheScriptNamingTheLine) {
+    const fs::path archivePath = fs::path(LUMKIN_CONTENT_DIR) / "Puzzles/small-easy.zip";
+    if (!fs::exists(archivePath)) GTEST_SKIP() << "the puzzle archives are not built yet";
+    struct Case {
+        const char* script;
+        const char* line;
+    };
+    for (const auto& c : std::vector<Case>{{"play \"The Meadow\" 4294967295\n", ":1: "},
+                                           {"play \"The Meadow\" 99999999999\n", ":1: "},
+                                           {"play \"The Meadow\" 1000\n", ":1: "},
+                                           {"play \"The Meadow\" 0\nframes 2\nline 1e300 0 1 0\n", ":3: "}}) {
+        TempDir work{"board-range"};
+        WriteBytes(work.path() / "script.txt", c.script);
+        const std::string command = std::string(LUMKIN_EXE) + " --headless --script '" +
+                                    (work.path() / "script.txt").string() + "' --data-dir '" +
+                                    (work.path() / "data").string() + "' >/dev/null 2>'" +
+                                    (work.path() / "err.txt").string() + "'";
+        const int raw = std::system(command.c_str());
+        EXPECT_EQ(WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, 2) << c.script;
+        EXPECT_NE(ReadBytes(work.path() / "err.txt").find(c.line), std::string::npos)
+            << c.script << ReadBytes(work.path() / "err.txt");
+    }
+}
+
 }  // namespace
 }  // namespace lumkin

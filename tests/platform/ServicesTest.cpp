@@ -61,6 +61,25 @@ TEST(PreferencesTest, DamagedFileIsSetAsideAndDefaultsAreUsed) {
     }
 }
 
+// A damaged file that cannot be moved aside (here the aside name is taken by a folder; a read-only
+// data folder does the same) is the player's only copy: the notice must not claim it was kept, and
+// saving must not overwrite it.
+TEST(PreferencesTest, DamagedFileThatCannotBeSetAsideIsNeverOverwritten) {
+    TempDir dir;
+    const auto file = dir.path / "preferences.json";
+    std::ofstream(file) << "{\"CustomAmbientSound\": 1, oops";
+    std::filesystem::create_directories(dir.path / "preferences.json.damaged" / "taken");
+    Preferences prefs;
+    const auto notice = prefs.Load(file);
+    ASSERT_TRUE(notice.has_value());
+    EXPECT_EQ(notice->find("was kept as"), std::string::npos) << *notice;
+    EXPECT_NE(notice->find(file.string()), std::string::npos) << *notice;
+    EXPECT_EQ(prefs.GetInt("CustomAmbientSound", 0), 0);
+    prefs.SetInt("CustomAmbientSound", 0);
+    EXPECT_FALSE(prefs.Flush());
+    EXPECT_EQ(ReadWholeFile(file), "{\"CustomAmbientSound\": 1, oops");
+}
+
 TEST(PreferencesTest, HandEditedNumbersOutsideTheTypeReadAsTheNearestValue) {
     TempDir dir;
     const auto file = dir.path / "preferences.json";

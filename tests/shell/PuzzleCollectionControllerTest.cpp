@@ -176,6 +176,9 @@ TEST_F(PuzzleCollectionTest, DamagedArchiveStopsStartUpNamingArchiveEntryAndProb
         {MakeZip({{"a", R"({"width":3,"height":2,"points":[{"x":1,"y":1,"n":1},{"x":1,"y":1,"n":2}]})"}}),
          "Puzzles/small-hard.zip: entry 0 (\"a\"): point (1,1) appears twice"},
         {MakeZip({{"a", R"({"width":"3","height":2})"}}), "entry 0 (\"a\"): member \"width\" is not an integer"},
+        {MakeZip({{"a", R"({"width":3,"height":2,"points":[{"x":18446744073709551615,"y":0,"n":1}]})"}}),
+         "entry 0 (\"a\"): member \"x\" is out of range"},
+        {MakeZip({{"a", R"({"width":3000000000,"height":2})"}}), "entry 0 (\"a\"): member \"width\" is out of range"},
         {MakeZip({{"dir/", ""}, {"a", good}}), "Puzzles/small-hard.zip: entry 0 (\"dir/\"): is a folder"},
     };
     for (const auto& c : cases) {

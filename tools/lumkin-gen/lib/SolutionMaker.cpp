@@ -18,7 +18,8 @@ struct MadeLine {
 class Board {
 public:
     Board(int width, int height)
-        : _width(width), _height(height), _island(width * height, -1), _covered(width * height, 0) {}
+        : _width(width), _height(height), _island(size_t(width) * size_t(height), -1),
+          _covered(size_t(width) * size_t(height), 0) {}
 
     bool Inside(int x, int y) const { return x >= 0 && y >= 0 && x < _width && y < _height; }
     int IslandAt(int x, int y) const { return _island[y * _width + x]; }
