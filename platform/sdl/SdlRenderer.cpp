@@ -76,48 +76,58 @@ private:
     std::vector<int> _indices;
 };
 
+bool isSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
+
+// The root tag's attributes without the ones that size the picture. Scanned by hand: g++ 12 warns
+// inside std::regex under the sanitizers.
+std::string withoutSizing(const std::string& attributes) {
+    std::string out;
+    size_t i = 0;
+    while (i < attributes.size()) {
+        const size_t from = i;
+        while (i < attributes.size() && isSpace(attributes[i])) ++i;
+        const size_t nameStart = i;
+        while (i < attributes.size() && !isSpace(attributes[i]) && attributes[i] != '=') ++i;
+        const std::string name = attributes.substr(nameStart, i - nameStart);
+        size_t j = i;
+        while (j < attributes.size() && isSpace(attributes[j])) ++j;
+        if (j < attributes.size() && attributes[j] == '=') {
+            ++j;
+            while (j < attributes.size() && isSpace(attributes[j])) ++j;
+            if (j < attributes.size() && (attributes[j] == '"' || attributes[j] == '\'')) {
+                const size_t close = attributes.find(attributes[j], j + 1);
+                j = close == std::string::npos ? attributes.size() : close + 1;
+            } else {
+                while (j < attributes.size() && !isSpace(attributes[j])) ++j;
+            }
+            i = j;
+        }
+        const bool sizing =
+            from < nameStart && (name == "width" || name == "height" || name == "preserveAspectRatio");
+        if (!sizing) out += attributes.substr(from, i - from);
+        if (i == from) ++i;
+    }
+    return out;
+}
+
 // SDL_image keeps an SVG's shape and fits it inside the size asked for; a sprite drawn stretched would
 // then be rasterised at its shorter side and smeared along the other. With its own view box mapped
 // onto exactly the drawn size ("none" keeps the shape from being preserved) it is sharp along both.
 std::string stretchedSvg(const std::string& text, int width, int height) {
-    const auto space = [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; };
     size_t start = text.find("<svg");
-    while (start != std::string::npos && start + 4 < text.size() && !space(text[start + 4]) &&
+    while (start != std::string::npos && start + 4 < text.size() && !isSpace(text[start + 4]) &&
            text[start + 4] != '>') {
         start = text.find("<svg", start + 4);
     }
     if (start == std::string::npos || start + 4 >= text.size()) return {};
-    // The root tag's attributes, less the three that decide the rasterised size and shape.
-    std::string attributes;
-    bool hasViewBox = false;
-    size_t i = start + 4;
-    while (true) {
-        const size_t from = i;
-        while (i < text.size() && space(text[i])) ++i;
-        if (i >= text.size()) return {};
-        if (text[i] == '>' || text[i] == '/') break;
-        const size_t nameStart = i;
-        while (i < text.size() && !space(text[i]) && text[i] != '=' && text[i] != '>' && text[i] != '/') ++i;
-        const std::string name = text.substr(nameStart, i - nameStart);
-        while (i < text.size() && space(text[i])) ++i;
-        if (i < text.size() && text[i] == '=') {
-            ++i;
-            while (i < text.size() && space(text[i])) ++i;
-            if (i >= text.size() || (text[i] != '"' && text[i] != '\'')) return {};
-            const size_t close = text.find(text[i], i + 1);
-            if (close == std::string::npos) return {};
-            i = close + 1;
-        }
-        if (name.empty()) return {};
-        if (name == "viewBox") hasViewBox = true;
-        if (name != "width" && name != "height" && name != "preserveAspectRatio") {
-            attributes += text.substr(from, i - from);
-        }
-    }
+    const size_t end = text.find('>', start);
+    if (end == std::string::npos) return {};
+    const std::string tag = text.substr(start, end - start);
     // Without a view box the drawing's own units are pixels and there is nothing to map.
-    if (!hasViewBox) return {};
+    if (tag.find("viewBox") == std::string::npos) return {};
+    const std::string attributes = withoutSizing(tag.substr(4));
     return text.substr(0, start) + "<svg width=\"" + std::to_string(width) + "\" height=\"" +
-           std::to_string(height) + "\" preserveAspectRatio=\"none\"" + attributes + text.substr(i);
+           std::to_string(height) + "\" preserveAspectRatio=\"none\"" + attributes + text.substr(end);
 }
 
 SDL_Surface* rasteriseSvg(const std::filesystem::path& path, int width, int height) {
