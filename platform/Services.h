@@ -78,6 +78,7 @@ public:
     bool pointerPressed = false;   // went down this frame
     bool pointerReleased = false;  // went up this frame
     Vec2 pointerPosition;          // screen pixels, origin top left
+    bool pointerInWindow = true;   // false once the mouse has left the window: nothing is hovered
     bool backPressed = false;
 
     // Clears the one-frame flags and moves touch phases on: ended touches go, a touch lifted in its

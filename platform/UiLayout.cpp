@@ -267,7 +267,7 @@ SceneObject* ReceiverFor(SceneObject* object) {
 }
 
 void UiInputRouter::Route(Scene& scene, const Input& input, const Camera& camera) {
-    bool press = false, release = false, cancel = false, held = false, hover = true;
+    bool press = false, release = false, cancel = false, held = false, hover = input.pointerInWindow;
     Vec2 position = input.pointerPosition;
     if (input.touches.size() == 1) {
         const Touch& t = input.touches.front();

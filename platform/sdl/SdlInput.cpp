@@ -20,6 +20,7 @@ bool ApplyInputEvent(const SDL_Event& e, Input& input, PixelScale scale, int scr
         case SDL_MOUSEMOTION:
             if (e.motion.which == SDL_TOUCH_MOUSEID) return false;
             input.pointerPosition = {float(e.motion.x) * scale.x, float(e.motion.y) * scale.y};
+            input.pointerInWindow = true;
             return true;
         case SDL_MOUSEBUTTONDOWN:
             if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) return false;
@@ -65,6 +66,11 @@ bool ApplyInputEvent(const SDL_Event& e, Input& input, PixelScale scale, int scr
         }
         case SDL_APP_WILLENTERBACKGROUND:
         case SDL_WINDOWEVENT:
+            if (e.type == SDL_WINDOWEVENT && (e.window.event == SDL_WINDOWEVENT_ENTER ||
+                                              e.window.event == SDL_WINDOWEVENT_LEAVE)) {
+                input.pointerInWindow = e.window.event == SDL_WINDOWEVENT_ENTER;
+                return true;
+            }
             if (e.type == SDL_WINDOWEVENT && e.window.event != SDL_WINDOWEVENT_FOCUS_LOST) return false;
             // Fingers that the system takes away end as cancelled, so no drag completes by accident.
             for (auto& t : input.touches) t.phase = TouchPhase::Cancelled;

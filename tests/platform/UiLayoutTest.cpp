@@ -167,6 +167,10 @@ TEST_F(UiFixture, ClicksNeedPressAndReleaseOnTheSameInteractableButton) {
     EXPECT_EQ(clicksA, 1);
     EXPECT_FALSE(a.Get<UiButton>()->pressed);
     EXPECT_TRUE(a.Get<UiButton>()->hovered);
+    input.pointerInWindow = false;  // the mouse left the window over the button
+    frame();
+    EXPECT_FALSE(a.Get<UiButton>()->hovered);
+    input.pointerInWindow = true;
 
     down(onA);  // dragged off before release
     frame();

@@ -325,6 +325,14 @@ TEST(SdlInput, TheMouseIsThePointerInDrawablePixels) {
     // Mouse events that SDL makes up from fingers are not the pointer.
     apply(mouse(SDL_MOUSEBUTTONDOWN, 1, 1, SDL_TOUCH_MOUSEID));
     EXPECT_FALSE(input.pointerHeld);
+    // Leaving the window ends hovering until the mouse is back.
+    SDL_Event leave{};
+    leave.type = SDL_WINDOWEVENT;
+    leave.window.event = SDL_WINDOWEVENT_LEAVE;
+    apply(leave);
+    EXPECT_FALSE(input.pointerInWindow);
+    apply(mouse(SDL_MOUSEMOTION, 5, 5));
+    EXPECT_TRUE(input.pointerInWindow);
 
     for (SDL_Keycode back : {SDLK_ESCAPE, SDLK_AC_BACK}) {
         apply(key(back));
