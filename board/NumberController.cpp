@@ -54,6 +54,12 @@ void NumberController::InitNumberWaypoints() {
     }
 }
 
+void NumberController::BoardRefitted(const std::function<Vec3(Vec3)>& remap) {
+    _scale = _puzzleController ? _puzzleController->Owner().transform.WorldScale().x : _scale;
+    for (Vec3& w : _waypoints) w = remap(w);
+    for (LumkinController* lumkin : _lumkins) lumkin->targetPosition(remap(lumkin->TargetPosition()));
+}
+
 void NumberController::SetLumkinLocations() {
     if (_waypoints.empty()) return;
     std::vector<float> lengths;

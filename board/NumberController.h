@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "board/Direction.h"
@@ -56,6 +57,8 @@ public:
     NumberStage Stage() const { return _stage; }
     // The creatures still alive.
     int LumkinCount() const { return int(_lumkins.size()); }
+    // The board was fitted again: world points kept for the way in move with it.
+    void BoardRefitted(const std::function<Vec3(Vec3)>& remap);
 
     // All strands that end here, fixed and tentative.
     int AdjacentLineCount() const;

@@ -116,10 +116,22 @@ void PuzzleController::LoadPuzzle(Puzzle puzzle) {
 
 void PuzzleController::Update() {
     if (_numbers.empty()) return;
-    if (_camera->screenWidth != _fittedWidth || _camera->screenHeight != _fittedHeight ||
-        !(_camera->safeArea == _fittedSafeArea)) {
-        fitToScreen();
+    if (_camera->screenWidth == _fittedWidth && _camera->screenHeight == _fittedHeight &&
+        _camera->safeArea == _fittedSafeArea) {
+        return;
     }
+    const Transform& board = Owner().transform;
+    const Vec3 oldPosition = board.Position();
+    const float oldScale = board.localScale.x;
+    fitToScreen();
+    if (oldScale <= 0.0f) return;
+    const Vec3 newPosition = board.Position();
+    const float ratio = board.localScale.x / oldScale;
+    auto remap = [&](Vec3 world) {
+        const Vec3 moved = newPosition + (world - oldPosition) * ratio;
+        return Vec3{moved.x, moved.y, world.z};
+    };
+    for (NumberController* number : _numbers) number->BoardRefitted(remap);
 }
 
 void PuzzleController::fitToScreen() {

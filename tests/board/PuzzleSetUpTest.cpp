@@ -2,6 +2,7 @@
 
 #include <optional>
 
+#include "assist/LumkinController.h"
 #include "tests/board/BoardTestSupport.h"
 
 namespace lumkin {
@@ -180,6 +181,37 @@ TEST_F(BoardTest, ABoardInPlayIsFittedAgainWhenTheScreenChanges) {
         EXPECT_EQ(&l->Owner().Parent()->transform, &scene->Find("Puzzle")->transform);
     }
     EXPECT_NEAR(board->PuzzleScale(), before, 1e-5) << "back at the first size, the first fit";
+}
+
+// Lumkins still flying in when the board is fitted again trace the digit where it now is.
+TEST_F(BoardTest, LumkinsOnTheirWayFollowABoardFittedAgain) {
+    startScene();
+    services->camera.SetScreenSize(540, 960);
+    load(MakePuzzle(7, 10, {{0, 8, 1}, {6, 8, 2}, {6, 0, 1}}));
+    frame();
+    auto offsets = [&] {
+        std::vector<Vec3> out;
+        const float scale = board->PuzzleScale();
+        for (const NumberController* n : board->Numbers()) {
+            const Vec3 centre = n->Owner().transform.Position();
+            for (const auto& child : n->Owner().Children()) {
+                if (const auto* lumkin = child->Get<LumkinController>()) {
+                    out.push_back((lumkin->TargetPosition() - centre) / scale);
+                }
+            }
+        }
+        return out;
+    };
+    const std::vector<Vec3> before = offsets();
+    ASSERT_FALSE(before.empty());
+    services->camera.SetScreenSize(300, 960);
+    frame();
+    const std::vector<Vec3> after = offsets();
+    ASSERT_EQ(after.size(), before.size());
+    for (size_t i = 0; i < before.size(); ++i) {
+        EXPECT_NEAR(after[i].x, before[i].x, 1e-4) << i;
+        EXPECT_NEAR(after[i].y, before[i].y, 1e-4) << i;
+    }
 }
 
 TEST_F(BoardTest, LoadAnnouncesTheStartBeforeTheNumbersAndPlaysTheStartSound) {
