@@ -54,6 +54,7 @@ void TouchController::Update() {
     // A drag whose start number has gone since (the puzzle was closed and another loaded while the
     // finger stayed down) cannot go on.
     if (_isDragging && _startNumberLife.expired()) cancelDrag();
+    if (_isDragging) followStartNumber();
 
     Vec2 screen;
     const Event event = readEvent(screen);
@@ -127,6 +128,16 @@ void TouchController::began(Vec2 screen) {
     _startNumberLife = start->LifeToken();
     _isDragging = true;
     ShowTouchSource(start->Owner().transform.Position());
+}
+
+void TouchController::followStartNumber() {
+    // The board is fitted again when the screen changes; the drag's reference points move with it.
+    const Vec3 now = _startNumberController->Owner().transform.Position();
+    const Vec3 shift{now.x - _touchStartNumber.x, now.y - _touchStartNumber.y, 0.0f};
+    if (shift.x == 0.0f && shift.y == 0.0f) return;
+    _touchStartNumber = _touchStartNumber + shift;
+    _touchStart = _touchStart + shift;
+    ShowTouchSource(now);
 }
 
 void TouchController::moved(Vec2 screen) {

@@ -56,6 +56,7 @@ private:
     void began(Vec2 screen);
     void moved(Vec2 screen);
     void ended();
+    void followStartNumber();
     void cancelDrag();
     void DestroyLineHighlight();
     Vec3 pointerWorld(Vec2 screen) const;

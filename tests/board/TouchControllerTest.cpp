@@ -357,3 +357,38 @@ TEST(TouchControllerTest, ATouchOnBlockingUiStartsNoDragButSlidingOntoTheBoardDo
 
 }  // namespace
 }  // namespace lumkin
+
+namespace lumkin {
+namespace {
+
+// The screen changes under a held finger (a window made narrower, a phone turned): the board is fitted
+// again and the drag goes on from where its number now is, its glow with it.
+TEST(TouchControllerTest, ADragGoesOnFromItsNumberWhenTheBoardIsFittedAgain) {
+    BoardViewScene s;
+    s.Load(crossPuzzle());
+    auto& input = s.services.input;
+    input.pointerPosition = s.ScreenOf({1, 2});
+    input.pointerHeld = input.pointerPressed = true;
+    s.Frames(1);
+    s.Frames(30);  // past the flick time: directions now count from the number's centre
+    s.services.camera.SetScreenSize(kScreen / 4, kScreen);
+    s.Frames(1);
+    // The finger is now where the number is drawn, a hair to the right: no neighbour is meant yet.
+    input.pointerPosition = s.ScreenOfWorld(s.WorldOf({1, 2}) + Vec3{0.1f, 0.0f, 0.0f});
+    s.Frames(1);
+    EXPECT_EQ(s.touch->EndNumber(), nullptr);
+    const Vec3 glow = s.scene->Find("SourceHighlight")->transform.Position();
+    EXPECT_NEAR(glow.x, s.WorldOf({1, 2}).x, 1e-4);
+    EXPECT_NEAR(glow.y, s.WorldOf({1, 2}).y, 1e-4);
+    // Half a unit up from it picks the top neighbour, as before the change.
+    input.pointerPosition = s.ScreenOfWorld(s.WorldOf({1, 2}) + Vec3{0.0f, 0.6f, 0.0f});
+    s.Frames(1);
+    input.pointerHeld = false;
+    input.pointerReleased = true;
+    s.Frames(1);
+    EXPECT_NE(s.LineBetween({1, 2}, {1, 4}), nullptr);
+    EXPECT_EQ(s.LineBetween({1, 2}, {4, 2}), nullptr);
+}
+
+}  // namespace
+}  // namespace lumkin
