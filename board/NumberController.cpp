@@ -32,13 +32,7 @@ void NumberController::Start() {
         }
     }
     SetLumkinLocations();
-    const Camera& camera = Svc().camera;
-    const float h = camera.orthographicSize;
-    const float a = camera.Aspect();
-    cameraMinX = -h * a;
-    cameraMaxX = h * a;
-    cameraMinY = -h;
-    cameraMaxY = h;
+    takeCameraBounds();
     _stage = NumberStage::Enter;
 }
 
@@ -54,7 +48,18 @@ void NumberController::InitNumberWaypoints() {
     }
 }
 
+void NumberController::takeCameraBounds() {
+    const Camera& camera = Svc().camera;
+    const float h = camera.orthographicSize;
+    const float a = camera.Aspect();
+    cameraMinX = -h * a;
+    cameraMaxX = h * a;
+    cameraMinY = -h;
+    cameraMaxY = h;
+}
+
 void NumberController::BoardRefitted(const std::function<Vec3(Vec3)>& remap) {
+    takeCameraBounds();
     _scale = _puzzleController ? _puzzleController->Owner().transform.WorldScale().x : _scale;
     for (Vec3& w : _waypoints) w = remap(w);
     for (LumkinController* lumkin : _lumkins) lumkin->targetPosition(remap(lumkin->TargetPosition()));

@@ -57,7 +57,8 @@ public:
     NumberStage Stage() const { return _stage; }
     // The creatures still alive.
     int LumkinCount() const { return int(_lumkins.size()); }
-    // The board was fitted again: world points kept for the way in move with it.
+    // The board was fitted again to a changed screen: world points kept for the way in move with it
+    // and the screen's edges are taken anew.
     void BoardRefitted(const std::function<Vec3(Vec3)>& remap);
 
     // All strands that end here, fixed and tentative.
@@ -79,6 +80,8 @@ private:
     void InitNumberWaypoints();
     // Spreads the creatures' targets evenly along the open path through the waypoints.
     void SetLumkinLocations();
+    // The screen's edges in world units, where leaving lumkins are let go.
+    void takeCameraBounds();
     void updateCrossFade(float dt);
 
     std::array<int32_t, kDirectionCount> _adjacentLines{};

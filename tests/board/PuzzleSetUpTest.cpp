@@ -212,6 +212,14 @@ TEST_F(BoardTest, LumkinsOnTheirWayFollowABoardFittedAgain) {
         EXPECT_NEAR(after[i].x, before[i].x, 1e-4) << i;
         EXPECT_NEAR(after[i].y, before[i].y, 1e-4) << i;
     }
+    // They leave by the edges of the screen as it now is, not where it was when they came.
+    services->camera.SetScreenSize(1200, 600);
+    frame();
+    for (const NumberController* n : board->Numbers()) {
+        EXPECT_FLOAT_EQ(n->cameraMaxX, 5.0f * 2.0f);
+        EXPECT_FLOAT_EQ(n->cameraMinX, -5.0f * 2.0f);
+        EXPECT_FLOAT_EQ(n->cameraMaxY, 5.0f);
+    }
 }
 
 TEST_F(BoardTest, LoadAnnouncesTheStartBeforeTheNumbersAndPlaysTheStartSound) {
