@@ -59,9 +59,13 @@ std::string expectCount(const std::vector<std::string>& words, size_t count, con
 
 std::string checkXY(const std::vector<std::string>& words, const char* usage) {
     if (words.size() != 4) return std::string("usage: ") + usage;
-    double v = 0;
-    if (!ParseScriptFloat(words[2], v) || !ParseScriptFloat(words[3], v)) {
-        return std::string("X and Y must be numbers; usage: ") + usage;
+    // Screen pixels; far beyond any screen, a point would only overflow the board's grid arithmetic.
+    const auto inRange = [](const std::string& word) {
+        double v = 0;
+        return ParseScriptFloat(word, v) && v >= -1000000 && v <= 1000000;
+    };
+    if (!inRange(words[2]) || !inRange(words[3])) {
+        return std::string("X and Y must be numbers from -1000000 to 1000000; usage: ") + usage;
     }
     return {};
 }

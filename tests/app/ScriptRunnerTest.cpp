@@ -55,6 +55,7 @@ TEST_F(ScriptRunnerTest, BadLinesStopBeforeAnythingRunsAndNameTheLine) {
                                            {"pointer down 10\n", "s:1: usage: pointer"},
                                            {"pointer press 1 2\n", "s:1: usage: pointer"},
                                            {"touch begin x 2\n", "s:1: X and Y must be numbers"},
+                                           {"pointer down 1e30 2\n", "s:1: X and Y must be numbers from"},
                                            {"key home\n", "s:1: usage: key back"},
                                            {"press \"Open quote\n", "s:1: unclosed quote"}}) {
         err.str("");
