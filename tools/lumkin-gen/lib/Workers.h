@@ -1,6 +1,6 @@
 #pragma once
-// Runs independent jobs on every core. The hint solver keeps one static scratch list and so allows
-// one search per process; the jobs therefore run in forked worker processes, not threads. Results
+// Runs independent jobs on every core, in forked worker processes rather than threads, so that no
+// job can share state with another (the literal hint search keeps a static scratch list). Results
 // come back by index, so the outcome does not depend on the number of workers.
 
 #include <functional>
