@@ -28,10 +28,12 @@ struct RunResult {
     std::string err;
 };
 
-// Runs the headless game on a script; contentDir empty means the build's own content folder.
-RunResult runGame(const fs::path& work, const std::string& script, const fs::path& contentDir = {}) {
+// Runs the headless game on a script; contentDir empty means the build's own content folder. env, when
+// given, is put before the command ("LANG=de_DE.UTF-8").
+RunResult runGame(const fs::path& work, const std::string& script, const fs::path& contentDir = {},
+                  const std::string& env = {}) {
     WriteBytes(work / "script.txt", script);
-    std::string command = std::string(LUMKIN_EXE) + " --headless --seed 1 --script '" +
+    std::string command = (env.empty() ? std::string() : env + " ") + std::string(LUMKIN_EXE) + " --headless --seed 1 --script '" +
                           (work / "script.txt").string() + "' --data-dir '" + (work / "data").string() + "'";
     if (!contentDir.empty()) command += " --content-dir '" + contentDir.string() + "'";
     command += " >'" + (work / "out.txt").string() + "' 2>'" + (work / "err.txt").string() + "'";
@@ -110,6 +112,27 @@ TEST(ShellStartup, DamagedProgressIsSetAsideAndTheGameStartsAfresh) {
     EXPECT_EQ(lastDump(r)["progress"]["selectedWorld"], "The Meadow");
     EXPECT_EQ(ReadBytes(work.path() / "data/progress.damaged"), "{\"version\":1,\"selectedWorld\":\"The Bay");
     EXPECT_FALSE(fs::exists(work.path() / "data/progress"));
+}
+
+// The damaged-settings notice, raised before the scene exists, reaches the player in their language as
+// the progress notices do.
+TEST(ShellStartup, DamagedSettingsAreToldInThePlayersLanguage) {
+    TempDir work{"startup"};
+    const auto content = work.path() / "content";
+    WriteFixtureArchives(content);
+    for (const char* language : {"en.json", "de.json"}) {
+        WriteBytes(content / "Strings" / language,
+                   ReadBytes(fs::path(LUMKIN_SOURCE_DIR) / "content/strings" / language));
+    }
+    WriteBytes(work.path() / "data/preferences.json", "{\"music\":");
+    const auto r = runGame(work.path(), "frames 2\ndump\n", content, "LANG=de_DE.UTF-8 LANGUAGE=de");
+    ASSERT_EQ(r.status, 0) << r.err;
+    const auto alert = lastDump(r)["dialog"]["alert"];
+    EXPECT_EQ(alert["shown"], true) << r.out;
+    EXPECT_EQ(alert["text"],
+              "Deine Einstellungen konnten nicht gelesen werden und wurden zurückgesetzt. Die beschädigte Datei "
+              "wurde als preferences.json.damaged aufbewahrt.");
+    EXPECT_EQ(ReadBytes(work.path() / "data/preferences.json.damaged"), "{\"music\":");
 }
 
 // The game, killed with SIGKILL at random moments while it saves as fast as it can, always leaves a
