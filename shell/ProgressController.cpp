@@ -51,6 +51,11 @@ const std::string& ProgressController::SelectedWorld() const {
 }
 
 void ProgressController::SetSelectedWorld(std::string_view world) {
+    selectWorld(world);
+    SaveProgress();
+}
+
+void ProgressController::selectWorld(std::string_view world) {
     if (!isWorld(world)) throw std::invalid_argument("Unknown world");
     _progress.selectedWorld = std::string(world);
     _progress.selectedPuzzle = 0;
@@ -66,7 +71,6 @@ void ProgressController::SetSelectedWorld(std::string_view world) {
     if (_progress.selectedPuzzle >= _puzzleCollectionController->GetPuzzleCount(world)) {
         _progress.selectedPuzzle = 0;
     }
-    SaveProgress();
 }
 
 void ProgressController::SelectPuzzle(std::string_view world, int puzzle) {
@@ -98,7 +102,7 @@ void ProgressController::PuzzleSolved() {
     }
     ++_progress.selectedPuzzle;
     if (_progress.selectedPuzzle >= _puzzleCollectionController->GetPuzzleCount(world)) {
-        SetSelectedWorld(P::GetNextWorld(world));
+        selectWorld(P::GetNextWorld(world));
     }
     SaveProgress();
 }
