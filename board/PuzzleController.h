@@ -91,6 +91,8 @@ private:
     LineController* lineBetween(Vec2 from, Vec2 to) const;
     // Destroys the line's object and takes it out of the lists of both its ends.
     void removeLine(LineController* line);
+    // Destroys every line's object and empties the map.
+    void destroyLines();
     void fitToScreen();
 
     void _checkSolution();
