@@ -242,8 +242,6 @@ LineController* PuzzleController::GetLineAt(Vec2 from, Vec2 to) const {
     return nullptr;
 }
 
-LineController* PuzzleController::lineBetween(Vec2 from, Vec2 to) const { return GetLineAt(from, to); }
-
 Direction PuzzleController::GetDirection(Vec3 from, Vec3 to) {
     if (from.x < to.x) return Direction::Right;
     if (from.x > to.x) return Direction::Left;
@@ -356,7 +354,7 @@ void PuzzleController::AddLine(Vec2 from, Vec2 to) {
         if (_soundEffectController) _soundEffectController->PlayLineOn();
         v = 1;
     } else {
-        LineController* line = lineBetween(from, to);
+        LineController* line = GetLineAt(from, to);
         LUMKIN_ASSERT(line != nullptr, "every strand counter has its line record");
         if (k == 1 && room) {
             if (_tryMode) {
