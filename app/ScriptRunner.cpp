@@ -51,7 +51,21 @@ bool ParseScriptFloat(const std::string& text, double& out) {
     return used == text.size() && std::isfinite(out);
 }
 
+bool ParseScriptNumbers(const std::vector<std::string>& words, size_t first, size_t count, double limit,
+                        float* out) {
+    if (first + count > words.size()) return false;
+    for (size_t i = 0; i < count; ++i) {
+        double v = 0;
+        if (!ParseScriptFloat(words[first + i], v) || v < -limit || v > limit) return false;
+        if (out) out[i] = float(v);
+    }
+    return true;
+}
+
 namespace {
+
+// Screen pixels; far beyond any screen, a point would only overflow the board's grid arithmetic.
+constexpr double kScreenLimit = 1000000;
 
 std::string expectCount(const std::vector<std::string>& words, size_t count, const char* usage) {
     return words.size() == count ? std::string() : std::string("usage: ") + usage;
@@ -59,22 +73,16 @@ std::string expectCount(const std::vector<std::string>& words, size_t count, con
 
 std::string checkXY(const std::vector<std::string>& words, const char* usage) {
     if (words.size() != 4) return std::string("usage: ") + usage;
-    // Screen pixels; far beyond any screen, a point would only overflow the board's grid arithmetic.
-    const auto inRange = [](const std::string& word) {
-        double v = 0;
-        return ParseScriptFloat(word, v) && v >= -1000000 && v <= 1000000;
-    };
-    if (!inRange(words[2]) || !inRange(words[3])) {
+    if (!ParseScriptNumbers(words, 2, 2, kScreenLimit)) {
         return std::string("X and Y must be numbers from -1000000 to 1000000; usage: ") + usage;
     }
     return {};
 }
 
 Vec2 readXY(const std::vector<std::string>& words) {
-    double x = 0, y = 0;
-    ParseScriptFloat(words[2], x);
-    ParseScriptFloat(words[3], y);
-    return {float(x), float(y)};
+    float xy[2] = {};
+    ParseScriptNumbers(words, 2, 2, kScreenLimit, xy);
+    return {xy[0], xy[1]};
 }
 
 }  // namespace

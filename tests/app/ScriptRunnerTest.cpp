@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "app/Game.h"
+#include "app/GameCommands.h"
 #include "app/ScriptRunner.h"
 
 namespace lumkin {
@@ -112,6 +113,44 @@ TEST_F(ScriptRunnerTest, PointerAndTouchStateHoldUntilChanged) {
     EXPECT_EQ(input.touches[0].phase, TouchPhase::Ended);
     ASSERT_EQ(runner->RunText("frames 1\n", "s"), 0);
     EXPECT_TRUE(input.touches.empty());
+}
+
+TEST_F(ScriptRunnerTest, GridPointCommandsRefuseBadPointsBeforeAnythingRuns) {
+    AddGameCommands(*runner);
+    struct Case {
+        const char* script;
+        const char* message;
+    };
+    for (const auto& c : std::vector<Case>{{"line 0 0 1\n", "usage: line X1 Y1 X2 Y2"},
+                                           {"line 0 0 1 x\n", "X1 Y1 X2 Y2 must be numbers from -1000 to 1000"},
+                                           {"line 0 -1000.5 1 0\n", "X1 Y1 X2 Y2 must be numbers"},
+                                           {"line nan 0 1 0\n", "X1 Y1 X2 Y2 must be numbers"},
+                                           {"drag 0 0 1 0 2\n", "usage: drag X1 Y1 X2 Y2"},
+                                           {"drag 0 0 1 1e4\n", "grid points must be numbers; usage: drag"},
+                                           {"drag inf 0 1 0\n", "grid points must be numbers"}}) {
+        err.str("");
+        const auto frameBefore = game->services.time.FrameCount();
+        EXPECT_EQ(runner->RunText(std::string("frames 1\n") + c.script, "s"), 2) << c.script;
+        EXPECT_NE(err.str().find(std::string("s:2: ") + c.message), std::string::npos) << err.str();
+        EXPECT_EQ(game->services.time.FrameCount(), frameBefore) << "nothing may run: " << c.script;
+    }
+}
+
+TEST(ScriptLineTest, NumbersAreReadFromTheirWordWithinTheLimit) {
+    const std::vector<std::string> words{"cmd", "1.5", "-1000", "1000", "1000.01", "two", "1e400"};
+    struct Case {
+        size_t first, count;
+        bool ok;
+    };
+    for (const auto& c : std::vector<Case>{{1, 3, true}, {2, 2, true}, {1, 4, false}, {5, 1, false},
+                                           {6, 1, false}, {6, 2, false}, {7, 0, true}}) {
+        EXPECT_EQ(ParseScriptNumbers(words, c.first, c.count, 1000), c.ok) << c.first << " " << c.count;
+    }
+    float out[3] = {};
+    ASSERT_TRUE(ParseScriptNumbers(words, 1, 3, 1000, out));
+    EXPECT_EQ(out[0], 1.5f);
+    EXPECT_EQ(out[1], -1000.0f);
+    EXPECT_EQ(out[2], 1000.0f);
 }
 
 TEST(ScriptLineTest, QuotedWordsKeepTheirSpaces) {
