@@ -1,9 +1,11 @@
 #include "app/ScriptRunner.h"
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <iostream>
 #include <sstream>
+#include <string_view>
 
 #include "platform/Ui.h"
 
@@ -71,8 +73,12 @@ std::string expectCount(const std::vector<std::string>& words, size_t count, con
     return words.size() == count ? std::string() : std::string("usage: ") + usage;
 }
 
-std::string checkXY(const std::vector<std::string>& words, const char* usage) {
-    if (words.size() != 4) return std::string("usage: ") + usage;
+// "NAME PHASE X Y", the phase one of those given.
+std::string checkPhaseXY(const std::vector<std::string>& words, std::initializer_list<std::string_view> phases,
+                    const char* usage) {
+    if (words.size() != 4 || std::find(phases.begin(), phases.end(), words[1]) == phases.end()) {
+        return std::string("usage: ") + usage;
+    }
     if (!ParseScriptNumbers(words, 2, 2, kScreenLimit)) {
         return std::string("X and Y must be numbers from -1000000 to 1000000; usage: ") + usage;
     }
@@ -129,12 +135,7 @@ void ScriptRunner::addBuiltins() {
                             }
                             return std::string();
                         }});
-    AddCommand("pointer", {[](const auto& w) {
-                               if (w.size() < 2 || (w[1] != "down" && w[1] != "move" && w[1] != "up")) {
-                                   return std::string("usage: pointer down|move|up X Y");
-                               }
-                               return checkXY(w, "pointer down|move|up X Y");
-                           },
+    AddCommand("pointer", {[](const auto& w) { return checkPhaseXY(w, {"down", "move", "up"}, "pointer down|move|up X Y"); },
                            [this](const auto& w) {
                                auto& input = _game.services.input;
                                input.pointerPosition = readXY(w);
@@ -147,12 +148,7 @@ void ScriptRunner::addBuiltins() {
                                }
                                return std::string();
                            }});
-    AddCommand("touch", {[](const auto& w) {
-                             if (w.size() < 2 || (w[1] != "begin" && w[1] != "move" && w[1] != "end")) {
-                                 return std::string("usage: touch begin|move|end X Y");
-                             }
-                             return checkXY(w, "touch begin|move|end X Y");
-                         },
+    AddCommand("touch", {[](const auto& w) { return checkPhaseXY(w, {"begin", "move", "end"}, "touch begin|move|end X Y"); },
                          [this](const auto& w) {
                              auto& touches = _game.services.input.touches;
                              const Vec2 p = readXY(w);
