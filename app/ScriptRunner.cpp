@@ -2,11 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
 #include <iostream>
+#include <optional>
 #include <sstream>
 #include <string_view>
 
+#include "platform/Services.h"
 #include "platform/Ui.h"
 
 namespace lumkin {
@@ -202,15 +203,12 @@ void ScriptRunner::addBuiltins() {
 int ScriptRunner::RunFile(const std::filesystem::path& script) {
     // A folder opens as a stream that reads nothing; it must not pass for an empty script.
     std::error_code ec;
-    std::ifstream in;
-    if (!std::filesystem::is_directory(script, ec)) in.open(script);
-    if (!in.is_open() || !in) {
+    const auto text = std::filesystem::is_directory(script, ec) ? std::nullopt : ReadWholeFile(script);
+    if (!text) {
         _err << script.string() << ": cannot read the script" << std::endl;
         return 2;
     }
-    std::ostringstream text;
-    text << in.rdbuf();
-    return RunText(text.str(), script.string());
+    return RunText(*text, script.string());
 }
 
 int ScriptRunner::RunText(const std::string& text, const std::string& sourceName) {
