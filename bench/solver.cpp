@@ -13,6 +13,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <random>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -69,26 +70,22 @@ double WorstRequestMs(const std::vector<std::vector<lumkin::SolverPoint>>& puzzl
     return worst;
 }
 
-void BM_SolveEmpty20x20(benchmark::State& state) {
+// Requests on the empty boards of the generated 20 x 20 puzzles, one puzzle after another.
+template <lumkin::SolveResult (*Solve)(std::span<const lumkin::SolverPoint>, const lumkin::BoardLineMap*)>
+void SolveEmpty20x20(benchmark::State& state) {
     const auto puzzles = LargePuzzles(8);
     std::size_t i = 0;
     for (auto _ : state) {
-        auto result = lumkin::Solver::Solve(puzzles[i % puzzles.size()].points, nullptr);
+        auto result = Solve(puzzles[i % puzzles.size()].points, nullptr);
         benchmark::DoNotOptimize(result);
         ++i;
     }
 }
+
+void BM_SolveEmpty20x20(benchmark::State& state) { SolveEmpty20x20<&lumkin::Solver::Solve>(state); }
 BENCHMARK(BM_SolveEmpty20x20)->Unit(benchmark::kMicrosecond)->Repetitions(9)->ReportAggregatesOnly(true);
 
-void BM_SolveEmpty20x20Literal(benchmark::State& state) {
-    const auto puzzles = LargePuzzles(8);
-    std::size_t i = 0;
-    for (auto _ : state) {
-        auto result = lumkin::Solver::_solveLiteral(puzzles[i % puzzles.size()].points, nullptr);
-        benchmark::DoNotOptimize(result);
-        ++i;
-    }
-}
+void BM_SolveEmpty20x20Literal(benchmark::State& state) { SolveEmpty20x20<&lumkin::Solver::_solveLiteral>(state); }
 BENCHMARK(BM_SolveEmpty20x20Literal)->Unit(benchmark::kMicrosecond)->Iterations(20);
 
 // A whole hint-driven solve of every generated 20 x 20 puzzle, timing each request.

@@ -2,6 +2,7 @@
 // Asks the game's hint solver about a board, or plays a whole solve by taking hint after hint.
 // Exit status: 0 for an answer, 2 for input that could not be read.
 
+#include "platform/Services.h"
 #include "shell/Puzzle.h"
 #include "solver/HintTrace.h"
 #include "solver/Init.h"
@@ -12,11 +13,9 @@
 #include <nlohmann/json.hpp>
 
 #include <cmath>
-#include <fstream>
 #include <iostream>
 #include <optional>
 #include <set>
-#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -32,16 +31,11 @@ struct InputError {
 };
 
 std::string readFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        throw InputError{path + ": cannot be opened"};
+    auto text = lumkin::ReadWholeFile(path);
+    if (!text) {
+        throw InputError{path + ": cannot be opened or read"};
     }
-    std::ostringstream text;
-    text << in.rdbuf();
-    if (in.bad()) {
-        throw InputError{path + ": cannot be read"};
-    }
-    return text.str();
+    return std::move(*text);
 }
 
 int32_t wholeMember(const nlohmann::json& object, const char* name, const std::string& where) {

@@ -6,11 +6,12 @@
 
 #include <CLI/CLI.hpp>
 
+#include "platform/Services.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <filesystem>
-#include <fstream>
 #include <iostream>
 #include <string>
 #include <vector>
@@ -177,8 +178,6 @@ int main(int argc, char** argv) {
     app.add_option("--out", outDir, "folder for the WAV files")->required();
     CLI11_PARSE(app, argc, argv);
 
-    std::error_code ec;
-    std::filesystem::create_directories(outDir, ec);
     const std::pair<const char*, Samples> sounds[] = {
         {"line-on.wav", lineOn()},
         {"line-off.wav", lineOff()},
@@ -186,20 +185,9 @@ int main(int argc, char** argv) {
         {"level-complete.wav", levelComplete()},
     };
     for (const auto& [name, samples] : sounds) {
-        const auto path = std::filesystem::path(outDir) / name;
-        const auto tmp = std::filesystem::path(path.string() + ".tmp");
-        {
-            std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
-            const std::string bytes = wav(samples);
-            out.write(bytes.data(), std::streamsize(bytes.size()));
-            if (!out) {
-                std::cerr << "lumkin-synth: cannot write " << tmp.string() << std::endl;
-                return 1;
-            }
-        }
-        std::filesystem::rename(tmp, path, ec);
-        if (ec) {
-            std::cerr << "lumkin-synth: cannot write " << path.string() << ": " << ec.message() << std::endl;
+        std::string error;
+        if (!lumkin::WriteFileAtomically(std::filesystem::path(outDir) / name, wav(samples), &error)) {
+            std::cerr << "lumkin-synth: " << error << std::endl;
             return 1;
         }
     }

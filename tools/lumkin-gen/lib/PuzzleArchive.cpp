@@ -1,11 +1,12 @@
 #include "tools/lumkin-gen/lib/PuzzleArchive.h"
 
+#include "platform/Services.h"
+
 #include <zip.h>
 
 #include <cstdio>
-#include <fstream>
 #include <memory>
-#include <sstream>
+#include <utility>
 
 namespace lumkin::gen {
 namespace {
@@ -128,14 +129,12 @@ std::vector<Puzzle> ReadPuzzleArchive(const std::string& bytes, std::string* err
 }
 
 std::string ReadFileBytes(const std::string& path, std::string* error) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
+    auto bytes = ReadWholeFile(path);
+    if (!bytes) {
         if (error) *error = path + ": cannot open";
         return {};
     }
-    std::ostringstream out;
-    out << in.rdbuf();
-    return out.str();
+    return std::move(*bytes);
 }
 
 }  // namespace lumkin::gen
