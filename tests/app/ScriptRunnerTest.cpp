@@ -45,6 +45,7 @@ TEST_F(ScriptRunnerTest, DumpPrintsFrameAndTime) {
 }
 
 TEST_F(ScriptRunnerTest, BadLinesStopBeforeAnythingRunsAndNameTheLine) {
+    AddGameCommands(*runner);
     struct Case {
         const char* script;
         const char* message;
@@ -60,7 +61,14 @@ TEST_F(ScriptRunnerTest, BadLinesStopBeforeAnythingRunsAndNameTheLine) {
                                            {"touch begin x 2\n", "s:1: X and Y must be numbers"},
                                            {"pointer down 1e30 2\n", "s:1: X and Y must be numbers from"},
                                            {"key home\n", "s:1: usage: key back"},
-                                           {"press \"Open quote\n", "s:1: unclosed quote"}}) {
+                                           {"press \"Open quote\n", "s:1: unclosed quote"},
+                                           {"frames 1\nline 0 0 1\n", "s:2: usage: line X1 Y1 X2 Y2"},
+                                           {"frames 1\nline 0 0 1 x\n", "s:2: X1 Y1 X2 Y2 must be numbers from -1000 to 1000"},
+                                           {"frames 1\nline 0 -1000.5 1 0\n", "s:2: X1 Y1 X2 Y2 must be numbers"},
+                                           {"frames 1\nline nan 0 1 0\n", "s:2: X1 Y1 X2 Y2 must be numbers"},
+                                           {"frames 1\ndrag 0 0 1 0 2\n", "s:2: usage: drag X1 Y1 X2 Y2"},
+                                           {"frames 1\ndrag 0 0 1 1e4\n", "s:2: grid points must be numbers; usage: drag"},
+                                           {"frames 1\ndrag inf 0 1 0\n", "s:2: grid points must be numbers"}}) {
         err.str("");
         out.str("");
         const auto frameBefore = game->services.time.FrameCount();
@@ -115,27 +123,6 @@ TEST_F(ScriptRunnerTest, PointerAndTouchStateHoldUntilChanged) {
     EXPECT_EQ(input.touches[0].phase, TouchPhase::Ended);
     ASSERT_EQ(runner->RunText("frames 1\n", "s"), 0);
     EXPECT_TRUE(input.touches.empty());
-}
-
-TEST_F(ScriptRunnerTest, GridPointCommandsRefuseBadPointsBeforeAnythingRuns) {
-    AddGameCommands(*runner);
-    struct Case {
-        const char* script;
-        const char* message;
-    };
-    for (const auto& c : std::vector<Case>{{"line 0 0 1\n", "usage: line X1 Y1 X2 Y2"},
-                                           {"line 0 0 1 x\n", "X1 Y1 X2 Y2 must be numbers from -1000 to 1000"},
-                                           {"line 0 -1000.5 1 0\n", "X1 Y1 X2 Y2 must be numbers"},
-                                           {"line nan 0 1 0\n", "X1 Y1 X2 Y2 must be numbers"},
-                                           {"drag 0 0 1 0 2\n", "usage: drag X1 Y1 X2 Y2"},
-                                           {"drag 0 0 1 1e4\n", "grid points must be numbers; usage: drag"},
-                                           {"drag inf 0 1 0\n", "grid points must be numbers"}}) {
-        err.str("");
-        const auto frameBefore = game->services.time.FrameCount();
-        EXPECT_EQ(runner->RunText(std::string("frames 1\n") + c.script, "s"), 2) << c.script;
-        EXPECT_NE(err.str().find(std::string("s:2: ") + c.message), std::string::npos) << err.str();
-        EXPECT_EQ(game->services.time.FrameCount(), frameBefore) << "nothing may run: " << c.script;
-    }
 }
 
 TEST(ScriptLineTest, NumbersAreReadFromTheirWordWithinTheLimit) {
