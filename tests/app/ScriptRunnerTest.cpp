@@ -7,31 +7,29 @@
 #include "app/Game.h"
 #include "app/GameCommands.h"
 #include "app/ScriptRunner.h"
+#include "tests/TestSupport.h"
+#include "tests/app/GameTestSupport.h"
 
 namespace lumkin {
 namespace {
 
+using namespace lumkin::testing;
+
 class ScriptRunnerTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        dataDir = std::filesystem::temp_directory_path() / ("lumkin-runner-" + std::to_string(::getpid()));
-        std::filesystem::remove_all(dataDir);
-        GameOptions options;
-        options.headless = true;
-        options.dataDir = dataDir;
-        options.contentDir = LUMKIN_CONTENT_DIR;
-        options.seed = 1;
-        game = std::make_unique<Game>(options);
+        game = std::make_unique<Game>(ContentGameOptions(dataDir));
         runner = std::make_unique<ScriptRunner>(*game, out, err);
         game->Start();
     }
     void TearDown() override {
         runner.reset();
         game.reset();
-        std::filesystem::remove_all(dataDir);
     }
 
-    std::filesystem::path dataDir;
+    // Declared first, so that it goes only after the game.
+    TempDir data{"runner"};
+    const std::filesystem::path dataDir = data.path();
     std::unique_ptr<Game> game;
     std::ostringstream out, err;
     std::unique_ptr<ScriptRunner> runner;
@@ -150,8 +148,8 @@ TEST(ScriptLineTest, QuotedWordsKeepTheirSpaces) {
 }
 
 TEST(CommandLineTest, ThreeLineScriptPrintsADumpAndBadScriptsExitWithTwo) {
-    const auto dir = std::filesystem::temp_directory_path() / ("lumkin-cli-" + std::to_string(::getpid()));
-    std::filesystem::create_directories(dir);
+    const TempDir work{"cli"};
+    const auto& dir = work.path();
     const auto script = dir / "s.txt";
     std::ofstream(script) << "frames 2\nwait 0.1\ndump\n";
     const std::string base = std::string(LUMKIN_EXE) + " --headless --seed 1 --data-dir " + (dir / "data").string() +
@@ -169,7 +167,6 @@ TEST(CommandLineTest, ThreeLineScriptPrintsADumpAndBadScriptsExitWithTwo) {
     std::ofstream(script) << "frames 1\nnonsense\n";
     EXPECT_EQ(WEXITSTATUS(std::system((base + script.string() + " 2>/dev/null").c_str())), 2);
     EXPECT_EQ(WEXITSTATUS(std::system((std::string(LUMKIN_EXE) + " --help >/dev/null").c_str())), 0);
-    std::filesystem::remove_all(dir);
 }
 
 }  // namespace
@@ -180,9 +177,8 @@ namespace {
 
 // Analytics reach a file only when one is named, one JSON object a line.
 TEST(CommandLineTest, AnalyticsLogGetsOneJsonLineAnEventOnlyWhenAsked) {
-    const auto dir = std::filesystem::temp_directory_path() / ("lumkin-analytics-" + std::to_string(::getpid()));
-    std::filesystem::remove_all(dir);
-    std::filesystem::create_directories(dir);
+    const TempDir work{"analytics"};
+    const auto& dir = work.path();
     const auto script = dir / "s.txt";
     std::ofstream(script) << "play \"The Meadow\" 0\nframes 2\n";
     const auto log = dir / "events.jsonl";
@@ -202,7 +198,6 @@ TEST(CommandLineTest, AnalyticsLogGetsOneJsonLineAnEventOnlyWhenAsked) {
         ++lines;
     }
     EXPECT_GE(lines, 1) << "starting a puzzle sends an event";
-    std::filesystem::remove_all(dir);
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include "shell/MediationController.h"
 #include "shell/ProgressController.h"
 #include "shell/PuzzleCollectionController.h"
+#include "tests/integration/HeadlessRun.h"
 #include "tests/shell/ShellTestSupport.h"
 
 namespace lumkin {
@@ -22,28 +23,14 @@ namespace {
 using namespace lumkin::testing;
 namespace fs = std::filesystem;
 
-struct RunResult {
-    int status = -1;
-    std::string out;
-    std::string err;
-};
-
 // Runs the headless game on a script; contentDir empty means the build's own content folder.
-RunResult runGame(const fs::path& work, const std::string& script, const fs::path& contentDir = {}) {
-    WriteBytes(work / "script.txt", script);
-    std::string command = std::string(LUMKIN_EXE) + " --headless --seed 1 --script '" +
-                          (work / "script.txt").string() + "' --data-dir '" + (work / "data").string() + "'";
-    if (!contentDir.empty()) command += " --content-dir '" + contentDir.string() + "'";
-    command += " >'" + (work / "out.txt").string() + "' 2>'" + (work / "err.txt").string() + "'";
-    RunResult result;
-    const int raw = std::system(command.c_str());
-    result.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    result.out = ReadBytes(work / "out.txt");
-    result.err = ReadBytes(work / "err.txt");
-    return result;
+GameRun runGame(const fs::path& work, const std::string& script, const fs::path& contentDir = {}) {
+    std::string args = "--seed 1";
+    if (!contentDir.empty()) args += " --content-dir '" + contentDir.string() + "'";
+    return RunHeadlessGame(work, script, args);
 }
 
-nlohmann::json lastDump(const RunResult& r) {
+nlohmann::json lastDump(const GameRun& r) {
     const auto end = r.out.find_last_not_of('\n');
     const auto begin = r.out.rfind('\n', end);
     return nlohmann::json::parse(r.out.substr(begin == std::string::npos ? 0 : begin + 1), nullptr, false);
