@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "app/Game.h"
+#include "app/GameCommands.h"
 #include "app/ScriptRunner.h"
 #include "tests/TestSupport.h"
 #include "tests/app/GameTestSupport.h"
@@ -42,6 +43,7 @@ TEST_F(ScriptRunnerTest, DumpPrintsFrameAndTime) {
 }
 
 TEST_F(ScriptRunnerTest, BadLinesStopBeforeAnythingRunsAndNameTheLine) {
+    AddGameCommands(*runner);
     struct Case {
         const char* script;
         const char* message;
@@ -52,10 +54,19 @@ TEST_F(ScriptRunnerTest, BadLinesStopBeforeAnythingRunsAndNameTheLine) {
                                            {"dump\nwait soon\n", "s:2: usage: wait S"},
                                            {"pointer down 10\n", "s:1: usage: pointer"},
                                            {"pointer press 1 2\n", "s:1: usage: pointer"},
+                                           {"touch tap 1 2\n", "s:1: usage: touch begin|move|end X Y"},
+                                           {"touch end 1 2 3\n", "s:1: usage: touch"},
                                            {"touch begin x 2\n", "s:1: X and Y must be numbers"},
                                            {"pointer down 1e30 2\n", "s:1: X and Y must be numbers from"},
                                            {"key home\n", "s:1: usage: key back"},
-                                           {"press \"Open quote\n", "s:1: unclosed quote"}}) {
+                                           {"press \"Open quote\n", "s:1: unclosed quote"},
+                                           {"frames 1\nline 0 0 1\n", "s:2: usage: line X1 Y1 X2 Y2"},
+                                           {"frames 1\nline 0 0 1 x\n", "s:2: X1 Y1 X2 Y2 must be numbers from -1000 to 1000"},
+                                           {"frames 1\nline 0 -1000.5 1 0\n", "s:2: X1 Y1 X2 Y2 must be numbers"},
+                                           {"frames 1\nline nan 0 1 0\n", "s:2: X1 Y1 X2 Y2 must be numbers"},
+                                           {"frames 1\ndrag 0 0 1 0 2\n", "s:2: usage: drag X1 Y1 X2 Y2"},
+                                           {"frames 1\ndrag 0 0 1 1e4\n", "s:2: grid points must be numbers; usage: drag"},
+                                           {"frames 1\ndrag inf 0 1 0\n", "s:2: grid points must be numbers"}}) {
         err.str("");
         out.str("");
         const auto frameBefore = game->services.time.FrameCount();
@@ -110,6 +121,23 @@ TEST_F(ScriptRunnerTest, PointerAndTouchStateHoldUntilChanged) {
     EXPECT_EQ(input.touches[0].phase, TouchPhase::Ended);
     ASSERT_EQ(runner->RunText("frames 1\n", "s"), 0);
     EXPECT_TRUE(input.touches.empty());
+}
+
+TEST(ScriptLineTest, NumbersAreReadFromTheirWordWithinTheLimit) {
+    const std::vector<std::string> words{"cmd", "1.5", "-1000", "1000", "1000.01", "two", "1e400"};
+    struct Case {
+        size_t first, count;
+        bool ok;
+    };
+    for (const auto& c : std::vector<Case>{{1, 3, true}, {2, 2, true}, {1, 4, false}, {5, 1, false},
+                                           {6, 1, false}, {6, 2, false}, {7, 0, true}}) {
+        EXPECT_EQ(ParseScriptNumbers(words, c.first, c.count, 1000), c.ok) << c.first << " " << c.count;
+    }
+    float out[3] = {};
+    ASSERT_TRUE(ParseScriptNumbers(words, 1, 3, 1000, out));
+    EXPECT_EQ(out[0], 1.5f);
+    EXPECT_EQ(out[1], -1000.0f);
+    EXPECT_EQ(out[2], 1000.0f);
 }
 
 TEST(ScriptLineTest, QuotedWordsKeepTheirSpaces) {
