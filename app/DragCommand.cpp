@@ -15,10 +15,7 @@ constexpr int kDragMoveFrames = 4;
 std::string checkDrag(const std::vector<std::string>& words) {
     constexpr const char* usage = "usage: drag X1 Y1 X2 Y2 (grid points)";
     if (words.size() != 5) return usage;
-    for (size_t i = 1; i < 5; ++i) {
-        double v = 0;
-        if (!ParseScriptFloat(words[i], v) || v < -1000 || v > 1000) return std::string("grid points must be numbers; ") + usage;
-    }
+    if (!ParseScriptNumbers(words, 1, 4, kGridPointLimit)) return std::string("grid points must be numbers; ") + usage;
     return {};
 }
 
@@ -26,11 +23,11 @@ std::string runDrag(ScriptRunner& runner, const std::vector<std::string>& words)
     Game& game = runner.game();
     SceneObject* board = game.scene->Find("Puzzle");
     if (!board) return "there is no board";
-    double v[4] = {};
-    for (int i = 0; i < 4; ++i) ParseScriptFloat(words[size_t(i) + 1], v[i]);
+    float v[4] = {};
+    ParseScriptNumbers(words, 1, 4, kGridPointLimit, v);
     const Camera& camera = game.services.camera;
-    const Vec2 from = camera.WorldToScreen(board->transform.TransformPoint({float(v[0]), float(v[1]), 0.0f}));
-    const Vec2 to = camera.WorldToScreen(board->transform.TransformPoint({float(v[2]), float(v[3]), 0.0f}));
+    const Vec2 from = camera.WorldToScreen(board->transform.TransformPoint({v[0], v[1], 0.0f}));
+    const Vec2 to = camera.WorldToScreen(board->transform.TransformPoint({v[2], v[3], 0.0f}));
 
     Input& input = game.services.input;
     if (input.pointerHeld) {

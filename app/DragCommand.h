@@ -6,6 +6,9 @@
 
 namespace lumkin {
 
+// The drag and line commands take grid points from -1000 to 1000, far beyond any board.
+inline constexpr double kGridPointLimit = 1000;
+
 void AddDragCommand(ScriptRunner& runner);
 
 }  // namespace lumkin

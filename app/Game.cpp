@@ -25,10 +25,10 @@ Game::Game(const GameOptions& opts) : options(opts) {
     std::error_code ec;
     std::filesystem::create_directories(services.dataDir, ec);
     services.analytics.logFile = options.analyticsLog;
-    if (auto notice = services.preferences.Load(services.dataDir / "preferences.json")) {
-        services.notices.push_back(*notice);
-    }
     services.strings.Load(services.resources, PreferredLanguages());
+    if (auto notice = services.preferences.Load(services.dataDir / "preferences.json")) {
+        services.notices.push_back(services.strings.Get("Notices", *notice));
+    }
 
     scene = std::make_unique<Scene>(services);
     scene->afterFrame.push_back([this] { services.preferences.Flush(); });

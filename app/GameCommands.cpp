@@ -68,13 +68,10 @@ void addLine(ScriptRunner& runner) {
     runner.AddCommand(
         "line",
         {[](const Words& w) {
-             double v = 0;
              if (w.size() != 5) return std::string("usage: line X1 Y1 X2 Y2 (grid points of two neighbours)");
-             for (size_t i = 1; i < 5; ++i) {
-                 // Bounded like drag's grid points, so that the float the board compares is not out of range.
-                 if (!ParseScriptFloat(w[i], v) || v < -1000 || v > 1000) {
-                     return std::string("X1 Y1 X2 Y2 must be numbers from -1000 to 1000");
-                 }
+             // Bounded like drag's grid points, so that the float the board compares is not out of range.
+             if (!ParseScriptNumbers(w, 1, 4, kGridPointLimit)) {
+                 return std::string("X1 Y1 X2 Y2 must be numbers from -1000 to 1000");
              }
              return std::string();
          },
@@ -85,12 +82,8 @@ void addLine(ScriptRunner& runner) {
              if (auto* dialogs = scene.FindController<DialogStateController>("State"); dialogs && dialogs->IsDialogOpen()) {
                  return std::string("a dialog is open");
              }
-             float c[4];
-             for (size_t i = 0; i < 4; ++i) {
-                 double v = 0;
-                 ParseScriptFloat(w[i + 1], v);
-                 c[i] = float(v);
-             }
+             float c[4] = {};
+             ParseScriptNumbers(w, 1, 4, kGridPointLimit, c);
              NumberController* from = numberExactlyAt(*board, c[0], c[1]);
              NumberController* to = numberExactlyAt(*board, c[2], c[3]);
              if (!from || !to) return std::string("there is no number at both ends");

@@ -1,10 +1,13 @@
 #include "app/ScriptRunner.h"
 
+#include <algorithm>
 #include <cmath>
-#include <fstream>
 #include <iostream>
+#include <optional>
 #include <sstream>
+#include <string_view>
 
+#include "platform/Services.h"
 #include "platform/Ui.h"
 
 namespace lumkin {
@@ -51,30 +54,42 @@ bool ParseScriptFloat(const std::string& text, double& out) {
     return used == text.size() && std::isfinite(out);
 }
 
+bool ParseScriptNumbers(const std::vector<std::string>& words, size_t first, size_t count, double limit,
+                        float* out) {
+    if (first + count > words.size()) return false;
+    for (size_t i = 0; i < count; ++i) {
+        double v = 0;
+        if (!ParseScriptFloat(words[first + i], v) || v < -limit || v > limit) return false;
+        if (out) out[i] = float(v);
+    }
+    return true;
+}
+
 namespace {
+
+// Screen pixels; far beyond any screen, a point would only overflow the board's grid arithmetic.
+constexpr double kScreenLimit = 1000000;
 
 std::string expectCount(const std::vector<std::string>& words, size_t count, const char* usage) {
     return words.size() == count ? std::string() : std::string("usage: ") + usage;
 }
 
-std::string checkXY(const std::vector<std::string>& words, const char* usage) {
-    if (words.size() != 4) return std::string("usage: ") + usage;
-    // Screen pixels; far beyond any screen, a point would only overflow the board's grid arithmetic.
-    const auto inRange = [](const std::string& word) {
-        double v = 0;
-        return ParseScriptFloat(word, v) && v >= -1000000 && v <= 1000000;
-    };
-    if (!inRange(words[2]) || !inRange(words[3])) {
+// "NAME PHASE X Y", the phase one of those given.
+std::string checkPhaseXY(const std::vector<std::string>& words, std::initializer_list<std::string_view> phases,
+                    const char* usage) {
+    if (words.size() != 4 || std::find(phases.begin(), phases.end(), words[1]) == phases.end()) {
+        return std::string("usage: ") + usage;
+    }
+    if (!ParseScriptNumbers(words, 2, 2, kScreenLimit)) {
         return std::string("X and Y must be numbers from -1000000 to 1000000; usage: ") + usage;
     }
     return {};
 }
 
 Vec2 readXY(const std::vector<std::string>& words) {
-    double x = 0, y = 0;
-    ParseScriptFloat(words[2], x);
-    ParseScriptFloat(words[3], y);
-    return {float(x), float(y)};
+    float xy[2] = {};
+    ParseScriptNumbers(words, 2, 2, kScreenLimit, xy);
+    return {xy[0], xy[1]};
 }
 
 }  // namespace
@@ -121,12 +136,7 @@ void ScriptRunner::addBuiltins() {
                             }
                             return std::string();
                         }});
-    AddCommand("pointer", {[](const auto& w) {
-                               if (w.size() < 2 || (w[1] != "down" && w[1] != "move" && w[1] != "up")) {
-                                   return std::string("usage: pointer down|move|up X Y");
-                               }
-                               return checkXY(w, "pointer down|move|up X Y");
-                           },
+    AddCommand("pointer", {[](const auto& w) { return checkPhaseXY(w, {"down", "move", "up"}, "pointer down|move|up X Y"); },
                            [this](const auto& w) {
                                auto& input = _game.services.input;
                                input.pointerPosition = readXY(w);
@@ -139,12 +149,7 @@ void ScriptRunner::addBuiltins() {
                                }
                                return std::string();
                            }});
-    AddCommand("touch", {[](const auto& w) {
-                             if (w.size() < 2 || (w[1] != "begin" && w[1] != "move" && w[1] != "end")) {
-                                 return std::string("usage: touch begin|move|end X Y");
-                             }
-                             return checkXY(w, "touch begin|move|end X Y");
-                         },
+    AddCommand("touch", {[](const auto& w) { return checkPhaseXY(w, {"begin", "move", "end"}, "touch begin|move|end X Y"); },
                          [this](const auto& w) {
                              auto& touches = _game.services.input.touches;
                              const Vec2 p = readXY(w);
@@ -198,15 +203,12 @@ void ScriptRunner::addBuiltins() {
 int ScriptRunner::RunFile(const std::filesystem::path& script) {
     // A folder opens as a stream that reads nothing; it must not pass for an empty script.
     std::error_code ec;
-    std::ifstream in;
-    if (!std::filesystem::is_directory(script, ec)) in.open(script);
-    if (!in.is_open() || !in) {
+    const auto text = std::filesystem::is_directory(script, ec) ? std::nullopt : ReadWholeFile(script);
+    if (!text) {
         _err << script.string() << ": cannot read the script" << std::endl;
         return 2;
     }
-    std::ostringstream text;
-    text << in.rdbuf();
-    return RunText(text.str(), script.string());
+    return RunText(*text, script.string());
 }
 
 int ScriptRunner::RunText(const std::string& text, const std::string& sourceName) {

@@ -51,5 +51,9 @@ bool SplitScriptLine(const std::string& line, std::vector<std::string>& words);
 // Parses a whole number or a finite decimal; false when the text is not one.
 bool ParseScriptInt(const std::string& text, long long& out);
 bool ParseScriptFloat(const std::string& text, double& out);
+// Parses `count` words from `first` on as numbers from -limit to limit, into out when it is given;
+// false when one is not such a number.
+bool ParseScriptNumbers(const std::vector<std::string>& words, size_t first, size_t count, double limit,
+                        float* out = nullptr);
 
 }  // namespace lumkin

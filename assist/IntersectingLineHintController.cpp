@@ -24,19 +24,7 @@ void IntersectingLineHintController::Start() {
     if (auto* icon = Owner().FindChild("Icon")) _spriteView = icon->Get<SpriteView>();
 
     // Stop short of the two numbers, as the strands do.
-    if (To.x > From.x) {
-        From.x += 0.4f;
-        To.x -= 0.4f;
-    } else if (To.x < From.x) {
-        From.x -= 0.4f;
-        To.x += 0.4f;
-    } else if (From.y < To.y) {
-        From.y += 0.4f;
-        To.y -= 0.4f;
-    } else if (From.y > To.y) {
-        From.y -= 0.4f;
-        To.y += 0.4f;
-    }
+    StopShortOfNumbers(From, To);
     if (_lineStripView) {
         _lineStripView->points.resize(2);
         _lineStripView->points[0] = {From.x, From.y, 0.0f};

@@ -34,28 +34,28 @@ void LineController::Update() {
     _calculatedState = {From, To, Count, TryCount};
 }
 
+void StopShortOfNumbers(Vec2& from, Vec2& to) {
+    if (from.x < to.x) {
+        from.x += 0.4f;
+        to.x -= 0.4f;
+    } else if (from.x > to.x) {
+        from.x -= 0.4f;
+        to.x += 0.4f;
+    } else if (from.y < to.y) {
+        from.y += 0.4f;
+        to.y -= 0.4f;
+    } else if (from.y > to.y) {
+        from.y -= 0.4f;
+        to.y += 0.4f;
+    }
+}
+
 void LineController::layOut() {
-    // Both ends stop 0.4 grid units short of the numbers; a second strand sits 0.1 to either side.
+    // A second strand sits 0.1 to either side, across the line's axis.
     Vec2 f = From;
     Vec2 t = To;
-    Vec2 o;
-    if (f.x < t.x) {
-        f.x += 0.4f;
-        t.x -= 0.4f;
-        o = {0.0f, 0.1f};
-    } else if (f.x > t.x) {
-        f.x -= 0.4f;
-        t.x += 0.4f;
-        o = {0.0f, 0.1f};
-    } else if (f.y < t.y) {
-        f.y += 0.4f;
-        t.y -= 0.4f;
-        o = {-0.1f, 0.0f};
-    } else if (f.y > t.y) {
-        f.y -= 0.4f;
-        t.y += 0.4f;
-        o = {-0.1f, 0.0f};
-    }
+    StopShortOfNumbers(f, t);
+    const Vec2 o = From.x != To.x ? Vec2{0.0f, 0.1f} : From.y != To.y ? Vec2{-0.1f, 0.0f} : Vec2{};
     auto place = [](LineStripView* strand, Vec2 a, Vec2 b) {
         if (!strand) return;
         strand->points.resize(2);

@@ -13,6 +13,10 @@ namespace lumkin {
 
 class PuzzleController;
 
+// Pulls both ends 0.4 grid units towards each other along the segment's axis, so that a line drawn
+// between two numbers stops short of them.
+void StopShortOfNumbers(Vec2& from, Vec2& to);
+
 // What the strands were last laid out for.
 struct CalculatedState {
     Vec2 from;

@@ -242,8 +242,6 @@ LineController* PuzzleController::GetLineAt(Vec2 from, Vec2 to) const {
     return nullptr;
 }
 
-LineController* PuzzleController::lineBetween(Vec2 from, Vec2 to) const { return GetLineAt(from, to); }
-
 Direction PuzzleController::GetDirection(Vec3 from, Vec3 to) {
     if (from.x < to.x) return Direction::Right;
     if (from.x > to.x) return Direction::Left;
@@ -267,6 +265,16 @@ Direction PuzzleController::GetOppositeDirection(Direction direction) {
 
 void PuzzleController::AddToLineMap(int32_t x, int32_t y, LineController* lineController) {
     _lineMap.GetOrAdd(x).GetOrAdd(y).push_back(lineController);
+}
+
+void PuzzleController::destroyLines() {
+    // Each line is listed under both its ends; destroying an object twice is harmless.
+    for (auto& [x, column] : _lineMap) {
+        for (auto& [y, list] : column) {
+            for (LineController* line : list) GetScene().Destroy(line->Owner());
+        }
+    }
+    _lineMap = LineMap{};
 }
 
 void PuzzleController::removeLine(LineController* line) {
@@ -346,7 +354,7 @@ void PuzzleController::AddLine(Vec2 from, Vec2 to) {
         if (_soundEffectController) _soundEffectController->PlayLineOn();
         v = 1;
     } else {
-        LineController* line = lineBetween(from, to);
+        LineController* line = GetLineAt(from, to);
         LUMKIN_ASSERT(line != nullptr, "every strand counter has its line record");
         if (k == 1 && room) {
             if (_tryMode) {
@@ -465,14 +473,9 @@ void PuzzleController::_hintFinished() { _showingHint = false; }
 void PuzzleController::CloseSolvedPuzzle() {
     if (_mediationController) _mediationController->Broadcast(MediationController::TOPIC_PUZZLE_SOLVED);
     _solved = true;
-    for (auto& [x, column] : _lineMap) {
-        for (auto& [y, list] : column) {
-            for (LineController* line : list) GetScene().Destroy(line->Owner());
-        }
-    }
     // The numbers leave on their own once their creatures have flown off. The board forgets them and
     // the lines now, so that it never holds a controller whose object is gone.
-    _lineMap = LineMap{};
+    destroyLines();
     _numbers.clear();
     _numberMap = NumberMap{};
 }
@@ -513,12 +516,7 @@ void PuzzleController::FixTry() {
 }
 
 void PuzzleController::RestartPuzzle() {
-    for (auto& [x, column] : _lineMap) {
-        for (auto& [y, list] : column) {
-            for (LineController* line : list) GetScene().Destroy(line->Owner());
-        }
-    }
-    _lineMap = LineMap{};
+    destroyLines();
     for (NumberController* number : _numbers) {
         for (Direction d : {Direction::Left, Direction::Top, Direction::Bottom, Direction::Right}) {
             number->SetAdjacentLineCount(d, 0);
@@ -531,14 +529,9 @@ void PuzzleController::RestartPuzzle() {
 void PuzzleController::DestroyPuzzle() {
     _solved = true;
     if (_mediationController) _mediationController->Broadcast(MediationController::TOPIC_PUZZLE_CLOSED);
-    for (auto& [x, column] : _lineMap) {
-        for (auto& [y, list] : column) {
-            for (LineController* line : list) GetScene().Destroy(line->Owner());
-        }
-    }
+    destroyLines();
     for (NumberController* number : _numbers) GetScene().Destroy(number->Owner());
     // The objects go at the end of the frame; forget them now so nothing reaches a destroyed one.
-    _lineMap = LineMap{};
     _numbers.clear();
     _numberMap = NumberMap{};
 }

@@ -87,10 +87,10 @@ private:
     void CalculateAdjacentNumbers();
     void AddToLineMap(int32_t x, int32_t y, LineController* lineController);
     NumberController* numberAt(int32_t x, int32_t y) const;
-    // The first line listed under from whose ends are from and to, in either order.
-    LineController* lineBetween(Vec2 from, Vec2 to) const;
     // Destroys the line's object and takes it out of the lists of both its ends.
     void removeLine(LineController* line);
+    // Destroys every line's object and empties the map.
+    void destroyLines();
     void fitToScreen();
 
     void _checkSolution();

@@ -9,16 +9,13 @@ namespace lumkin {
 
 namespace {
 
-// The game's light colour, a warm yellow.
-constexpr Color kLight{1.0f, 1.0f, 100.0f / 255.0f, 1.0f};
-
 void buildNumber(SceneObject& root) {
     root.Add<NumberController>();
     Scene& scene = root.GetScene();
 
     // The digit starts fully transparent; the number fades it in once its creatures have arrived.
     auto& digit = scene.Create("Digit", &root).Add<SpriteView>();
-    digit.color = kLight.WithAlpha(0.0f);
+    digit.color = NumberController::COLOR.WithAlpha(0.0f);
     // The lumkins' waypoints are laid out on the same square, so they trace this very image.
     digit.size = {kDigitSpriteSize, kDigitSpriteSize};
     digit.sorting = {SortingLayer::Numbers, 0};
@@ -27,7 +24,7 @@ void buildNumber(SceneObject& root) {
     // the digit first.
     auto& satisfied = scene.Create("Satisfied", &root).Add<SpriteView>();
     satisfied.sprite = "Images/number-satisfied";
-    satisfied.color = kLight.WithAlpha(0.0f);
+    satisfied.color = NumberController::COLOR.WithAlpha(0.0f);
     satisfied.size = {kDigitSpriteSize, kDigitSpriteSize};
     satisfied.enabled = false;
     satisfied.sorting = {SortingLayer::Numbers, 1};
@@ -38,8 +35,8 @@ void buildLine(SceneObject& root) {
     Scene& scene = root.GetScene();
     for (const char* name : {"Line1", "Line2"}) {
         auto& strand = scene.Create(name, &root).Add<LineStripView>();
-        strand.startColor = kLight;
-        strand.endColor = kLight;
+        strand.startColor = LineController::COLOR;
+        strand.endColor = LineController::COLOR;
         // Narrow enough that the two strands of a double line, 0.2 apart, stay clearly two.
         strand.width = 0.07f;
         strand.useWorldSpace = false;

@@ -237,8 +237,9 @@ struct Services {
     Application app;
     std::filesystem::path dataDir;
     std::unique_ptr<AudioOutput> audio = std::make_unique<RecordingAudio>();
-    // Things the player must be told once (a damaged file set aside); shown by the alert dialog when
-    // it exists, printed to stderr until then.
+    // Things the player must be told once (a damaged file set aside), already in the player's language:
+    // whoever raises one looks it up in the "Notices" table. Shown by the alert dialog when it exists,
+    // printed to stderr until then.
     std::vector<std::string> notices;
     bool headless = true;
 };

@@ -226,19 +226,9 @@ SceneObject* UiHitTest(const Scene& scene, const Camera& camera, Vec2 screen) {
         const Vec2 point{screen.x / s, (float(camera.screenHeight) - screen.y) / s};
         Frame f;
         f.size = canvasSize(canvas, camera.screenWidth, camera.screenHeight);
+        // The canvas's own rectangle is the screen: its object is walked like any other, from there.
         SceneObject* hit = nullptr;
-        float alpha = 1.0f;
-        if (auto* group = root.Get<UiGroup>()) {
-            if (!group->blocksRaycasts) continue;
-            alpha = group->alpha;
-        }
-        if (alpha <= 0.0f) continue;
-        bool clipped = false;
-        UiRect clip;
-        applyMask(root, toRect(f), clipped, clip);
-        if (clipped && !clip.Contains(point)) continue;
-        if (isTarget(root) && toRect(f).Contains(point)) hit = &root;
-        for (const auto& child : root.Children()) hitWalk(*child, f, point, alpha, clipped, clip, hit);
+        hitWalk(root, f, point, 1.0f, false, UiRect{}, hit);
         if (hit) return hit;
     }
     return nullptr;

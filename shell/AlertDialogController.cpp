@@ -1,5 +1,7 @@
 #include "shell/AlertDialogController.h"
 
+#include <utility>
+
 #include "platform/Services.h"
 #include "shell/DialogGroup.h"
 #include "shell/DialogStateController.h"
@@ -18,8 +20,7 @@ void AlertDialogController::Start() {
 
 void AlertDialogController::Update() {
     auto& notices = Svc().notices;
-    // A notice is looked up in the "Notices" table by its English text, so a translation can replace it.
-    for (const auto& notice : notices) _notices.push_back(Svc().strings.Get("Notices", notice));
+    for (auto& notice : notices) _notices.push_back(std::move(notice));
     notices.clear();
     showNextNotice();
 }

@@ -4,11 +4,11 @@
 
 #include <algorithm>
 #include <iostream>
-#include <limits>
 #include <stdexcept>
 #include <system_error>
 
 #include "platform/Assert.h"
+#include "platform/JsonInt.h"
 #include "platform/Services.h"
 #include "shell/MediationController.h"
 
@@ -19,21 +19,6 @@ using P = PuzzleCollectionController;
 namespace fs = std::filesystem;
 
 bool isWorld(std::string_view name) { return std::find(P::WORLDS.begin(), P::WORLDS.end(), name) != P::WORLDS.end(); }
-
-// A JSON integer that fits a signed 32-bit field.
-std::optional<int32_t> readInt32(const nlohmann::json& value) {
-    if (value.is_number_unsigned()) {
-        const auto v = value.get<uint64_t>();
-        if (v > uint64_t(std::numeric_limits<int32_t>::max())) return std::nullopt;
-        return static_cast<int32_t>(v);
-    }
-    if (value.is_number_integer()) {
-        const auto v = value.get<int64_t>();
-        if (v < std::numeric_limits<int32_t>::min() || v > std::numeric_limits<int32_t>::max()) return std::nullopt;
-        return static_cast<int32_t>(v);
-    }
-    return std::nullopt;
-}
 
 std::optional<Progress> fail(std::string* error, std::string message) {
     if (error) *error = std::move(message);
@@ -66,6 +51,11 @@ const std::string& ProgressController::SelectedWorld() const {
 }
 
 void ProgressController::SetSelectedWorld(std::string_view world) {
+    selectWorld(world);
+    SaveProgress();
+}
+
+void ProgressController::selectWorld(std::string_view world) {
     if (!isWorld(world)) throw std::invalid_argument("Unknown world");
     _progress.selectedWorld = std::string(world);
     _progress.selectedPuzzle = 0;
@@ -81,7 +71,6 @@ void ProgressController::SetSelectedWorld(std::string_view world) {
     if (_progress.selectedPuzzle >= _puzzleCollectionController->GetPuzzleCount(world)) {
         _progress.selectedPuzzle = 0;
     }
-    SaveProgress();
 }
 
 void ProgressController::SelectPuzzle(std::string_view world, int puzzle) {
@@ -113,7 +102,7 @@ void ProgressController::PuzzleSolved() {
     }
     ++_progress.selectedPuzzle;
     if (_progress.selectedPuzzle >= _puzzleCollectionController->GetPuzzleCount(world)) {
-        SetSelectedWorld(P::GetNextWorld(world));
+        selectWorld(P::GetNextWorld(world));
     }
     SaveProgress();
 }
@@ -154,7 +143,7 @@ std::optional<Progress> ProgressController::ReadProgressJson(std::string_view te
     if (!json.is_object()) return fail(error, "not a JSON object");
 
     auto version = json.find("version");
-    if (version == json.end() || readInt32(*version) != FILE_VERSION) {
+    if (version == json.end() || JsonInt32(*version) != FILE_VERSION) {
         return fail(error, "\"version\" is missing or not " + std::to_string(FILE_VERSION));
     }
 
@@ -169,7 +158,7 @@ std::optional<Progress> ProgressController::ReadProgressJson(std::string_view te
     }
 
     auto puzzle = json.find("selectedPuzzle");
-    std::optional<int32_t> selected = puzzle == json.end() ? std::nullopt : readInt32(*puzzle);
+    std::optional<int32_t> selected = puzzle == json.end() ? std::nullopt : JsonInt32(*puzzle);
     if (!selected) return fail(error, "\"selectedPuzzle\" is missing or not a whole number");
     if (*selected < 0 || *selected >= puzzles.GetPuzzleCount(progress.selectedWorld)) {
         return fail(error, "\"selectedPuzzle\" " + std::to_string(*selected) + " is outside " + progress.selectedWorld);
@@ -187,7 +176,7 @@ std::optional<Progress> ProgressController::ReadProgressJson(std::string_view te
         std::vector<int32_t> solved;
         solved.reserve(list.size());
         for (const auto& item : list) {
-            auto n = readInt32(item);
+            auto n = JsonInt32(item);
             if (!n || *n < 0 || *n >= count) return fail(error, "a solved puzzle of " + name + " is out of range");
             if (!solved.empty() && *n <= solved.back()) {
                 return fail(error, "the solved puzzles of " + name + " are not in ascending order, each once");

@@ -67,6 +67,8 @@ public:
                                                     std::string* error);
 
 private:
+    // SetSelectedWorld without the save, for callers that save once at their own end.
+    void selectWorld(std::string_view world);
     void LoadProgress();
     bool SaveProgress();
     // pattern is the English text with "{0}"... for the arguments; the player reads it in their own

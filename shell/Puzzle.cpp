@@ -2,9 +2,10 @@
 
 #include <nlohmann/json.hpp>
 
-#include <limits>
 #include <set>
 #include <utility>
+
+#include "platform/JsonInt.h"
 
 namespace lumkin {
 namespace {
@@ -19,16 +20,12 @@ bool readInt(const nlohmann::json& object, const char* name, int32_t& out, std::
         if (error) *error = std::string("member \"") + name + "\" is not an integer";
         return false;
     }
-    // An unsigned value above the signed 64-bit range would wrap to a negative one as int64_t.
-    const bool tooLarge =
-        it->is_number_unsigned() && it->get<uint64_t>() > uint64_t(std::numeric_limits<int32_t>::max());
-    const auto value = tooLarge ? int64_t(0) : it->get<int64_t>();
-    if (tooLarge || value < std::numeric_limits<int32_t>::min() ||
-        value > std::numeric_limits<int32_t>::max()) {
+    const auto value = JsonInt32(*it);
+    if (!value) {
         if (error) *error = std::string("member \"") + name + "\" is out of range";
         return false;
     }
-    out = static_cast<int32_t>(value);
+    out = *value;
     return true;
 }
 

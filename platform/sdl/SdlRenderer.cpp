@@ -6,9 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
 #include <iostream>
-#include <iterator>
 
 #include "platform/Ui.h"
 #include "platform/UiLayout.h"
@@ -131,11 +129,10 @@ std::string stretchedSvg(const std::string& text, int width, int height) {
 }
 
 SDL_Surface* rasteriseSvg(const std::filesystem::path& path, int width, int height) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return nullptr;
-    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    std::string stretched = stretchedSvg(text, width, height);
-    const std::string& source = stretched.empty() ? text : stretched;
+    const auto text = ReadWholeFile(path);
+    if (!text) return nullptr;
+    std::string stretched = stretchedSvg(*text, width, height);
+    const std::string& source = stretched.empty() ? *text : stretched;
     SDL_RWops* rw = SDL_RWFromConstMem(source.data(), int(source.size()));
     if (!rw) return nullptr;
     SDL_Surface* surface = IMG_LoadSizedSVG_RW(rw, width, height);

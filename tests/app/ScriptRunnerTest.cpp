@@ -5,32 +5,31 @@
 #include <sstream>
 
 #include "app/Game.h"
+#include "app/GameCommands.h"
 #include "app/ScriptRunner.h"
+#include "tests/TestSupport.h"
+#include "tests/app/GameTestSupport.h"
 
 namespace lumkin {
 namespace {
 
+using namespace lumkin::testing;
+
 class ScriptRunnerTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        dataDir = std::filesystem::temp_directory_path() / ("lumkin-runner-" + std::to_string(::getpid()));
-        std::filesystem::remove_all(dataDir);
-        GameOptions options;
-        options.headless = true;
-        options.dataDir = dataDir;
-        options.contentDir = LUMKIN_CONTENT_DIR;
-        options.seed = 1;
-        game = std::make_unique<Game>(options);
+        game = std::make_unique<Game>(ContentGameOptions(dataDir));
         runner = std::make_unique<ScriptRunner>(*game, out, err);
         game->Start();
     }
     void TearDown() override {
         runner.reset();
         game.reset();
-        std::filesystem::remove_all(dataDir);
     }
 
-    std::filesystem::path dataDir;
+    // Declared first, so that it goes only after the game.
+    TempDir data{"runner"};
+    const std::filesystem::path dataDir = data.path();
     std::unique_ptr<Game> game;
     std::ostringstream out, err;
     std::unique_ptr<ScriptRunner> runner;
@@ -44,6 +43,7 @@ TEST_F(ScriptRunnerTest, DumpPrintsFrameAndTime) {
 }
 
 TEST_F(ScriptRunnerTest, BadLinesStopBeforeAnythingRunsAndNameTheLine) {
+    AddGameCommands(*runner);
     struct Case {
         const char* script;
         const char* message;
@@ -54,10 +54,19 @@ TEST_F(ScriptRunnerTest, BadLinesStopBeforeAnythingRunsAndNameTheLine) {
                                            {"dump\nwait soon\n", "s:2: usage: wait S"},
                                            {"pointer down 10\n", "s:1: usage: pointer"},
                                            {"pointer press 1 2\n", "s:1: usage: pointer"},
+                                           {"touch tap 1 2\n", "s:1: usage: touch begin|move|end X Y"},
+                                           {"touch end 1 2 3\n", "s:1: usage: touch"},
                                            {"touch begin x 2\n", "s:1: X and Y must be numbers"},
                                            {"pointer down 1e30 2\n", "s:1: X and Y must be numbers from"},
                                            {"key home\n", "s:1: usage: key back"},
-                                           {"press \"Open quote\n", "s:1: unclosed quote"}}) {
+                                           {"press \"Open quote\n", "s:1: unclosed quote"},
+                                           {"frames 1\nline 0 0 1\n", "s:2: usage: line X1 Y1 X2 Y2"},
+                                           {"frames 1\nline 0 0 1 x\n", "s:2: X1 Y1 X2 Y2 must be numbers from -1000 to 1000"},
+                                           {"frames 1\nline 0 -1000.5 1 0\n", "s:2: X1 Y1 X2 Y2 must be numbers"},
+                                           {"frames 1\nline nan 0 1 0\n", "s:2: X1 Y1 X2 Y2 must be numbers"},
+                                           {"frames 1\ndrag 0 0 1 0 2\n", "s:2: usage: drag X1 Y1 X2 Y2"},
+                                           {"frames 1\ndrag 0 0 1 1e4\n", "s:2: grid points must be numbers; usage: drag"},
+                                           {"frames 1\ndrag inf 0 1 0\n", "s:2: grid points must be numbers"}}) {
         err.str("");
         out.str("");
         const auto frameBefore = game->services.time.FrameCount();
@@ -114,6 +123,23 @@ TEST_F(ScriptRunnerTest, PointerAndTouchStateHoldUntilChanged) {
     EXPECT_TRUE(input.touches.empty());
 }
 
+TEST(ScriptLineTest, NumbersAreReadFromTheirWordWithinTheLimit) {
+    const std::vector<std::string> words{"cmd", "1.5", "-1000", "1000", "1000.01", "two", "1e400"};
+    struct Case {
+        size_t first, count;
+        bool ok;
+    };
+    for (const auto& c : std::vector<Case>{{1, 3, true}, {2, 2, true}, {1, 4, false}, {5, 1, false},
+                                           {6, 1, false}, {6, 2, false}, {7, 0, true}}) {
+        EXPECT_EQ(ParseScriptNumbers(words, c.first, c.count, 1000), c.ok) << c.first << " " << c.count;
+    }
+    float out[3] = {};
+    ASSERT_TRUE(ParseScriptNumbers(words, 1, 3, 1000, out));
+    EXPECT_EQ(out[0], 1.5f);
+    EXPECT_EQ(out[1], -1000.0f);
+    EXPECT_EQ(out[2], 1000.0f);
+}
+
 TEST(ScriptLineTest, QuotedWordsKeepTheirSpaces) {
     std::vector<std::string> words;
     ASSERT_TRUE(SplitScriptLine("play \"The Bayou\" 3  # third", words));
@@ -122,8 +148,8 @@ TEST(ScriptLineTest, QuotedWordsKeepTheirSpaces) {
 }
 
 TEST(CommandLineTest, ThreeLineScriptPrintsADumpAndBadScriptsExitWithTwo) {
-    const auto dir = std::filesystem::temp_directory_path() / ("lumkin-cli-" + std::to_string(::getpid()));
-    std::filesystem::create_directories(dir);
+    const TempDir work{"cli"};
+    const auto& dir = work.path();
     const auto script = dir / "s.txt";
     std::ofstream(script) << "frames 2\nwait 0.1\ndump\n";
     const std::string base = std::string(LUMKIN_EXE) + " --headless --seed 1 --data-dir " + (dir / "data").string() +
@@ -141,7 +167,6 @@ TEST(CommandLineTest, ThreeLineScriptPrintsADumpAndBadScriptsExitWithTwo) {
     std::ofstream(script) << "frames 1\nnonsense\n";
     EXPECT_EQ(WEXITSTATUS(std::system((base + script.string() + " 2>/dev/null").c_str())), 2);
     EXPECT_EQ(WEXITSTATUS(std::system((std::string(LUMKIN_EXE) + " --help >/dev/null").c_str())), 0);
-    std::filesystem::remove_all(dir);
 }
 
 }  // namespace
@@ -152,9 +177,8 @@ namespace {
 
 // Analytics reach a file only when one is named, one JSON object a line.
 TEST(CommandLineTest, AnalyticsLogGetsOneJsonLineAnEventOnlyWhenAsked) {
-    const auto dir = std::filesystem::temp_directory_path() / ("lumkin-analytics-" + std::to_string(::getpid()));
-    std::filesystem::remove_all(dir);
-    std::filesystem::create_directories(dir);
+    const TempDir work{"analytics"};
+    const auto& dir = work.path();
     const auto script = dir / "s.txt";
     std::ofstream(script) << "play \"The Meadow\" 0\nframes 2\n";
     const auto log = dir / "events.jsonl";
@@ -174,7 +198,6 @@ TEST(CommandLineTest, AnalyticsLogGetsOneJsonLineAnEventOnlyWhenAsked) {
         ++lines;
     }
     EXPECT_GE(lines, 1) << "starting a puzzle sends an event";
-    std::filesystem::remove_all(dir);
 }
 
 }  // namespace

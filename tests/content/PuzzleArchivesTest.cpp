@@ -10,6 +10,7 @@
 #include "tools/lumkin-gen/lib/TutorialPuzzles.h"
 #include "tools/lumkin-gen/lib/Workers.h"
 #include "tools/lumkin-gen/lib/Worlds.h"
+#include "tests/content/ShippedArchives.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -23,17 +24,11 @@
 #include <vector>
 
 namespace lumkin::gen {
-
-// Test names and failures show the archive's file name.
-void PrintTo(const ArchivePlan& plan, std::ostream* os) { *os << plan.file; }
-
 namespace {
-
-std::string archivePath(const ArchivePlan& plan) { return std::string(LUMKIN_CONTENT_DIR) + "/Puzzles/" + plan.file; }
 
 std::string archiveBytes(const ArchivePlan& plan) {
     std::string error;
-    std::string bytes = ReadFileBytes(archivePath(plan), &error);
+    std::string bytes = ReadFileBytes(ShippedArchivePath(plan), &error);
     EXPECT_EQ(error, "");
     return bytes;
 }
@@ -213,13 +208,7 @@ TEST_P(ShippedArchive, IsInPlayOrderByScore) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Puzzles, ShippedArchive, testing::ValuesIn(ArchiveSpecs()),
-                         [](const testing::TestParamInfo<ArchivePlan>& param) {
-                             const std::string& file = param.param.file;
-                             std::string name = file.substr(0, file.size() - 4);
-                             std::replace(name.begin(), name.end(), '-', '_');
-                             return name;
-                         });
+INSTANTIATE_TEST_SUITE_P(Puzzles, ShippedArchive, testing::ValuesIn(ArchiveSpecs()), ArchiveTestName);
 
 // A world labelled harder than another must really be harder: its median score is higher.
 // (Each stored difficulty is checked against its puzzle's score above.)

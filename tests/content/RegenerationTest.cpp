@@ -7,22 +7,17 @@
 #include "tools/lumkin-gen/lib/TutorialPuzzles.h"
 #include "tools/lumkin-gen/lib/Workers.h"
 #include "tools/lumkin-gen/lib/Worlds.h"
+#include "tests/TestSupport.h"
+#include "tests/content/ShippedArchives.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <algorithm>
-#include <filesystem>
-#include <ostream>
 #include <string>
 
 namespace lumkin::gen {
-
-void PrintTo(const ArchivePlan& plan, std::ostream* os);
-
 namespace {
 
-class RegeneratedArchive : public testing::TestWithParam<ArchivePlan> {};
+class RegeneratedArchive : public ::testing::TestWithParam<ArchivePlan> {};
 
 TEST_P(RegeneratedArchive, HasTheShippedBytes) {
 #if defined(__SANITIZE_ADDRESS__)
@@ -39,24 +34,16 @@ TEST_P(RegeneratedArchive, HasTheShippedBytes) {
         puzzles = outcome.puzzles;
     }
     ASSERT_EQ(error, "");
-    const auto dir = std::filesystem::temp_directory_path() / ("lumkin-regen-" + std::to_string(::getpid()));
-    std::filesystem::create_directories(dir);
-    const std::string path = (dir / plan.file).string();
+    const lumkin::testing::TempDir dir{"regen"};
+    const std::string path = (dir.path() / plan.file).string();
     ASSERT_EQ(WritePuzzleArchive(path, puzzles), "");
     const std::string made = ReadFileBytes(path, &error);
-    std::filesystem::remove_all(dir);
-    const std::string shipped = ReadFileBytes(std::string(LUMKIN_CONTENT_DIR) + "/Puzzles/" + plan.file, &error);
+    const std::string shipped = ReadFileBytes(ShippedArchivePath(plan), &error);
     ASSERT_EQ(error, "");
     EXPECT_TRUE(made == shipped) << plan.file << " differs from what the generator makes now; regenerate it";
 }
 
-INSTANTIATE_TEST_SUITE_P(Puzzles, RegeneratedArchive, testing::ValuesIn(ArchiveSpecs()),
-                         [](const testing::TestParamInfo<ArchivePlan>& param) {
-                             const std::string& file = param.param.file;
-                             std::string name = file.substr(0, file.size() - 4);
-                             std::replace(name.begin(), name.end(), '-', '_');
-                             return name;
-                         });
+INSTANTIATE_TEST_SUITE_P(Puzzles, RegeneratedArchive, ::testing::ValuesIn(ArchiveSpecs()), ArchiveTestName);
 
 }  // namespace
 }  // namespace lumkin::gen

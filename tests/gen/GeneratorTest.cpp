@@ -6,11 +6,11 @@
 #include "tools/lumkin-gen/lib/Random.h"
 #include "tools/lumkin-gen/lib/SolutionMaker.h"
 #include "tools/lumkin-gen/lib/Workers.h"
+#include "tests/TestSupport.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdio>
-#include <filesystem>
 #include <set>
 #include <string>
 #include <vector>
@@ -176,10 +176,9 @@ TEST(SolutionMaker, MakesValidSpreadOutSolutionsDeterministically) {
 TEST(PuzzleArchive, WritesTheSameBytesAndReadsBackInOrder) {
     std::vector<Puzzle> puzzles;
     for (int i = 0; i < 12; ++i) puzzles.push_back({7, 10, {{1, 1, 1}, {1, 3 + i % 5, 1}}, 0.5 * i});
-    const auto dir = std::filesystem::temp_directory_path() / ("lumkin-gen-test-" + std::to_string(::getpid()));
-    std::filesystem::create_directories(dir);
-    const std::string first = (dir / "a.zip").string();
-    const std::string second = (dir / "b.zip").string();
+    const lumkin::testing::TempDir dir{"gen-test"};
+    const std::string first = (dir.path() / "a.zip").string();
+    const std::string second = (dir.path() / "b.zip").string();
     ASSERT_EQ(WritePuzzleArchive(first, puzzles), "");
     ASSERT_EQ(WritePuzzleArchive(second, puzzles), "");
     std::string error;
@@ -192,7 +191,6 @@ TEST(PuzzleArchive, WritesTheSameBytesAndReadsBackInOrder) {
 
     ReadArchiveEntries(bytes.substr(0, bytes.size() / 2), &error);
     EXPECT_NE(error, "");
-    std::filesystem::remove_all(dir);
 }
 
 TEST(Workers, ResultsComeBackByIndexWhateverTheWorkerCount) {

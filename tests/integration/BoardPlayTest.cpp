@@ -1,16 +1,15 @@
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <numeric>
 #include <sstream>
 #include <string>
-#include <sys/wait.h>
 #include <vector>
 
 #include "shell/PuzzleArchive.h"
 #include "shell/PuzzleCollectionController.h"
 #include "solver/Solver.h"
 #include "solver/SolverInput.h"
+#include "tests/integration/HeadlessRun.h"
 #include "tests/shell/ShellTestSupport.h"
 
 namespace lumkin {
@@ -21,18 +20,10 @@ namespace fs = std::filesystem;
 
 // Every line of JSON the headless game printed, after running the script over the data folder.
 std::vector<nlohmann::json> runHeadless(const fs::path& work, const std::string& script, int* status) {
-    WriteBytes(work / "script.txt", script);
-    const std::string command = std::string(LUMKIN_EXE) + " --headless --seed 1 --script '" +
-                                (work / "script.txt").string() + "' --data-dir '" + (work / "data").string() +
-                                "' >'" + (work / "out.txt").string() + "' 2>'" + (work / "err.txt").string() + "'";
-    const int raw = std::system(command.c_str());
-    *status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    std::vector<nlohmann::json> dumps;
-    std::istringstream out(ReadBytes(work / "out.txt"));
-    for (std::string line; std::getline(out, line);) {
-        if (!line.empty()) dumps.push_back(nlohmann::json::parse(line));
-    }
-    EXPECT_EQ(*status, 0) << ReadBytes(work / "err.txt");
+    const GameRun run = RunHeadlessGame(work, script, "--seed 1");
+    *status = run.status;
+    const auto dumps = JsonLines(run.out);
+    EXPECT_EQ(*status, 0) << run.err;
     return dumps;
 }
 
@@ -106,14 +97,7 @@ TEST(BoardPlay, LineWithoutAPuzzleInPlayStopsTheScript) {
     const fs::path archivePath = fs::path(LUMKIN_CONTENT_DIR) / "Puzzles/small-easy.zip";
     if (!fs::exists(archivePath)) GTEST_SKIP() << "the puzzle archives are not built yet";
     TempDir work{"board-refuse"};
-    int status = 0;
-    WriteBytes(work.path() / "script.txt", "line 0 0 1 0\n");
-    const std::string noPuzzle = std::string(LUMKIN_EXE) + " --headless --script '" +
-                                 (work.path() / "script.txt").string() + "' --data-dir '" +
-                                 (work.path() / "data").string() + "' >/dev/null 2>&1";
-    const int raw = std::system(noPuzzle.c_str());
-    status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    EXPECT_EQ(status, 2);
+    EXPECT_EQ(RunHeadlessGame(work.path(), "line 0 0 1 0\n").status, 2);
 }
 
 // Arguments the command takes as int or float stop the script with a message naming the line when
@@ -130,15 +114,9 @@ TEST(BoardPlay, ArgumentsOutOfRangeStopTheScriptNamingTheLine) {
                                            {"play \"The Meadow\" 1000\n", ":1: "},
                                            {"play \"The Meadow\" 0\nframes 2\nline 1e300 0 1 0\n", ":3: "}}) {
         TempDir work{"board-range"};
-        WriteBytes(work.path() / "script.txt", c.script);
-        const std::string command = std::string(LUMKIN_EXE) + " --headless --script '" +
-                                    (work.path() / "script.txt").string() + "' --data-dir '" +
-                                    (work.path() / "data").string() + "' >/dev/null 2>'" +
-                                    (work.path() / "err.txt").string() + "'";
-        const int raw = std::system(command.c_str());
-        EXPECT_EQ(WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, 2) << c.script;
-        EXPECT_NE(ReadBytes(work.path() / "err.txt").find(c.line), std::string::npos)
-            << c.script << ReadBytes(work.path() / "err.txt");
+        const GameRun run = RunHeadlessGame(work.path(), c.script);
+        EXPECT_EQ(run.status, 2) << c.script;
+        EXPECT_NE(run.err.find(c.line), std::string::npos) << c.script << run.err;
     }
 }
 

@@ -9,6 +9,7 @@
 
 #include "shell/PuzzleArchive.h"
 #include "shell/PuzzleCollectionController.h"
+#include "tests/integration/HeadlessRun.h"
 #include "tests/shell/ShellTestSupport.h"
 
 namespace lumkin {
@@ -20,15 +21,6 @@ namespace fs = std::filesystem;
 int runCommand(const std::string& command) {
     const int raw = std::system(command.c_str());
     return WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-}
-
-std::vector<nlohmann::json> jsonLines(const std::string& text) {
-    std::vector<nlohmann::json> out;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);) {
-        if (!line.empty()) out.push_back(nlohmann::json::parse(line));
-    }
-    return out;
 }
 
 struct PlayCase {
@@ -72,14 +64,10 @@ TEST_P(DragPlay, ShippedPuzzleIsSolvedByDragsAlone) {
         }
     }
     script << "frames 2\ndump\npress \"Level Complete OK\"\nframes 2\ndump\nwait 3\ndump\n";
-    WriteBytes(work.path() / "script.txt", script.str());
-
-    const std::string command = std::string(LUMKIN_EXE) + " --headless --seed 3 --size " + std::to_string(c.width) +
-                                "x" + std::to_string(c.height) + " --script '" + (work.path() / "script.txt").string() +
-                                "' --data-dir '" + (work.path() / "data").string() + "' >'" +
-                                (work.path() / "out.txt").string() + "' 2>'" + (work.path() / "err.txt").string() + "'";
-    ASSERT_EQ(runCommand(command), 0) << ReadBytes(work.path() / "err.txt");
-    const auto dumps = jsonLines(ReadBytes(work.path() / "out.txt"));
+    const GameRun run = RunHeadlessGame(
+        work.path(), script.str(), "--seed 3 --size " + std::to_string(c.width) + "x" + std::to_string(c.height));
+    ASSERT_EQ(run.status, 0) << run.err;
+    const auto dumps = JsonLines(run.out);
     ASSERT_EQ(dumps.size(), 4u);
 
     // Traced in: every number shows its digit, its twenty lumkins gone quiet.
@@ -112,13 +100,9 @@ TEST(DragCommand, BadArgumentsStopTheScript) {
     if (!fs::exists(fs::path(LUMKIN_CONTENT_DIR) / "Puzzles/small-easy.zip")) GTEST_SKIP() << "no archives yet";
     for (const char* line : {"drag 0 0 1", "drag 0 0 one 0", "drag 0 0 1 0 2"}) {
         TempDir work{"drag-bad"};
-        WriteBytes(work.path() / "script.txt", std::string("frames 1\n") + line + "\n");
-        const int status = runCommand(std::string(LUMKIN_EXE) + " --headless --script '" +
-                                      (work.path() / "script.txt").string() + "' --data-dir '" +
-                                      (work.path() / "data").string() + "' >/dev/null 2>'" +
-                                      (work.path() / "err.txt").string() + "'");
-        EXPECT_EQ(status, 2) << line;
-        EXPECT_NE(ReadBytes(work.path() / "err.txt").find(":2: "), std::string::npos) << line;
+        const GameRun run = RunHeadlessGame(work.path(), std::string("frames 1\n") + line + "\n");
+        EXPECT_EQ(run.status, 2) << line;
+        EXPECT_NE(run.err.find(":2: "), std::string::npos) << line;
     }
 }
 

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <chrono>
 #include <iostream>
+#include <optional>
 #include <random>
 #include <thread>
 #include <string>
@@ -14,6 +15,7 @@
 #include "shell/MediationController.h"
 #include "shell/ProgressController.h"
 #include "shell/PuzzleCollectionController.h"
+#include "tests/integration/HeadlessRun.h"
 #include "tests/shell/ShellTestSupport.h"
 
 namespace lumkin {
@@ -22,28 +24,14 @@ namespace {
 using namespace lumkin::testing;
 namespace fs = std::filesystem;
 
-struct RunResult {
-    int status = -1;
-    std::string out;
-    std::string err;
-};
-
 // Runs the headless game on a script; contentDir empty means the build's own content folder.
-RunResult runGame(const fs::path& work, const std::string& script, const fs::path& contentDir = {}) {
-    WriteBytes(work / "script.txt", script);
-    std::string command = std::string(LUMKIN_EXE) + " --headless --seed 1 --script '" +
-                          (work / "script.txt").string() + "' --data-dir '" + (work / "data").string() + "'";
-    if (!contentDir.empty()) command += " --content-dir '" + contentDir.string() + "'";
-    command += " >'" + (work / "out.txt").string() + "' 2>'" + (work / "err.txt").string() + "'";
-    RunResult result;
-    const int raw = std::system(command.c_str());
-    result.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    result.out = ReadBytes(work / "out.txt");
-    result.err = ReadBytes(work / "err.txt");
-    return result;
+GameRun runGame(const fs::path& work, const std::string& script, const fs::path& contentDir = {}) {
+    std::string args = "--seed 1";
+    if (!contentDir.empty()) args += " --content-dir '" + contentDir.string() + "'";
+    return RunHeadlessGame(work, script, args);
 }
 
-nlohmann::json lastDump(const RunResult& r) {
+nlohmann::json lastDump(const GameRun& r) {
     const auto end = r.out.find_last_not_of('\n');
     const auto begin = r.out.rfind('\n', end);
     return nlohmann::json::parse(r.out.substr(begin == std::string::npos ? 0 : begin + 1), nullptr, false);
@@ -110,6 +98,37 @@ TEST(ShellStartup, DamagedProgressIsSetAsideAndTheGameStartsAfresh) {
     EXPECT_EQ(lastDump(r)["progress"]["selectedWorld"], "The Meadow");
     EXPECT_EQ(ReadBytes(work.path() / "data/progress.damaged"), "{\"version\":1,\"selectedWorld\":\"The Bay");
     EXPECT_FALSE(fs::exists(work.path() / "data/progress"));
+}
+
+// The damaged-settings notice, raised before the scene exists, reaches the player in their language as
+// the progress notices do.
+TEST(ShellStartup, DamagedSettingsAreToldInThePlayersLanguage) {
+    TempDir work{"startup"};
+    const auto content = work.path() / "content";
+    WriteFixtureArchives(content);
+    for (const char* language : {"en.json", "de.json"}) {
+        WriteBytes(content / "Strings" / language,
+                   ReadBytes(fs::path(LUMKIN_SOURCE_DIR) / "content/strings" / language));
+    }
+    WriteBytes(work.path() / "data/preferences.json", "{\"music\":");
+    // The game asks the system for the player's languages, which it takes from these.
+    struct ScopedEnv {
+        std::string name;
+        std::optional<std::string> before;
+        ScopedEnv(const char* n, const char* value) : name(n) {
+            if (const char* old = std::getenv(n)) before = old;
+            setenv(n, value, 1);
+        }
+        ~ScopedEnv() { before ? setenv(name.c_str(), before->c_str(), 1) : unsetenv(name.c_str()); }
+    } lang{"LANG", "de_DE.UTF-8"}, language{"LANGUAGE", "de"};
+    const auto r = runGame(work.path(), "frames 2\ndump\n", content);
+    ASSERT_EQ(r.status, 0) << r.err;
+    const auto alert = lastDump(r)["dialog"]["alert"];
+    EXPECT_EQ(alert["shown"], true) << r.out;
+    EXPECT_EQ(alert["text"],
+              "Deine Einstellungen konnten nicht gelesen werden und wurden zurückgesetzt. Die beschädigte Datei "
+              "wurde als preferences.json.damaged aufbewahrt.");
+    EXPECT_EQ(ReadBytes(work.path() / "data/preferences.json.damaged"), "{\"music\":");
 }
 
 // The game, killed with SIGKILL at random moments while it saves as fast as it can, always leaves a

@@ -7,26 +7,16 @@
 #include <vector>
 
 #include "platform/Services.h"
+#include "tests/TestSupport.h"
 
 namespace lumkin {
 namespace {
 
-class TempDir {
-public:
-    TempDir() {
-        path = std::filesystem::temp_directory_path() /
-               ("lumkin-test-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
-        std::filesystem::remove_all(path);
-        std::filesystem::create_directories(path);
-    }
-    ~TempDir() { std::filesystem::remove_all(path); }
-    std::filesystem::path path;
-    static inline int counter = 0;
-};
+using lumkin::testing::TempDir;
 
 TEST(PreferencesTest, ValuesSurviveAFlushAndAReload) {
-    TempDir dir;
-    const auto file = dir.path / "preferences.json";
+    TempDir dir{"services"};
+    const auto file = dir.path() / "preferences.json";
     {
         Preferences prefs;
         EXPECT_FALSE(prefs.Load(file).has_value());
@@ -44,20 +34,20 @@ TEST(PreferencesTest, ValuesSurviveAFlushAndAReload) {
 
 TEST(PreferencesTest, DamagedFileIsSetAsideAndDefaultsAreUsed) {
     for (const std::string damaged : {"{not json", "[1,2]", "{\"CustomAmbientSound\":\"yes\"}"}) {
-        TempDir dir;
-        const auto file = dir.path / "preferences.json";
+        TempDir dir{"services"};
+        const auto file = dir.path() / "preferences.json";
         std::ofstream(file) << damaged;
         Preferences prefs;
         auto notice = prefs.Load(file);
         ASSERT_TRUE(notice.has_value()) << damaged;
         EXPECT_EQ(prefs.GetInt("CustomAmbientSound", 0), 0);
         EXPECT_FALSE(std::filesystem::exists(file));
-        EXPECT_EQ(ReadWholeFile(dir.path / "preferences.json.damaged"), damaged);
+        EXPECT_EQ(ReadWholeFile(dir.path() / "preferences.json.damaged"), damaged);
         // The next save writes a fresh file and keeps the damaged one for the player.
         prefs.SetInt("CustomAmbientSound", 1);
         ASSERT_TRUE(prefs.Flush());
         EXPECT_TRUE(std::filesystem::exists(file));
-        EXPECT_TRUE(std::filesystem::exists(dir.path / "preferences.json.damaged"));
+        EXPECT_TRUE(std::filesystem::exists(dir.path() / "preferences.json.damaged"));
     }
 }
 
@@ -65,10 +55,10 @@ TEST(PreferencesTest, DamagedFileIsSetAsideAndDefaultsAreUsed) {
 // data folder does the same) is the player's only copy: the notice must not claim it was kept, and
 // saving must not overwrite it.
 TEST(PreferencesTest, DamagedFileThatCannotBeSetAsideIsNeverOverwritten) {
-    TempDir dir;
-    const auto file = dir.path / "preferences.json";
+    TempDir dir{"services"};
+    const auto file = dir.path() / "preferences.json";
     std::ofstream(file) << "{\"CustomAmbientSound\": 1, oops";
-    std::filesystem::create_directories(dir.path / "preferences.json.damaged" / "taken");
+    std::filesystem::create_directories(dir.path() / "preferences.json.damaged" / "taken");
     Preferences prefs;
     const auto notice = prefs.Load(file);
     ASSERT_TRUE(notice.has_value());
@@ -81,8 +71,8 @@ TEST(PreferencesTest, DamagedFileThatCannotBeSetAsideIsNeverOverwritten) {
 }
 
 TEST(PreferencesTest, HandEditedNumbersOutsideTheTypeReadAsTheNearestValue) {
-    TempDir dir;
-    const auto file = dir.path / "preferences.json";
+    TempDir dir{"services"};
+    const auto file = dir.path() / "preferences.json";
     std::ofstream(file) << R"({"big": 1e10, "small": -1e10, "wide": 5000000000, "huge": 18446744073709551615,
                               "half": 2.7, "far": 1e300, "near": -1e300})";
     Preferences prefs;
@@ -97,8 +87,8 @@ TEST(PreferencesTest, HandEditedNumbersOutsideTheTypeReadAsTheNearestValue) {
 }
 
 TEST(PreferencesTest, FailedWriteKeepsChangesPending) {
-    TempDir dir;
-    const auto blocked = dir.path / "blocked";
+    TempDir dir{"services"};
+    const auto blocked = dir.path() / "blocked";
     std::filesystem::create_directories(blocked);
     Preferences prefs;
     prefs.Load(blocked / "preferences.json");
@@ -112,26 +102,26 @@ TEST(PreferencesTest, FailedWriteKeepsChangesPending) {
 }
 
 TEST(FilesTest, AtomicWriteReplacesTheWholeFileAndLeavesNoTemporary) {
-    TempDir dir;
-    const auto file = dir.path / "progress";
+    TempDir dir{"services"};
+    const auto file = dir.path() / "progress";
     ASSERT_TRUE(WriteFileAtomically(file, "first version, long", nullptr));
     ASSERT_TRUE(WriteFileAtomically(file, "second", nullptr));
     EXPECT_EQ(ReadWholeFile(file), "second");
     int entries = 0;
-    for ([[maybe_unused]] const auto& e : std::filesystem::directory_iterator(dir.path)) ++entries;
+    for ([[maybe_unused]] const auto& e : std::filesystem::directory_iterator(dir.path())) ++entries;
     EXPECT_EQ(entries, 1);
 }
 
 TEST(ResourcesTest, NamesCannotLeaveTheContentFolder) {
-    TempDir dir;
-    std::filesystem::create_directories(dir.path / "content" / "Puzzles");
-    std::ofstream(dir.path / "content" / "Puzzles" / "a.zip") << "zip";
-    std::ofstream(dir.path / "secret") << "secret";
+    TempDir dir{"services"};
+    std::filesystem::create_directories(dir.path() / "content" / "Puzzles");
+    std::ofstream(dir.path() / "content" / "Puzzles" / "a.zip") << "zip";
+    std::ofstream(dir.path() / "secret") << "secret";
     Resources resources;
-    resources.contentDir = dir.path / "content";
+    resources.contentDir = dir.path() / "content";
     EXPECT_EQ(resources.Read("Puzzles/a.zip"), "zip");
     EXPECT_FALSE(resources.Read("../secret").has_value());
-    EXPECT_FALSE(resources.Read((dir.path / "secret").string()).has_value());
+    EXPECT_FALSE(resources.Read((dir.path() / "secret").string()).has_value());
 }
 
 TEST(ApplicationTest, OnlyHttpAndHttpsLinksOpen) {
@@ -163,14 +153,14 @@ TEST(LocalizationTest, FormatReplacesNumberedArguments) {
 // A text missing from the player's table shows in English, one missing everywhere shows its key, and a
 // table that cannot be read leaves the game in English.
 TEST(LocalizationTest, MissingTextsFallBackToEnglishThenToTheKey) {
-    TempDir dir;
-    std::filesystem::create_directories(dir.path / "Strings");
-    auto write = [&](const char* name, const char* text) { std::ofstream(dir.path / "Strings" / name) << text; };
+    TempDir dir{"services"};
+    std::filesystem::create_directories(dir.path() / "Strings");
+    auto write = [&](const char* name, const char* text) { std::ofstream(dir.path() / "Strings" / name) << text; };
     write("en.json", R"({"Dialogs": {"Yes": "Yes", "No": "No", "OK": "OK"}})");
     write("de.json", R"({"Dialogs": {"Yes": "Ja", "No": 7}})");
     write("fr.json", R"(["not", "a", "table"])");
     Resources resources;
-    resources.contentDir = dir.path;
+    resources.contentDir = dir.path();
     struct Case {
         std::vector<std::string> languages;
         const char* language;
@@ -213,27 +203,27 @@ namespace lumkin {
 namespace {
 
 TEST(FilesTest, SettingAsideTwiceKeepsBothDamagedCopies) {
-    TempDir dir;
-    const auto file = dir.path / "progress";
+    TempDir dir{"services"};
+    const auto file = dir.path() / "progress";
     std::ofstream(file) << "first";
     ASSERT_TRUE(SetFileAside(file));
     std::ofstream(file) << "second";
     ASSERT_TRUE(SetFileAside(file));
     EXPECT_FALSE(std::filesystem::exists(file));
-    EXPECT_EQ(ReadWholeFile(dir.path / "progress.damaged"), "second");
-    EXPECT_EQ(ReadWholeFile(dir.path / "progress.damaged.1"), "first");
+    EXPECT_EQ(ReadWholeFile(dir.path() / "progress.damaged"), "second");
+    EXPECT_EQ(ReadWholeFile(dir.path() / "progress.damaged.1"), "first");
 }
 
 TEST(FilesTest, SettingAsideWithEveryNumberedNameTakenRefusesAndKeepsAllCopies) {
-    TempDir dir;
-    const auto file = dir.path / "progress";
-    std::ofstream(dir.path / "progress.damaged") << "newest copy";
-    for (int n = 1; n < 1000; ++n) std::ofstream(dir.path / ("progress.damaged." + std::to_string(n))) << n;
+    TempDir dir{"services"};
+    const auto file = dir.path() / "progress";
+    std::ofstream(dir.path() / "progress.damaged") << "newest copy";
+    for (int n = 1; n < 1000; ++n) std::ofstream(dir.path() / ("progress.damaged." + std::to_string(n))) << n;
     std::ofstream(file) << "current";
     EXPECT_FALSE(SetFileAside(file));
     EXPECT_EQ(ReadWholeFile(file), "current");
-    EXPECT_EQ(ReadWholeFile(dir.path / "progress.damaged"), "newest copy");
-    EXPECT_EQ(ReadWholeFile(dir.path / "progress.damaged.999"), "999");
+    EXPECT_EQ(ReadWholeFile(dir.path() / "progress.damaged"), "newest copy");
+    EXPECT_EQ(ReadWholeFile(dir.path() / "progress.damaged.999"), "999");
 }
 
 }  // namespace

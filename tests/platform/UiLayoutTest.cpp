@@ -267,6 +267,30 @@ TEST_F(UiFixture, PointerHandlersGetPressDragReleaseAndClick) {
     EXPECT_EQ(handler.events, (std::vector<std::string>{"down 270", "up 270", "click 270"}));
 }
 
+TEST_F(UiFixture, TheCanvasObjectIsHitLikeItsWidgetsAndItsGroupRulesThemAll) {
+    auto& below = scene.Create("BelowCanvas");
+    below.Add<Canvas>().sortingOrder = -1;
+    auto& under = box("Under", &below, {0, 0}, {1080, 1920});
+    auto& button = box("Button", nullptr, {0, 0}, {200, 100});
+    const Vec2 centre = screen(540, 960), corner = screen(10, 10);
+    EXPECT_EQ(UiHitTest(scene, services.camera, corner), &under);
+
+    // A target on the canvas's own object covers the whole screen, below its widgets.
+    canvasObject->Add<UiImage>();
+    EXPECT_EQ(UiHitTest(scene, services.camera, corner), canvasObject);
+    EXPECT_EQ(UiHitTest(scene, services.camera, centre), &button);
+
+    // A group there that lets input through, or hides everything, passes the hit to the canvas below.
+    auto& group = canvasObject->Add<UiGroup>();
+    group.blocksRaycasts = false;
+    EXPECT_EQ(UiHitTest(scene, services.camera, centre), &under);
+    group.blocksRaycasts = true;
+    group.alpha = 0;
+    EXPECT_EQ(UiHitTest(scene, services.camera, centre), &under);
+    group.alpha = 0.5f;
+    EXPECT_EQ(UiHitTest(scene, services.camera, centre), &button);
+}
+
 TEST_F(UiFixture, MasksClipHitsToTheirRectangle) {
     auto& view = box("View", nullptr, {0, 0}, {400, 400});
     view.Add<UiMask>();

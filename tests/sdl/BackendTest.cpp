@@ -10,7 +10,6 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
-#include <unistd.h>
 
 #include "app/Game.h"
 #include "app/ScriptRunner.h"
@@ -20,6 +19,8 @@
 #include "platform/sdl/SdlAudio.h"
 #include "platform/sdl/SdlInput.h"
 #include "platform/sdl/SdlRenderer.h"
+#include "tests/TestSupport.h"
+#include "tests/app/GameTestSupport.h"
 
 namespace lumkin {
 namespace {
@@ -152,15 +153,9 @@ TEST(HeadlessShot, WritesAPictureOfTheGivenSize) {
 
 // The game's frame routes the runner's pointer to buttons and samples trails, with the real content.
 TEST(HeadlessGame, PointerClicksReachButtonsAndTrailsFollowTheirObjects) {
-    const fs::path dataDir = fs::temp_directory_path() / ("lumkin-sdl-game-" + std::to_string(::getpid()));
-    fs::remove_all(dataDir);
-    GameOptions options;
-    options.headless = true;
-    options.dataDir = dataDir;
-    options.contentDir = LUMKIN_CONTENT_DIR;
-    options.seed = 1;
+    const testing::TempDir data{"sdl-game"};
     {
-        Game game(options);
+        Game game(testing::ContentGameOptions(data.path()));
         std::ostringstream out, err;
         ScriptRunner runner(game, out, err);
         auto& canvas = game.scene->Create("TestCanvas");
@@ -192,7 +187,6 @@ TEST(HeadlessGame, PointerClicksReachButtonsAndTrailsFollowTheirObjects) {
         }
         EXPECT_EQ(mover.Get<TrailView>()->Samples().size(), 5u);
     }
-    fs::remove_all(dataDir);
 }
 
 

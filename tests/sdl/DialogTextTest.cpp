@@ -4,19 +4,17 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <sstream>
-#include <unistd.h>
 
 #include "app/Game.h"
 #include "app/ScriptRunner.h"
 #include "platform/UiLayout.h"
 #include "platform/sdl/SdlRenderer.h"
+#include "tests/TestSupport.h"
+#include "tests/app/GameTestSupport.h"
 
 namespace lumkin {
 namespace {
-
-namespace fs = std::filesystem;
 
 struct Box {
     int left = 1 << 30, top = 1 << 30, right = -1, bottom = -1;
@@ -53,13 +51,8 @@ class AlertText : public ::testing::TestWithParam<AlertCase> {};
 
 TEST_P(AlertText, StaysInsideItsRectangle) {
     const AlertCase c = GetParam();
-    const fs::path dataDir = fs::temp_directory_path() / ("lumkin-alert-text-" + std::to_string(::getpid()));
-    fs::remove_all(dataDir);
-    GameOptions options;
-    options.headless = true;
-    options.dataDir = dataDir;
-    options.contentDir = LUMKIN_CONTENT_DIR;
-    options.seed = 1;
+    const testing::TempDir data{"alert-text"};
+    GameOptions options = testing::ContentGameOptions(data.path());
     options.width = c.width;
     options.height = c.height;
     {
@@ -95,7 +88,6 @@ TEST_P(AlertText, StaysInsideItsRectangle) {
             EXPECT_GT(text.bottom - text.top, int(48.0f * placed.canvasScale * 0.5f));
         }
     }
-    fs::remove_all(dataDir);
 }
 
 const std::string kLongPath =

@@ -1,40 +1,36 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <unistd.h>
 
 #include "app/Game.h"
 #include "board/PuzzleController.h"
 #include "shell/ProgressController.h"
+#include "tests/TestSupport.h"
+#include "tests/app/GameTestSupport.h"
 
 namespace lumkin {
 namespace {
+
+using namespace lumkin::testing;
 
 // The windowed game without a window: the same scene as ./play builds.
 class QuickContinueTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        dataDir = std::filesystem::temp_directory_path() / ("lumkin-continue-" + std::to_string(::getpid()));
-        std::filesystem::remove_all(dataDir);
-        GameOptions options;
+        GameOptions options = ContentGameOptions(data.path());
         options.headless = false;
-        options.dataDir = dataDir;
-        options.contentDir = LUMKIN_CONTENT_DIR;
-        options.seed = 1;
         game = std::make_unique<Game>(options);
         game->Start();
         board = game->scene->FindController<PuzzleController>("Puzzle");
         ASSERT_NE(board, nullptr);
     }
-    void TearDown() override {
-        game.reset();
-        std::filesystem::remove_all(dataDir);
-    }
+    void TearDown() override { game.reset(); }
     void run(float seconds) {
         for (int i = 0; i < int(seconds * 60.0f + 0.5f); ++i) game->Step(1.0f / 60.0f);
     }
 
-    std::filesystem::path dataDir;
+    // Declared first, so that it goes only after the game.
+    TempDir data{"continue"};
     std::unique_ptr<Game> game;
     PuzzleController* board = nullptr;
 };
@@ -54,16 +50,13 @@ TEST_F(QuickContinueTest, SelectedPuzzleStartsAfterAMomentAndAgainAfterAClose) {
 }
 
 TEST(QuickContinueHeadlessTest, ScriptsChooseTheirOwnPuzzles) {
-    const auto dataDir = std::filesystem::temp_directory_path() / ("lumkin-continue-h-" + std::to_string(::getpid()));
-    GameOptions options;
-    options.headless = true;
-    options.dataDir = dataDir;
-    options.contentDir = LUMKIN_CONTENT_DIR;
+    const TempDir data{"continue-h"};
+    GameOptions options = ContentGameOptions(data.path());
+    options.seed.reset();  // unseeded, as a player's run
     Game game(options);
     game.Start();
     for (int i = 0; i < 300; ++i) game.Step(1.0f / 60.0f);
     EXPECT_TRUE(game.scene->FindController<PuzzleController>("Puzzle")->Solved());
-    std::filesystem::remove_all(dataDir);
 }
 
 }  // namespace

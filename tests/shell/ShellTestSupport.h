@@ -6,15 +6,14 @@
 
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <map>
 #include <stdexcept>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 #include "shell/Puzzle.h"
 #include "shell/PuzzleCollectionController.h"
+#include "tests/TestSupport.h"
 
 namespace lumkin::testing {
 
@@ -86,45 +85,12 @@ inline const std::map<std::string, int, std::less<>>& FixtureCounts() {
     return counts;
 }
 
-inline void WriteBytes(const std::filesystem::path& path, const std::string& bytes) {
-    std::filesystem::create_directories(path.parent_path());
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out << bytes;
-}
-
 // The seven archives under dir/Puzzles, as a content folder.
 inline void WriteFixtureArchives(const std::filesystem::path& dir) {
     for (const auto world : PuzzleCollectionController::WORLDS) {
         WriteBytes(dir / std::string(PuzzleCollectionController::ArchiveOf(world)),
                    FixtureArchive(FixtureCounts().at(std::string(world))));
     }
-}
-
-// A fresh folder under the system's temporary folder, removed when the object goes.
-class TempDir {
-public:
-    explicit TempDir(const std::string& tag) {
-        static int serial = 0;
-        _path = std::filesystem::temp_directory_path() /
-                ("lumkin-" + tag + "-" + std::to_string(::getpid()) + "-" + std::to_string(++serial));
-        std::filesystem::remove_all(_path);
-        std::filesystem::create_directories(_path);
-    }
-    ~TempDir() {
-        std::error_code ec;
-        std::filesystem::remove_all(_path, ec);
-    }
-    TempDir(const TempDir&) = delete;
-    TempDir& operator=(const TempDir&) = delete;
-    const std::filesystem::path& path() const { return _path; }
-
-private:
-    std::filesystem::path _path;
-};
-
-inline std::string ReadBytes(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
 }  // namespace lumkin::testing

@@ -1,0 +1,29 @@
+#pragma once
+// Whole numbers read from JSON files the player or the build may have edited by hand.
+
+#include <nlohmann/json.hpp>
+
+#include <cstdint>
+#include <limits>
+#include <optional>
+
+namespace lumkin {
+
+// A JSON integer that fits a signed 32-bit field; nothing for any other value, a float or a text
+// included. An unsigned value above the signed 64-bit range is checked as unsigned, so it never wraps
+// round to a negative one.
+inline std::optional<int32_t> JsonInt32(const nlohmann::json& value) {
+    if (value.is_number_unsigned()) {
+        const auto v = value.get<uint64_t>();
+        if (v > uint64_t(std::numeric_limits<int32_t>::max())) return std::nullopt;
+        return static_cast<int32_t>(v);
+    }
+    if (value.is_number_integer()) {
+        const auto v = value.get<int64_t>();
+        if (v < std::numeric_limits<int32_t>::min() || v > std::numeric_limits<int32_t>::max()) return std::nullopt;
+        return static_cast<int32_t>(v);
+    }
+    return std::nullopt;
+}
+
+}  // namespace lumkin
