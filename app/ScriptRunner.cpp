@@ -149,7 +149,7 @@ void ScriptRunner::addBuiltins() {
                                }
                                return std::string();
                            }});
-    AddCommand("touch", {[](const auto& w) { return checkPhaseXY(w, {"begin", "move", "end"}, "touch begin|move|end X Y"); },
+    AddCommand("touch", {[](const auto& w) { return checkPhaseXY(w, {"begin", "move", "end", "cancel"}, "touch begin|move|end|cancel X Y"); },
                          [this](const auto& w) {
                              auto& touches = _game.services.input.touches;
                              const Vec2 p = readXY(w);
@@ -163,6 +163,9 @@ void ScriptRunner::addBuiltins() {
                                  // A move in the same frame as the touch-down keeps it a began.
                                  if (w[1] == "end") {
                                      touches[0].phase = TouchPhase::Ended;
+                                 } else if (w[1] == "cancel") {
+                                     // As when the window loses focus: the system takes the finger away.
+                                     touches[0].phase = TouchPhase::Cancelled;
                                  } else if (touches[0].phase != TouchPhase::Began) {
                                      touches[0].phase = TouchPhase::Moved;
                                  }

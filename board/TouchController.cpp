@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 
 #include "board/NumberController.h"
 #include "board/PuzzleController.h"
@@ -56,48 +57,73 @@ void TouchController::Update() {
     if (_isDragging && _startNumberLife.expired()) cancelDrag();
     if (_isDragging) followStartNumber();
 
-    Vec2 screen;
-    const Event event = readEvent(screen);
-    if (event == Event::None) return;
-    LastInputTime = float(Svc().time.UnscaledTime());
-    switch (event) {
-        case Event::Began:
-            began(screen);
-            break;
-        case Event::Moved:
-            if (_isDragging) moved(screen);
-            break;
-        case Event::Ended:
-            ended();
-            break;
-        case Event::None:
-            break;
-    }
+    // The drag in progress hears its own device first, so that a release and another device's
+    // touch-down in one frame end the one drag and then start the next.
+    bool seen = _isDragging && followGesture();
+    if (!_isDragging) seen = startGesture() || seen;
+    if (seen) LastInputTime = float(Svc().time.UnscaledTime());
 }
 
-TouchController::Event TouchController::readEvent(Vec2& screen) const {
+bool TouchController::followGesture() {
+    const auto& input = Svc().input;
+    const auto& touches = input.touches;
+    const bool newTouch = touches.size() == 1 && touches.front().phase == TouchPhase::Began;
+    if (_device == Device::Pointer && !input.pointerHeld) {
+        // The button's state, not its release edge: a release missed while input was frozen still
+        // ends the drag, and a release in the frame a finger goes down ends it before the finger's.
+        ended();
+        return true;
+    }
+    if (newTouch) {
+        // A new touch-down replaces the drag: with a lift that was never seen, or a finger put down
+        // during a mouse drag, the old drag was not released and lays nothing.
+        cancelDrag();
+        return false;
+    }
+    if (_device == Device::Pointer) {
+        moved(input.pointerPosition);
+        return true;
+    }
+    const auto own = std::find_if(touches.begin(), touches.end(), [this](const Touch& t) { return t.id == _touchId; });
+    if (own != touches.end() && own->phase == TouchPhase::Cancelled) {
+        // The system took the finger away (the window lost focus): that completes no drag.
+        cancelDrag();
+        return true;
+    }
+    if (touches.size() != 1 || own == touches.end()) {
+        // The finger is no longer the only one on the screen (a second finger came, or its lift was
+        // missed while input was frozen): the drag ends as if it had been lifted.
+        ended();
+        return true;
+    }
+    switch (own->phase) {
+        case TouchPhase::Moved:
+            moved(own->position);
+            return true;
+        case TouchPhase::Ended:
+            ended();
+            return true;
+        case TouchPhase::Began:
+        case TouchPhase::Stationary:
+        case TouchPhase::Cancelled:
+            break;
+    }
+    return false;
+}
+
+bool TouchController::startGesture() {
     const auto& input = Svc().input;
     if (input.touches.size() == 1) {
         const Touch& touch = input.touches.front();
-        screen = touch.position;
-        switch (touch.phase) {
-            case TouchPhase::Began:
-                return Event::Began;
-            case TouchPhase::Moved:
-                return Event::Moved;
-            case TouchPhase::Ended:
-            case TouchPhase::Cancelled:
-                return Event::Ended;
-            case TouchPhase::Stationary:
-                return Event::None;
-        }
-        return Event::None;
+        if (touch.phase == TouchPhase::Began) return began(touch.position, Device::Touch, touch.id);
+        // A finger's move or lift with no drag of its own is still input on the board.
+        return touch.phase != TouchPhase::Stationary;
     }
-    screen = input.pointerPosition;
-    if (input.pointerHeld) return _isDragging ? Event::Moved : Event::Began;
-    // The button's state, not its release edge: a release missed while input was frozen, or a second
-    // finger on a touch screen, still ends the drag.
-    return _isDragging ? Event::Ended : Event::None;
+    // With no finger (or several), every frame the button is held without a drag is a began, so
+    // pressing on empty water and sliding onto a number starts the drag there.
+    if (!input.pointerHeld) return false;
+    began(input.pointerPosition, Device::Pointer, 0);
+    return true;
 }
 
 Vec3 TouchController::pointerWorld(Vec2 screen) const {
@@ -106,28 +132,31 @@ Vec3 TouchController::pointerWorld(Vec2 screen) const {
     return world;
 }
 
-void TouchController::began(Vec2 screen) {
-    _isDragging = false;
+bool TouchController::began(Vec2 screen, Device device, int64_t touchId) {
+    cancelDrag();
     // A touch on a widget that keeps input from the board (a bar, a panel) is the widget's.
-    if (IsOverBlockingUi(GetScene(), screen)) return;
+    if (IsOverBlockingUi(GetScene(), screen)) return true;
     _touchStart = pointerWorld(screen);
     const Vec3 grid = Owner().transform.InverseTransformPoint(_touchStart);
     NumberController* touched = _puzzleController->GetNumberAt(grid.x, grid.y);
-    if (!touched) return;
+    if (!touched) return true;
     NumberController* start = _puzzleController->GetNumberAt(float(touched->x), float(touched->y));
-    if (!start) return;
+    if (!start) return true;
     possibleDirections.clear();
     for (int d = 0; d < kDirectionCount; ++d) {
         if (start->adjacentNumbers[d]) possibleDirections.push_back(Direction(d));
     }
-    if (possibleDirections.empty()) return;
+    if (possibleDirections.empty()) return true;
 
     _touchStartTime = float(Svc().time.GameTime());
     _touchStartNumber = Owner().transform.TransformPoint({float(touched->x), float(touched->y), 0.0f});
     _startNumberController = start;
     _startNumberLife = start->LifeToken();
     _isDragging = true;
+    _device = device;
+    _touchId = touchId;
     ShowTouchSource(start->Owner().transform.Position());
+    return true;
 }
 
 void TouchController::followStartNumber() {
@@ -158,7 +187,12 @@ void TouchController::moved(Vec2 screen) {
 }
 
 void TouchController::ended() {
-    if (_endNumberController && _startNumberController) {
+    // Only the two neighbouring numbers of this one drag make a line; anything else lays nothing.
+    const bool neighbours = _endNumberController && _startNumberController && !_startNumberLife.expired() &&
+                            std::find(std::begin(_startNumberController->adjacentNumbers),
+                                      std::end(_startNumberController->adjacentNumbers),
+                                      _endNumberController) != std::end(_startNumberController->adjacentNumbers);
+    if (neighbours) {
         const auto& board = Owner().transform;
         const Vec3 from = board.InverseTransformPoint(_startNumberController->Owner().transform.Position());
         const Vec3 to = board.InverseTransformPoint(_endNumberController->Owner().transform.Position());
@@ -174,6 +208,7 @@ void TouchController::cancelDrag() {
     if (_targetHighlight) _targetHighlight->enabled = false;
     DestroyLineHighlight();
     _isDragging = false;
+    _device = Device::None;
 }
 
 void TouchController::ShowTouchSource(Vec3 position) {

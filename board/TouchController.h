@@ -4,6 +4,7 @@
 // lights show what a release would do: the start number, the chosen neighbour and a bar between them.
 // On "Puzzle", beside the board.
 
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -50,10 +51,12 @@ public:
                                 Direction& chosen);
 
 private:
-    enum class Event { None, Began, Moved, Ended };
+    // The device a drag belongs to: only its own moves and its own release act on it.
+    enum class Device { None, Pointer, Touch };
 
-    Event readEvent(Vec2& screen) const;
-    void began(Vec2 screen);
+    bool followGesture();
+    bool startGesture();
+    bool began(Vec2 screen, Device device, int64_t touchId);
     void moved(Vec2 screen);
     void ended();
     void followStartNumber();
@@ -68,6 +71,8 @@ private:
     std::weak_ptr<void> _startNumberLife;
     NumberController* _endNumberController = nullptr;
     bool _isDragging = false;
+    Device _device = Device::None;
+    int64_t _touchId = 0;
     float _touchStartTime = 0.0f;
     Vec3 _touchStart;
     Vec3 _touchStartNumber;

@@ -36,6 +36,12 @@ void Input::EndFrame() {
         t.phase = t.endsNextFrame ? TouchPhase::Ended : TouchPhase::Stationary;
         t.endsNextFrame = false;
     }
+    std::erase_if(pendingTouches, [this](const Touch& pending) {
+        const bool fingerFree = std::none_of(touches.begin(), touches.end(),
+                                             [&](const Touch& t) { return t.id == pending.id; });
+        if (fingerFree) touches.push_back(pending);
+        return fingerFree;
+    });
 }
 
 void Camera::SetScreenSize(int width, int height) {

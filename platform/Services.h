@@ -74,6 +74,10 @@ struct Touch {
 class Input {
 public:
     std::vector<Touch> touches;
+    // Touch-downs of a finger whose previous touch still ends in this frame (lifted and put down
+    // again between two frames). Each begins in the first frame that no longer holds that finger, so
+    // the lift is seen as an end and the touch-down as a began, never as one bare began.
+    std::vector<Touch> pendingTouches;
     bool pointerHeld = false;
     bool pointerPressed = false;   // went down this frame
     bool pointerReleased = false;  // went up this frame
@@ -82,7 +86,7 @@ public:
     bool backPressed = false;
 
     // Clears the one-frame flags and moves touch phases on: ended touches go, a touch lifted in its
-    // first frame ends, the others stand still.
+    // first frame ends, the others stand still, and pending touch-downs whose finger is free begin.
     void EndFrame();
 };
 

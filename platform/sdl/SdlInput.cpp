@@ -8,9 +8,37 @@ namespace lumkin {
 
 namespace {
 
-Touch* findTouch(Input& input, int64_t id) {
-    auto it = std::find_if(input.touches.begin(), input.touches.end(), [id](const Touch& t) { return t.id == id; });
-    return it == input.touches.end() ? nullptr : &*it;
+Touch* findIn(std::vector<Touch>& list, int64_t id) {
+    auto it = std::find_if(list.begin(), list.end(), [id](const Touch& t) { return t.id == id; });
+    return it == list.end() ? nullptr : &*it;
+}
+
+// Whether this frame already sees the finger's touch go: a later touch-down must wait a frame.
+bool isEnding(const Touch& t) {
+    return t.endsNextFrame || t.phase == TouchPhase::Ended || t.phase == TouchPhase::Cancelled;
+}
+
+void fingerDown(Input& input, int64_t id, Vec2 p) {
+    if (Touch* pending = findIn(input.pendingTouches, id)) {
+        // Down, up and down again while waiting: one touch-down, still waiting.
+        pending->position = p;
+        pending->endsNextFrame = false;
+        return;
+    }
+    Touch* t = findIn(input.touches, id);
+    if (!t) {
+        input.touches.push_back({id, TouchPhase::Began, p});
+        return;
+    }
+    // A second touch-down of a finger that is down means its lift was lost: it ends here.
+    if (!isEnding(*t)) {
+        if (t->phase == TouchPhase::Began) {
+            t->endsNextFrame = true;
+        } else {
+            t->phase = TouchPhase::Ended;
+        }
+    }
+    input.pendingTouches.push_back({id, TouchPhase::Began, p});
 }
 
 }  // namespace
@@ -39,16 +67,14 @@ bool ApplyInputEvent(const SDL_Event& e, Input& input, PixelScale scale, int scr
         case SDL_FINGERUP: {
             const Vec2 p{e.tfinger.x * float(screenWidth), e.tfinger.y * float(screenHeight)};
             const int64_t id = int64_t(e.tfinger.fingerId);
-            Touch* t = findTouch(input, id);
             if (e.type == SDL_FINGERDOWN) {
-                if (t) {
-                    t->phase = TouchPhase::Began;
-                    t->position = p;
-                    t->endsNextFrame = false;
-                } else {
-                    input.touches.push_back({id, TouchPhase::Began, p});
-                }
-            } else if (t) {
+                fingerDown(input, id, p);
+                return true;
+            }
+            // The latest touch of the finger: one waiting to begin, if any.
+            Touch* t = findIn(input.pendingTouches, id);
+            if (!t) t = findIn(input.touches, id);
+            if (t && !isEnding(*t)) {
                 t->position = p;
                 if (e.type == SDL_FINGERUP) {
                     // A finger lifted in the frame it went down still begins in this frame.
@@ -74,6 +100,7 @@ bool ApplyInputEvent(const SDL_Event& e, Input& input, PixelScale scale, int scr
             if (e.type == SDL_WINDOWEVENT && e.window.event != SDL_WINDOWEVENT_FOCUS_LOST) return false;
             // Fingers that the system takes away end as cancelled, so no drag completes by accident.
             for (auto& t : input.touches) t.phase = TouchPhase::Cancelled;
+            input.pendingTouches.clear();
             return !input.touches.empty();
         case SDL_KEYDOWN:
             if (e.key.repeat == 0 && (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK)) {

@@ -2,8 +2,13 @@
 // Options for a whole game over the build's own content, for the tests that start one in process.
 
 #include <filesystem>
+#include <sstream>
+#include <string>
 
 #include "app/Game.h"
+#include "app/GameCommands.h"
+#include "app/ScriptRunner.h"
+#include "tests/TestSupport.h"
 
 namespace lumkin::testing {
 
@@ -16,5 +21,19 @@ inline GameOptions ContentGameOptions(const std::filesystem::path& dataDir) {
     options.seed = 1;
     return options;
 }
+
+// A started game over the shipped content with a script runner that knows the game's commands; its
+// data folder goes with it.
+struct ScriptedGame {
+    explicit ScriptedGame(const std::string& tag) : data(tag), game(ContentGameOptions(data.path())), runner(game, out, err) {
+        AddGameCommands(runner);
+        game.Start();
+    }
+
+    TempDir data;  // declared first, so that it goes only after the game
+    Game game;
+    std::ostringstream out, err;
+    ScriptRunner runner;
+};
 
 }  // namespace lumkin::testing

@@ -54,7 +54,7 @@ TEST_F(ScriptRunnerTest, BadLinesStopBeforeAnythingRunsAndNameTheLine) {
                                            {"dump\nwait soon\n", "s:2: usage: wait S"},
                                            {"pointer down 10\n", "s:1: usage: pointer"},
                                            {"pointer press 1 2\n", "s:1: usage: pointer"},
-                                           {"touch tap 1 2\n", "s:1: usage: touch begin|move|end X Y"},
+                                           {"touch tap 1 2\n", "s:1: usage: touch begin|move|end|cancel X Y"},
                                            {"touch end 1 2 3\n", "s:1: usage: touch"},
                                            {"touch begin x 2\n", "s:1: X and Y must be numbers"},
                                            {"pointer down 1e30 2\n", "s:1: X and Y must be numbers from"},

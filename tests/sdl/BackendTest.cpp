@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <vector>
 
 #include "app/Game.h"
 #include "app/ScriptRunner.h"
@@ -20,12 +21,15 @@
 #include "platform/sdl/SdlInput.h"
 #include "platform/sdl/SdlRenderer.h"
 #include "tests/TestSupport.h"
+#include "tests/sdl/SdlEvents.h"
 #include "tests/app/GameTestSupport.h"
 
 namespace lumkin {
 namespace {
 
 namespace fs = std::filesystem;
+using lumkin::testing::finger;
+using lumkin::testing::mouse;
 
 // Two seconds of a quiet 440 Hz tone, 16-bit mono.
 void writeTone(const fs::path& path) {
@@ -190,31 +194,6 @@ TEST(HeadlessGame, PointerClicksReachButtonsAndTrailsFollowTheirObjects) {
 }
 
 
-SDL_Event finger(Uint32 type, SDL_FingerID id, float x, float y) {
-    SDL_Event e{};
-    e.type = type;
-    e.tfinger.fingerId = id;
-    e.tfinger.x = x;
-    e.tfinger.y = y;
-    return e;
-}
-
-SDL_Event mouse(Uint32 type, int x, int y, Uint32 which = 0) {
-    SDL_Event e{};
-    e.type = type;
-    if (type == SDL_MOUSEMOTION) {
-        e.motion.x = x;
-        e.motion.y = y;
-        e.motion.which = which;
-    } else {
-        e.button.button = SDL_BUTTON_LEFT;
-        e.button.x = x;
-        e.button.y = y;
-        e.button.which = which;
-    }
-    return e;
-}
-
 SDL_Event key(SDL_Keycode sym) {
     SDL_Event e{};
     e.type = SDL_KEYDOWN;
@@ -286,18 +265,63 @@ TEST(SdlInput, ATapWithinOneFrameBeginsThenEnds) {
     EXPECT_TRUE(input.touches.empty());
     EXPECT_EQ(clicks, 1);
 
-    // The same finger down again before its delayed end is a new touch that stays down.
+    // The same finger down again before its delayed end is a second tap: it ends, then begins anew.
     apply(finger(SDL_FINGERDOWN, 6, 0.5f, 0.5f));
     apply(finger(SDL_FINGERUP, 6, 0.5f, 0.5f));
     apply(finger(SDL_FINGERDOWN, 6, 0.5f, 0.5f));
-    frame();
-    ASSERT_EQ(input.touches.size(), 1u);
-    EXPECT_EQ(input.touches[0].phase, TouchPhase::Stationary);
+    std::vector<TouchPhase> phases;
+    for (int i = 0; i < 4; ++i) {
+        ASSERT_EQ(input.touches.size(), 1u);
+        phases.push_back(input.touches[0].phase);
+        frame();
+    }
+    EXPECT_EQ(phases, (std::vector<TouchPhase>{TouchPhase::Began, TouchPhase::Ended, TouchPhase::Began,
+                                               TouchPhase::Stationary}));
     apply(finger(SDL_FINGERUP, 6, 0.5f, 0.5f));
     EXPECT_EQ(input.touches[0].phase, TouchPhase::Ended);
     frame();
     EXPECT_TRUE(input.touches.empty());
-    EXPECT_EQ(clicks, 2);
+    EXPECT_EQ(clicks, 3);
+}
+
+// A lift and a touch-down of the same finger between two frames (a quick second tap, a slow frame)
+// reach the game as an end and then a began, each at its own place; never as one bare began.
+TEST(SdlInput, ALiftAndATouchDownInOneFrameAreAnEndThenABegan) {
+    struct Seen {
+        TouchPhase phase;
+        Vec2 position;
+        bool operator==(const Seen&) const = default;
+    };
+    const auto run = [](bool downBeforeFrame) {
+        Input input;
+        auto apply = [&](const SDL_Event& e) { ApplyInputEvent(e, input, PixelScale{}, 500, 1000); };
+        if (downBeforeFrame) {
+            apply(finger(SDL_FINGERDOWN, 2, 0.2f, 0.2f));
+            input.EndFrame();
+        }
+        if (!downBeforeFrame) apply(finger(SDL_FINGERDOWN, 2, 0.2f, 0.2f));
+        apply(finger(SDL_FINGERMOTION, 2, 0.4f, 0.2f));
+        apply(finger(SDL_FINGERUP, 2, 0.4f, 0.2f));
+        apply(finger(SDL_FINGERDOWN, 2, 0.8f, 0.6f));
+        apply(finger(SDL_FINGERMOTION, 2, 0.8f, 0.7f));
+        std::vector<Seen> seen;
+        for (int i = 0; i < 4 && !input.touches.empty(); ++i) {
+            EXPECT_EQ(input.touches.size(), 1u);
+            seen.push_back({input.touches[0].phase, input.touches[0].position});
+            input.EndFrame();
+        }
+        return seen;
+    };
+    SCOPED_TRACE("finger down, motion, up and down again in one frame");
+    EXPECT_EQ(run(false), (std::vector<Seen>{{TouchPhase::Began, {200, 200}},
+                                             {TouchPhase::Ended, {200, 200}},
+                                             {TouchPhase::Began, {400, 700}},
+                                             {TouchPhase::Stationary, {400, 700}}}));
+    SCOPED_TRACE("a finger already down moves, lifts and goes down again in one frame");
+    EXPECT_EQ(run(true), (std::vector<Seen>{{TouchPhase::Ended, {200, 200}},
+                                            {TouchPhase::Began, {400, 700}},
+                                            {TouchPhase::Stationary, {400, 700}},
+                                            {TouchPhase::Stationary, {400, 700}}}));
 }
 
 TEST(SdlInput, TheMouseIsThePointerInDrawablePixels) {
