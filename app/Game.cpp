@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include "content/Scene.h"
+#include "platform/sdl/SdlFontMetrics.h"
 #include "platform/sdl/SdlSystem.h"
 
 namespace lumkin {
@@ -26,6 +27,7 @@ Game::Game(const GameOptions& opts) : options(opts) {
     std::filesystem::create_directories(services.dataDir, ec);
     services.analytics.logFile = options.analyticsLog;
     services.strings.Load(services.resources, PreferredLanguages());
+    services.fonts = MakeFontMetrics(services.resources);
     if (auto notice = services.preferences.Load(services.dataDir / "preferences.json")) {
         services.notices.push_back(services.strings.Get("Notices", *notice));
     }

@@ -9,6 +9,8 @@
 
 #include "platform/Services.h"
 #include "platform/Ui.h"
+#include "platform/UiLayout.h"
+#include "platform/Widgets.h"
 
 namespace lumkin {
 
@@ -104,6 +106,29 @@ void ScriptRunner::RunFrames(int count) {
     for (int i = 0; i < count; ++i) _game.Step(kFrameStep);
 }
 
+Vec2 ScriptRunner::centreOf(const SceneObject& object) const {
+    UiPlacement p;
+    if (!PlaceUi(object, _game.services.camera, p)) return {};
+    return CanvasToScreen(p, {p.rect.x + p.rect.width * 0.5f, p.rect.y + p.rect.height * 0.5f});
+}
+
+void ScriptRunner::click(Vec2 at) { drag(at, at, 0); }
+
+void ScriptRunner::drag(Vec2 from, Vec2 to, int steps) {
+    auto& input = _game.services.input;
+    input.pointerPosition = from;
+    input.pointerHeld = input.pointerPressed = true;
+    RunFrames(1);
+    for (int i = 1; i <= steps; ++i) {
+        input.pointerPosition = from + (to - from) * (float(i) / float(steps));
+        RunFrames(1);
+    }
+    input.pointerPosition = to;
+    input.pointerHeld = false;
+    input.pointerReleased = true;
+    RunFrames(1);
+}
+
 void ScriptRunner::addBuiltins() {
     AddCommand("frames", {[](const auto& w) {
                               long long n = 0;
@@ -181,9 +206,62 @@ void ScriptRunner::addBuiltins() {
                        }});
     AddCommand("press", {[](const auto& w) { return expectCount(w, 2, "press NAME"); },
                          [this](const auto& w) {
-                             if (auto* object = _game.scene->Find(w[1])) PressButton(*object);
+                             SceneObject* object = _game.scene->Find(w[1]);
+                             if (!object) return "there is no object named \"" + w[1] + "\"";
+                             PressButton(*object);
                              return std::string();
                          }});
+    AddCommand("toggle", {[](const auto& w) {
+                              return w.size() == 3 && (w[2] == "on" || w[2] == "off") ? std::string()
+                                                                                      : std::string("usage: toggle NAME on|off");
+                          },
+                          [this](const auto& w) {
+                              std::string problem;
+                              auto* toggle = widget<UiToggle>(w[1], "toggle", problem);
+                              if (!toggle) return problem;
+                              if (toggle->IsOn() != (w[2] == "on")) click(centreOf(toggle->Owner()));
+                              return std::string();
+                          }});
+    AddCommand("slider", {[](const auto& w) {
+                              return w.size() == 3 && ParseScriptNumbers(w, 2, 1, 1e6) ? std::string()
+                                                                                        : std::string("usage: slider NAME VALUE");
+                          },
+                          [this](const auto& w) {
+                              std::string problem;
+                              auto* slider = widget<UiSlider>(w[1], "slider", problem);
+                              if (!slider) return problem;
+                              float v = 0;
+                              ParseScriptNumbers(w, 2, 1, 1e6, &v);
+                              const Vec2 at = slider->ScreenPointFor(v);
+                              // Pressed beside the spot and dragged onto it, as a finger would.
+                              drag(at + Vec2{slider->Value() < v ? -8.0f : 8.0f, 0.0f}, at, 3);
+                              return std::string();
+                          }});
+    AddCommand("scroll", {[](const auto& w) {
+                              return w.size() == 3 && ParseScriptNumbers(w, 2, 1, kScreenLimit) ? std::string()
+                                                                                                 : std::string("usage: scroll NAME DY");
+                          },
+                          [this](const auto& w) {
+                              std::string problem;
+                              auto* view = widget<UiScrollView>(w[1], "scroll view", problem);
+                              if (!view) return problem;
+                              float dy = 0;
+                              ParseScriptNumbers(w, 2, 1, kScreenLimit, &dy);
+                              const Vec2 from = centreOf(view->Owner());
+                              // DY pixels of content come up from below: the finger moves up by as much.
+                              drag(from, from - Vec2{0.0f, dy}, 6);
+                              return std::string();
+                          }});
+    AddCommand("link", {[](const auto& w) { return expectCount(w, 3, "link NAME ID"); },
+                        [this](const auto& w) {
+                            std::string problem;
+                            auto* label = widget<UiRichText>(w[1], "rich text label", problem);
+                            if (!label) return problem;
+                            Vec2 at;
+                            if (!label->ScreenPointOfLink(w[2], at)) return w[1] + " has no link \"" + w[2] + "\" on the screen";
+                            click(at);
+                            return std::string();
+                        }});
     AddCommand("dump", {[](const auto& w) { return expectCount(w, 1, "dump"); },
                         [this](const auto&) {
                             nlohmann::json line = nlohmann::json::object();

@@ -38,7 +38,26 @@ public:
     Game& game() { return _game; }
     std::ostream& out() { return _out; }
 
+    // Pointer gestures as a player makes them, each over frames of its own: a click (press, then
+    // release a frame later) and a drag in `steps` moves.
+    void click(Vec2 at);
+    void drag(Vec2 from, Vec2 to, int steps);
+    // The screen point at the middle of a UI object's rectangle.
+    Vec2 centreOf(const SceneObject& object) const;
+
 private:
+    // The widget of type T on the object NAME; null with a problem naming what is missing.
+    template <class T>
+    T* widget(const std::string& name, const char* kind, std::string& problem) {
+        SceneObject* object = _game.scene->Find(name);
+        if (!object) {
+            problem = "there is no object named \"" + name + "\"";
+            return nullptr;
+        }
+        T* w = object->Get<T>();
+        if (!w) problem = name + " is not a " + kind;
+        return w;
+    }
     void addBuiltins();
     Game& _game;
     std::ostream& _out;

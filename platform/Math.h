@@ -73,4 +73,28 @@ constexpr Vec3 Lerp(Vec3 a, Vec3 b, float t) { return a + (b - a) * t; }
 
 inline constexpr float kPi = 3.14159265358979323846f;
 
+// The shortest turn from one heading to another, in degrees, in [-180, 180).
+inline float DeltaAngle(float fromDegrees, float toDegrees) {
+    float d = std::fmod(toDegrees - fromDegrees, 360.0f);
+    if (d < -180.0f) d += 360.0f;
+    if (d >= 180.0f) d -= 360.0f;
+    return d;
+}
+
+// A heading turned towards the target by at most maxDegrees (never past it), the short way round.
+inline float TurnTowards(float currentDegrees, float targetDegrees, float maxDegrees) {
+    const float d = DeltaAngle(currentDegrees, targetDegrees);
+    if (std::fabs(d) <= maxDegrees) return currentDegrees + d;
+    return currentDegrees + (d > 0.0f ? maxDegrees : -maxDegrees);
+}
+
+// The size of a picture of this natural size scaled to fit inside the box (cover = false) or to cover
+// it (cover = true), keeping its shape. An empty natural size gives the box.
+inline Vec2 FitSize(Vec2 natural, Vec2 box, bool cover) {
+    if (natural.x <= 0.0f || natural.y <= 0.0f) return box;
+    const float kx = box.x / natural.x, ky = box.y / natural.y;
+    const float k = cover ? (kx > ky ? kx : ky) : (kx < ky ? kx : ky);
+    return natural * k;
+}
+
 }  // namespace lumkin

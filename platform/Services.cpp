@@ -1,5 +1,7 @@
 #include "platform/Services.h"
 
+#include "platform/ImageInfo.h"
+
 #include <algorithm>
 #include <cstdio>
 #include <fstream>
@@ -29,6 +31,7 @@ void Input::EndFrame() {
     pointerPressed = false;
     pointerReleased = false;
     backPressed = false;
+    wheel = 0.0f;
     std::erase_if(touches, [](const Touch& t) {
         return t.phase == TouchPhase::Ended || t.phase == TouchPhase::Cancelled;
     });
@@ -219,6 +222,16 @@ std::optional<std::filesystem::path> Resources::FindImage(std::string_view name)
     auto p = contentDir / std::string(name);
     if (std::filesystem::exists(p, ec) && std::filesystem::is_regular_file(p, ec)) return p;
     return std::nullopt;
+}
+
+std::optional<Vec2> Resources::ImageSize(std::string_view name) const {
+    if (auto it = _imageSizes.find(name); it != _imageSizes.end()) return it->second;
+    std::optional<Vec2> size;
+    if (const auto path = FindImage(name)) {
+        if (const auto bytes = ReadWholeFile(*path)) size = ReadImageSize(*bytes);
+    }
+    _imageSizes.emplace(std::string(name), size);
+    return size;
 }
 
 void Localization::Load(const Resources& resources, const std::vector<std::string>& preferredLanguages) {

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "platform/Math.h"
+#include "platform/TextLayout.h"
 
 namespace lumkin {
 
@@ -83,6 +84,7 @@ public:
     bool pointerReleased = false;  // went up this frame
     Vec2 pointerPosition;          // screen pixels, origin top left
     bool pointerInWindow = true;   // false once the mouse has left the window: nothing is hovered
+    float wheel = 0.0f;            // wheel notches this frame, positive when turned away from the player
     bool backPressed = false;
 
     // Clears the one-frame flags and moves touch phases on: ended touches go, a touch lifted in its
@@ -151,6 +153,12 @@ public:
     // The file behind an image name such as "Images/number-1": .svg first, then .png.
     std::optional<std::filesystem::path> FindImage(std::string_view name) const;
     std::filesystem::path PathOf(std::string_view name) const { return contentDir / std::string(name); }
+    // An image's natural size (an SVG's view box, a PNG's pixels), read once from its header; none
+    // when the image is missing or unreadable.
+    std::optional<Vec2> ImageSize(std::string_view name) const;
+
+private:
+    mutable std::map<std::string, std::optional<Vec2>, std::less<>> _imageSizes;
 };
 
 // Localised texts from "Strings/<language>.json": {"<table>": {"<key>": "<text>"}}. Missing keys fall
@@ -237,6 +245,8 @@ struct Services {
     Preferences preferences;
     Resources resources;
     Localization strings;
+    // How wide text is, for rich text layout and link hits; the backend installs the real fonts'.
+    std::shared_ptr<const FontMetrics> fonts = std::make_shared<ApproximateFontMetrics>();
     Analytics analytics;
     Application app;
     std::filesystem::path dataDir;

@@ -5,6 +5,7 @@ namespace lumkin {
 bool IsInteractable(const SceneObject& object) {
     if (object.IsDestroyed() || !object.ActiveInHierarchy()) return false;
     if (auto* button = object.Get<UiButton>(); button && !button->interactable) return false;
+    if (auto* handler = object.Get<UiPointerHandler>(); handler && !handler->Interactable()) return false;
     for (const SceneObject* o = &object; o != nullptr; o = o->Parent()) {
         if (auto* group = o->Get<UiGroup>(); group && (!group->interactable || !group->blocksRaycasts)) {
             return false;

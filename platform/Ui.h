@@ -17,7 +17,22 @@ public:
     float referenceWidth = 1080.0f;
     float referenceHeight = 1920.0f;
     int sortingOrder = 0;  // higher canvases draw later
+    // A modal canvas (a dialog) that is shown takes every press: nothing drawn below it gets input.
+    bool modal = false;
+    // A canvas below another one is normally part of it; with this set it is drawn and hit on its own,
+    // in its own sorting order (an overlay menu under the menu's object).
+    bool overrideSorting = false;
 };
+
+// Drawing and input order of the game's canvases, lowest first. Overlay menus lie above the main
+// menu and the dimming layer behind them; dialogs, with a dimming of their own, above everything.
+namespace UiOrder {
+inline constexpr int BOARD = 0;
+inline constexpr int MENU = 10;
+inline constexpr int VOLUME = 90;
+inline constexpr int OVERLAY = 100;
+inline constexpr int DIALOG = 200;
+}  // namespace UiOrder
 
 // Position and size of a widget inside its parent's rectangle, as anchors, pivot and offsets.
 class RectTransform : public Component {
@@ -38,13 +53,22 @@ public:
     bool blocksRaycasts = true;
 };
 
+// How a sprite fills its rectangle: stretched to it, fitted inside it, or covering it (cut at the
+// sides), the last two keeping the picture's shape.
+enum class ImageFit { Stretch, Fit, Cover };
+
 class UiImage : public Component {
 public:
     std::string sprite;  // resource name; empty draws a plain rectangle in the colour
     Color color;
     bool enabled = true;
     bool raycastTarget = true;
-    bool preserveAspect = false;
+    bool preserveAspect = false;  // the same as fit = Fit
+    ImageFit fit = ImageFit::Stretch;
+    // Nine-slice border in reference units: the corners keep their size and shape, the edges stretch
+    // along one axis and the middle along both. 0 stretches the whole picture.
+    float sliceBorder = 0.0f;
+    ImageFit Fit() const { return preserveAspect ? ImageFit::Fit : fit; }
 };
 
 enum class TextAlign { Left, Center, Right };
@@ -76,16 +100,25 @@ public:
     bool pressed = false;  // set by the backend
 };
 
-// A widget that follows the pointer itself (toggles, sliders, scroll views, text with links). The
-// backend hands it the presses that land on it or on an object below it without a handler of its own,
-// the drags while that press lasts, the release, and a click when the release lands on it too.
-// Positions are screen pixels, origin top left; PlaceUi and ScreenToCanvas turn them into canvas units.
-class UiPointerHandler : public Component {
+// A widget that follows the pointer itself (toggles, sliders, scroll views, text with links), beside
+// its component base. The router hands it the presses that land on it or on an object below it without
+// a handler of its own, the drags while that press lasts, the release, and a click when the release
+// lands on it too; the mouse wheel goes to the handler under the pointer. Positions are screen pixels,
+// origin top left; PlaceUi and ScreenToCanvas turn them into canvas units.
+class UiPointerHandler {
 public:
+    virtual ~UiPointerHandler() = default;
     virtual void OnPointerDown(Vec2 /*screen*/) {}
     virtual void OnDrag(Vec2 /*screen*/) {}
     virtual void OnPointerUp(Vec2 /*screen*/) {}
     virtual void OnPointerClick(Vec2 /*screen*/) {}
+    // Wheel notches, positive away from the player (content moves down).
+    virtual void OnScroll(Vec2 /*screen*/, float /*notches*/) {}
+    // A handler that is switched off takes no press, as a button that is not interactable.
+    virtual bool Interactable() const { return true; }
+    // A scroll view: a press on a button or link inside it that turns into a vertical drag becomes
+    // its drag, and the button is not pressed.
+    virtual bool TakesDragsFromChildren() const { return false; }
 };
 
 // Clips everything below its object (itself included) to its rectangle, for drawing and for hits.

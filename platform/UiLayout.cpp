@@ -1,6 +1,9 @@
 #include "platform/UiLayout.h"
 
 #include <algorithm>
+#include <cmath>
+
+#include "platform/Widgets.h"
 
 namespace lumkin {
 
@@ -23,6 +26,8 @@ const Canvas* canvasOf(const SceneObject& object, std::vector<const SceneObject*
         if (auto* canvas = o->Get<Canvas>()) {
             found = canvas;
             length = chain.size();
+            // A canvas sorted on its own is the root of its layout.
+            if (canvas->overrideSorting) break;
         }
     }
     chain.resize(length);
@@ -80,20 +85,27 @@ void applyMask(const SceneObject& o, const UiRect& rect, bool& clipped, UiRect& 
     }
 }
 
-void findCanvases(const std::vector<std::unique_ptr<SceneObject>>& list, std::vector<const Canvas*>& out) {
+// Root canvases, and canvases below them that are sorted on their own.
+void findCanvases(const std::vector<std::unique_ptr<SceneObject>>& list, std::vector<const Canvas*>& out,
+                  bool insideCanvas) {
     for (const auto& o : list) {
         if (o->IsDestroyed() || !o->ActiveSelf()) continue;
-        if (auto* canvas = o->Get<Canvas>()) {
-            out.push_back(canvas);
-            continue;
-        }
-        findCanvases(o->Children(), out);
+        const Canvas* canvas = o->Get<Canvas>();
+        if (canvas && (!insideCanvas || canvas->overrideSorting)) out.push_back(canvas);
+        findCanvases(o->Children(), out, insideCanvas || canvas);
     }
+}
+
+// A child that is a canvas of its own is walked as its own root.
+bool separateCanvas(const SceneObject& o) {
+    auto* canvas = o.Get<Canvas>();
+    return canvas && canvas->overrideSorting;
 }
 
 bool isTarget(const SceneObject& o) {
     if (auto* image = o.Get<UiImage>(); image && image->enabled && image->raycastTarget) return true;
     if (auto* text = o.Get<UiText>(); text && text->enabled && text->raycastTarget) return true;
+    if (auto* rich = o.Get<UiRichText>(); rich && rich->enabled) return true;
     return false;
 }
 
@@ -115,7 +127,9 @@ void hitWalk(SceneObject& o, const Frame& parent, Vec2 point, float alpha, bool 
         return;
     }
     if (isTarget(o) && rect.Contains(point)) hit = &o;
-    for (const auto& child : o.Children()) hitWalk(*child, f, point, alpha, clipped, clip, hit);
+    for (const auto& child : o.Children()) {
+        if (!separateCanvas(*child)) hitWalk(*child, f, point, alpha, clipped, clip, hit);
+    }
 }
 
 void drawWalk(const SceneObject& o, const Frame& parent, UiPlacement p, float alpha,
@@ -128,7 +142,9 @@ void drawWalk(const SceneObject& o, const Frame& parent, UiPlacement p, float al
     p.scale = f.scale;
     applyMask(o, p.rect, p.clipped, p.clip);
     visit(o, p, alpha);
-    for (const auto& child : o.Children()) drawWalk(*child, f, p, alpha, visit);
+    for (const auto& child : o.Children()) {
+        if (!separateCanvas(*child)) drawWalk(*child, f, p, alpha, visit);
+    }
 }
 
 // Objects with a button or a pointer handler, by serial order of the walk.
@@ -138,6 +154,16 @@ void collectReceivers(const std::vector<std::unique_ptr<SceneObject>>& list, std
         if (o->Get<UiButton>() || o->Get<UiPointerHandler>()) out.push_back(o.get());
         collectReceivers(o->Children(), out);
     }
+}
+
+// The groups above a canvas that is sorted on its own still fade it and keep input from it.
+float ancestorAlpha(const SceneObject& root) { return root.Parent() ? EffectiveGroupAlpha(*root.Parent()) : 1.0f; }
+
+bool ancestorsBlock(const SceneObject& root) {
+    for (const SceneObject* o = root.Parent(); o != nullptr; o = o->Parent()) {
+        if (auto* group = o->Get<UiGroup>(); group && !group->blocksRaycasts) return false;
+    }
+    return true;
 }
 
 }  // namespace
@@ -195,7 +221,7 @@ Vec3 UiWorldPosition(const SceneObject& object, const Camera& camera) {
 
 std::vector<const Canvas*> CanvasesInDrawOrder(const Scene& scene) {
     std::vector<const Canvas*> out;
-    findCanvases(scene.Roots(), out);
+    findCanvases(scene.Roots(), out, false);
     std::stable_sort(out.begin(), out.end(), [](const Canvas* a, const Canvas* b) {
         if (a->sortingOrder != b->sortingOrder) return a->sortingOrder < b->sortingOrder;
         return a->Owner().Serial() < b->Owner().Serial();
@@ -213,7 +239,7 @@ void ForEachUiObject(const Canvas& canvas, const Camera& camera,
     p.canvas = &canvas;
     p.canvasScale = CanvasScale(canvas, camera.screenWidth, camera.screenHeight);
     p.screenHeight = camera.screenHeight;
-    drawWalk(root, f, p, 1.0f, visit);
+    drawWalk(root, f, p, ancestorAlpha(root), visit);
 }
 
 SceneObject* UiHitTest(const Scene& scene, const Camera& camera, Vec2 screen) {
@@ -228,8 +254,12 @@ SceneObject* UiHitTest(const Scene& scene, const Camera& camera, Vec2 screen) {
         f.size = canvasSize(canvas, camera.screenWidth, camera.screenHeight);
         // The canvas's own rectangle is the screen: its object is walked like any other, from there.
         SceneObject* hit = nullptr;
-        hitWalk(root, f, point, 1.0f, false, UiRect{}, hit);
+        if (ancestorsBlock(root)) hitWalk(root, f, point, ancestorAlpha(root), false, UiRect{}, hit);
         if (hit) return hit;
+        // A dialog on screen keeps every press from what lies below it.
+        if (canvas.modal && root.ActiveInHierarchy() && EffectiveGroupAlpha(root) > 0.0f && ancestorsBlock(root)) {
+            if (auto* group = root.Get<UiGroup>(); !group || group->blocksRaycasts) return &root;
+        }
     }
     return nullptr;
 }
@@ -297,19 +327,54 @@ void UiInputRouter::Route(Scene& scene, const Input& input, const Camera& camera
 
     if (press) {
         _pressedSerial = under && IsInteractable(*under) ? underSerial : 0;
+        _pressPosition = position;
+        // The scroll view around the press, which takes the gesture over if it becomes a vertical drag.
+        _scrollSerial = 0;
+        for (SceneObject* o = under ? under->Parent() : nullptr; o != nullptr; o = o->Parent()) {
+            auto* handler = o->Get<UiPointerHandler>();
+            if (handler && handler->TakesDragsFromChildren() && IsInteractable(*o)) {
+                _scrollSerial = o->Serial();
+                break;
+            }
+            if (o->Get<Canvas>()) break;
+        }
         if (SceneObject* o = bySerial(_pressedSerial)) {
             if (auto* handler = o->Get<UiPointerHandler>()) handler->OnPointerDown(position);
         }
         _lastPosition = position;
     } else if (held && (position - _lastPosition).SqrLength() > 0.0f) {
+        const Vec2 moved = position - _pressPosition;
+        SceneObject* scroll = bySerial(_scrollSerial);
+        if (scroll && _scrollSerial != _pressedSerial && std::abs(moved.y) >= kScrollSlop &&
+            std::abs(moved.y) > std::abs(moved.x)) {
+            // The press was the start of a scroll: the button or link under it lets go unclicked.
+            if (SceneObject* pressed = bySerial(_pressedSerial); pressed && !pressed->IsDestroyed()) {
+                if (auto* handler = pressed->Get<UiPointerHandler>()) handler->OnPointerUp(position);
+            }
+            _pressedSerial = _scrollSerial;
+            _scrollSerial = 0;
+            scroll->Get<UiPointerHandler>()->OnPointerDown(_pressPosition);
+        }
         if (SceneObject* o = bySerial(_pressedSerial); o && !o->IsDestroyed()) {
             if (auto* handler = o->Get<UiPointerHandler>()) handler->OnDrag(position);
         }
         _lastPosition = position;
     }
+    if (input.wheel != 0.0f && !held) {
+        // The wheel turns the nearest scroll view under the pointer.
+        for (SceneObject* o = UiHitTest(scene, camera, position); o != nullptr; o = o->Parent()) {
+            auto* handler = o->Get<UiPointerHandler>();
+            if (handler && handler->TakesDragsFromChildren() && IsInteractable(*o)) {
+                handler->OnScroll(position, input.wheel);
+                break;
+            }
+            if (o->Get<Canvas>()) break;
+        }
+    }
     if (release || cancel) {
         SceneObject* pressed = bySerial(_pressedSerial);
         _pressedSerial = 0;
+        _scrollSerial = 0;
         _touchId = -1;
         if (pressed && !pressed->IsDestroyed()) {
             auto* handler = pressed->Get<UiPointerHandler>();

@@ -72,11 +72,16 @@ SceneObject* ReceiverFor(SceneObject* object);
 // interactable receiver. Call once per frame, before the controllers' per-frame steps.
 class UiInputRouter {
 public:
+    // Screen pixels a press inside a scroll view must travel up or down before it is a scroll.
+    static constexpr float kScrollSlop = 10.0f;
+
     void Route(Scene& scene, const Input& input, const Camera& camera);
 
 private:
     // Buttons are remembered by their object's serial, so a button destroyed meanwhile is never touched.
     uint64_t _pressedSerial = 0;
+    uint64_t _scrollSerial = 0;
+    Vec2 _pressPosition;
     int64_t _touchId = -1;
     Vec2 _lastPosition;
 };

@@ -1,5 +1,7 @@
 #include "platform/sdl/SdlRenderer.h"
 
+#include "platform/sdl/SdlFontMetrics.h"
+
 #include <SDL.h>
 #include <SDL_image.h>
 #include <SDL_ttf.h>
@@ -472,16 +474,11 @@ SDL_Texture* SdlRenderer::glow() {
     return _glow;
 }
 
-TTF_Font* SdlRenderer::font(int pixelSize, bool bold) {
+TTF_Font* SdlRenderer::font(int pixelSize, bool bold, bool italic) {
     if (!_ttfReady || _fontMissing) return nullptr;
-    const auto key = std::make_pair(pixelSize, bold);
+    const auto key = std::make_tuple(pixelSize, bold, italic);
     if (auto it = _fonts.find(key); it != _fonts.end()) return it->second;
-    TTF_Font* f = nullptr;
-    if (bold) f = TTF_OpenFont(_resources.PathOf("Fonts/DejaVuSans-Bold.ttf").c_str(), pixelSize);
-    if (!f) {
-        f = TTF_OpenFont(_resources.PathOf("Fonts/DejaVuSans.ttf").c_str(), pixelSize);
-        if (f && bold) TTF_SetFontStyle(f, TTF_STYLE_BOLD);
-    }
+    TTF_Font* f = OpenGameFont(_resources, pixelSize, bold, italic);
     if (!f) {
         std::cerr << "cannot open the font: " << TTF_GetError() << std::endl;
         _fontMissing = true;
@@ -492,18 +489,20 @@ TTF_Font* SdlRenderer::font(int pixelSize, bool bold) {
 }
 
 SDL_Texture* SdlRenderer::text(const std::string& s, int pixelSize, bool bold, int wrapWidth, int align, int& w,
-                               int& h) {
-    const auto key = std::make_tuple(s, pixelSize, bold, wrapWidth, align);
+                               int& h, bool italic) {
+    const auto key = std::make_tuple(s, pixelSize, bold, wrapWidth, align, italic);
     if (auto it = _texts.find(key); it != _texts.end()) {
         it->second.lastUsed = _frame;
         w = it->second.width;
         h = it->second.height;
         return it->second.texture;
     }
-    TTF_Font* f = font(pixelSize, bold);
+    TTF_Font* f = font(pixelSize, bold, italic);
     if (!f) return nullptr;
     TTF_SetFontWrappedAlign(f, align);
-    SDL_Surface* surface = TTF_RenderUTF8_Blended_Wrapped(f, s.c_str(), SDL_Color{255, 255, 255, 255}, wrapWidth);
+    SDL_Surface* surface = wrapWidth > 0
+                               ? TTF_RenderUTF8_Blended_Wrapped(f, s.c_str(), SDL_Color{255, 255, 255, 255}, wrapWidth)
+                               : TTF_RenderUTF8_Blended(f, s.c_str(), SDL_Color{255, 255, 255, 255});
     ++_textRenders;
     if (!surface) return nullptr;
     SDL_Texture* texture = SDL_CreateTextureFromSurface(_renderer, surface);
@@ -514,6 +513,118 @@ SDL_Texture* SdlRenderer::text(const std::string& s, int pixelSize, bool bold, i
     SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
     _texts[key] = Cached{texture, w, h, _frame};
     return texture;
+}
+
+void SdlRenderer::drawImage(const SceneObject& o, const UiImage& image, const UiRect& r, float alpha,
+                            float canvasScale) {
+    Color c = image.color;
+    if (auto* button = o.Get<UiButton>()) {
+        const Color tint = !IsInteractable(o)   ? button->disabledColor
+                           : button->pressed ? button->pressedColor
+                           : button->hovered ? button->hoverColor
+                                             : button->normalColor;
+        c = multiply(c, tint);
+    }
+    c.a *= alpha;
+    if (c.a <= 0) return;
+    SDL_FRect dst{r.x, r.y, r.width, r.height};
+    if (image.sprite.empty()) {
+        SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_BLEND);
+        SDL_SetRenderDrawColor(_renderer, channel(c.r), channel(c.g), channel(c.b), channel(c.a));
+        SDL_RenderFillRectF(_renderer, &dst);
+        return;
+    }
+    auto tint = [&](SDL_Texture* texture) {
+        SDL_SetTextureColorMod(texture, channel(c.r), channel(c.g), channel(c.b));
+        SDL_SetTextureAlphaMod(texture, channel(c.a));
+    };
+    const float borderPx = image.sliceBorder * canvasScale;
+    if (borderPx >= 1.0f) {
+        // Nine slices of one picture rasterised with its corners at their drawn size: the corners keep
+        // their shape whatever the rectangle's.
+        const auto [nw, nh] = naturalSize(image.sprite);
+        if (nw <= 0 || nh <= 0) return;
+        const float b = std::min({borderPx, r.width * 0.5f, r.height * 0.5f});
+        const float k = b / image.sliceBorder;  // texture pixels per picture unit
+        const int tw = std::max(3, int(std::ceil(float(nw) * k))), th = std::max(3, int(std::ceil(float(nh) * k)));
+        SDL_Texture* texture = sprite(image.sprite, tw, th);
+        if (!texture) return;
+        tint(texture);
+        // The cache rasterises at a size bucket near the one asked for: cut by the texture's real size.
+        int qw = 0, qh = 0;
+        SDL_QueryTexture(texture, nullptr, nullptr, &qw, &qh);
+        if (qw <= 0 || qh <= 0) return;
+        const float tbx = std::min(image.sliceBorder * float(qw) / float(nw), float(qw) / 2.0f);
+        const float tby = std::min(image.sliceBorder * float(qh) / float(nh), float(qh) / 2.0f);
+        const float sx[4] = {0, tbx, float(qw) - tbx, float(qw)}, sy[4] = {0, tby, float(qh) - tby, float(qh)};
+        const float dx[4] = {r.x, r.x + b, r.x + r.width - b, r.x + r.width};
+        const float dy[4] = {r.y, r.y + b, r.y + r.height - b, r.y + r.height};
+        for (int j = 0; j < 3; ++j) {
+            for (int i = 0; i < 3; ++i) {
+                const SDL_Rect src{int(sx[i]), int(sy[j]), int(sx[i + 1] - sx[i]), int(sy[j + 1] - sy[j])};
+                const SDL_FRect to{dx[i], dy[j], dx[i + 1] - dx[i], dy[j + 1] - dy[j]};
+                if (src.w <= 0 || src.h <= 0 || to.w <= 0 || to.h <= 0) continue;
+                SDL_RenderCopyF(_renderer, texture, &src, &to);
+            }
+        }
+        return;
+    }
+    int tw = int(std::ceil(r.width)), th = int(std::ceil(r.height));
+    SDL_Rect src{0, 0, 0, 0};
+    bool cropped = false;
+    if (image.Fit() != ImageFit::Stretch) {
+        const auto [nw, nh] = naturalSize(image.sprite);
+        if (nw > 0 && nh > 0) {
+            const bool cover = image.Fit() == ImageFit::Cover;
+            const Vec2 size = FitSize({float(nw), float(nh)}, {r.width, r.height}, cover);
+            tw = int(std::ceil(size.x));
+            th = int(std::ceil(size.y));
+            if (cover) {
+                // The middle of the picture, cut to the rectangle.
+                src = {int((size.x - r.width) * 0.5f), int((size.y - r.height) * 0.5f), int(std::ceil(r.width)),
+                       int(std::ceil(r.height))};
+                cropped = true;
+            } else {
+                dst = {r.x + (r.width - size.x) * 0.5f, r.y + (r.height - size.y) * 0.5f, size.x, size.y};
+            }
+        }
+    }
+    if (SDL_Texture* texture = sprite(image.sprite, tw, th)) {
+        tint(texture);
+        if (cropped) {
+            // The crop was worked out for the size asked; the cache's texture may be a little larger.
+            int qw = 0, qh = 0;
+            SDL_QueryTexture(texture, nullptr, nullptr, &qw, &qh);
+            const float kx = float(qw) / float(tw), ky = float(qh) / float(th);
+            src = {int(float(src.x) * kx), int(float(src.y) * ky), int(float(src.w) * kx), int(float(src.h) * ky)};
+        }
+        SDL_RenderCopyF(_renderer, texture, cropped ? &src : nullptr, &dst);
+    }
+}
+
+void SdlRenderer::drawRichText(const UiRichText& label, const UiRect& r, float alpha) {
+    const TextLayout& layout = label.Layout();
+    for (const TextPiece& piece : layout.pieces) {
+        const Color c = piece.style.color.value_or(label.color);
+        const float a = c.a * alpha;
+        if (a <= 0) continue;
+        int w = 0, h = 0;
+        SDL_Texture* texture = text(piece.text, label.LayoutPixelSize(), piece.style.bold, 0, TTF_WRAPPED_ALIGN_LEFT,
+                                    w, h, piece.style.italic);
+        if (!texture) continue;
+        const SDL_FRect dst{std::round(r.x + piece.x), std::round(r.y + piece.y), float(w), float(h)};
+        SDL_SetTextureColorMod(texture, channel(c.r), channel(c.g), channel(c.b));
+        SDL_SetTextureAlphaMod(texture, channel(a));
+        SDL_RenderCopyF(_renderer, texture, nullptr, &dst);
+        if (piece.style.link >= 0) {
+            // Links are underlined, so they read as something to tap.
+            const float thickness = std::max(1.0f, std::round(float(label.LayoutPixelSize()) / 14.0f));
+            const SDL_FRect line{dst.x, dst.y + float(h) - thickness * 1.5f, piece.width, thickness};
+            SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_BLEND);
+            SDL_SetRenderDrawColor(_renderer, channel(c.r), channel(c.g), channel(c.b), channel(a * 0.8f));
+            SDL_RenderFillRectF(_renderer, &line);
+        }
+    }
 }
 
 void SdlRenderer::Draw(const Scene& scene, const Camera& camera, double now) {
@@ -601,43 +712,8 @@ void SdlRenderer::drawUi(const Scene& scene, const Camera& camera) {
                 SDL_RenderSetClipRect(_renderer, nullptr);
             }
             const UiRect r = ScreenRectOf(p);
-            if (auto* image = o.Get<UiImage>(); image && image->enabled) {
-                Color c = image->color;
-                if (auto* button = o.Get<UiButton>()) {
-                    const Color tint = !IsInteractable(o)   ? button->disabledColor
-                                       : button->pressed ? button->pressedColor
-                                       : button->hovered ? button->hoverColor
-                                                         : button->normalColor;
-                    c = multiply(c, tint);
-                }
-                c.a *= alpha;
-                SDL_FRect dst{r.x, r.y, r.width, r.height};
-                if (c.a > 0 && image->sprite.empty()) {
-                    SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_BLEND);
-                    SDL_SetRenderDrawColor(_renderer, channel(c.r), channel(c.g), channel(c.b), channel(c.a));
-                    SDL_RenderFillRectF(_renderer, &dst);
-                } else if (c.a > 0) {
-                    int tw = int(std::ceil(r.width)), th = int(std::ceil(r.height));
-                    if (image->preserveAspect) {
-                        // The image's own shape, fitted inside the rectangle.
-                        const auto [nw, nh] = naturalSize(image->sprite);
-                        {
-                            if (nw > 0 && nh > 0) {
-                                const float k = std::min(r.width / float(nw), r.height / float(nh));
-                                dst = {r.x + (r.width - nw * k) * 0.5f, r.y + (r.height - nh * k) * 0.5f, nw * k,
-                                       nh * k};
-                                tw = int(std::ceil(dst.w));
-                                th = int(std::ceil(dst.h));
-                            }
-                        }
-                    }
-                    if (SDL_Texture* texture = sprite(image->sprite, tw, th)) {
-                        SDL_SetTextureColorMod(texture, channel(c.r), channel(c.g), channel(c.b));
-                        SDL_SetTextureAlphaMod(texture, channel(c.a));
-                        SDL_RenderCopyF(_renderer, texture, nullptr, &dst);
-                    }
-                }
-            }
+            if (auto* image = o.Get<UiImage>(); image && image->enabled) drawImage(o, *image, r, alpha, p.canvasScale);
+            if (auto* rich = o.Get<UiRichText>(); rich && rich->enabled) drawRichText(*rich, r, alpha);
             if (auto* label = o.Get<UiText>(); label && label->enabled && !label->text.empty()) {
                 const Color c = label->color;
                 const float a = c.a * alpha;

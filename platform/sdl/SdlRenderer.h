@@ -14,6 +14,8 @@
 
 #include "platform/Scene.h"
 #include "platform/Services.h"
+#include "platform/UiLayout.h"
+#include "platform/Widgets.h"
 
 struct SDL_Renderer;
 struct SDL_Texture;
@@ -47,8 +49,11 @@ private:
     const std::optional<std::filesystem::path>& imagePath(const std::string& name);
     std::pair<int, int> naturalSize(const std::string& name);
     SDL_Texture* glow();
-    SDL_Texture* text(const std::string& text, int pixelSize, bool bold, int wrapWidth, int align, int& w, int& h);
-    TTF_Font* font(int pixelSize, bool bold);
+    SDL_Texture* text(const std::string& text, int pixelSize, bool bold, int wrapWidth, int align, int& w, int& h,
+                      bool italic = false);
+    TTF_Font* font(int pixelSize, bool bold, bool italic = false);
+    void drawImage(const SceneObject& o, const UiImage& image, const UiRect& r, float alpha, float canvasScale);
+    void drawRichText(const UiRichText& label, const UiRect& r, float alpha);
     void drawWorld(const Scene& scene, const Camera& camera, double now);
     void drawUi(const Scene& scene, const Camera& camera);
     void endFrame();
@@ -64,13 +69,13 @@ private:
         uint64_t lastUsed = 0;
     };
     std::map<std::tuple<std::string, int, int>, Cached> _sprites;
-    std::map<std::tuple<std::string, int, bool, int, int>, Cached> _texts;
+    std::map<std::tuple<std::string, int, bool, int, int, bool>, Cached> _texts;
     std::map<std::string, std::pair<int, int>> _natural;
     // Where each image name was found; content does not change while the game runs, and looking it up
     // on disk for every sprite of every frame would cost a file system call each.
     std::map<std::string, std::optional<std::filesystem::path>> _paths;
     std::map<std::string, bool> _missing;  // sprite names already reported as unreadable
-    std::map<std::pair<int, bool>, TTF_Font*> _fonts;
+    std::map<std::tuple<int, bool, bool>, TTF_Font*> _fonts;
     SDL_Texture* _glow = nullptr;
     bool _ttfReady = false;
     bool _fontMissing = false;  // reported once; labels are then left out

@@ -5,6 +5,7 @@
 #include "platform/Scene.h"
 #include "platform/Services.h"
 #include "platform/Ui.h"
+#include "tests/platform/UiFixture.h"
 
 namespace lumkin {
 namespace {
@@ -13,44 +14,6 @@ struct RectCase {
     const char* name;
     Vec2 anchorMin, anchorMax, pivot, anchoredPosition, sizeDelta;
     UiRect expected;  // canvas units on a 1080 x 1920 canvas
-};
-
-class UiFixture : public ::testing::Test {
-protected:
-    UiFixture() : scene(services) {
-        services.camera.SetScreenSize(540, 960);
-        canvasObject = &scene.Create("Canvas");
-        canvasObject->Add<Canvas>();
-    }
-
-    SceneObject& widget(const char* name, SceneObject* parent, Vec2 anchorMin, Vec2 anchorMax, Vec2 pivot, Vec2 pos,
-                        Vec2 size) {
-        auto& o = scene.Create(name, parent ? parent : canvasObject);
-        auto& rt = o.Add<RectTransform>();
-        rt.anchorMin = anchorMin;
-        rt.anchorMax = anchorMax;
-        rt.pivot = pivot;
-        rt.anchoredPosition = pos;
-        rt.sizeDelta = size;
-        return o;
-    }
-    // A raycast image of `size` centred at `pos` (canvas units from the centre).
-    SceneObject& box(const char* name, SceneObject* parent, Vec2 pos, Vec2 size) {
-        auto& o = widget(name, parent, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, pos, size);
-        o.Add<UiImage>();
-        return o;
-    }
-    UiRect rectOf(const SceneObject& o) {
-        UiPlacement p;
-        EXPECT_TRUE(PlaceUi(o, services.camera, p));
-        return p.rect;
-    }
-    // Screen pixels of a canvas point on the 540 x 960 screen (scale 0.5, y down).
-    static Vec2 screen(float cx, float cy) { return {cx * 0.5f, 960.0f - cy * 0.5f}; }
-
-    Services services;
-    Scene scene;
-    SceneObject* canvasObject = nullptr;
 };
 
 void expectRect(const UiRect& r, const UiRect& e, const char* name) {
@@ -230,7 +193,7 @@ TEST_F(UiFixture, AButtonDestroyedWhilePressedIsNeverClicked) {
 
 
 // Records what the router hands a slider-like widget.
-class RecordingHandler : public UiPointerHandler {
+class RecordingHandler : public Component, public UiPointerHandler {
 public:
     std::vector<std::string> events;
     void OnPointerDown(Vec2 p) override { events.push_back("down " + std::to_string(int(p.x))); }

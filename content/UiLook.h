@@ -1,0 +1,50 @@
+#pragma once
+// The one look of every menu and dialog: deep blue rounded panels with a soft shadow, pill and round
+// icon buttons, switches and sliders, all in the game's warm yellow, and a small type scale. Menus
+// build their widgets through these so that a new screen looks like the others without effort.
+//
+// Each builder creates its object under `parent` with a centred RectTransform of the widget's natural
+// size; callers move it with Place (or edit the RectTransform) afterwards.
+
+#include <functional>
+#include <string>
+
+#include "platform/Scene.h"
+#include "platform/Ui.h"
+#include "platform/Widgets.h"
+
+namespace lumkin::look {
+
+inline constexpr Color INK{1.0f, 1.0f, 100.0f / 255.0f, 1.0f};         // titles, captions, icons
+inline constexpr Color INK_SOFT{1.0f, 0.97f, 0.78f, 0.82f};             // body text
+inline constexpr Color LINK{0.55f, 0.86f, 1.0f, 1.0f};                  // links in body text
+inline constexpr float DIM_ALPHA = 0.55f;                               // the layer behind overlays
+
+enum class Type { Title, Label, Body };
+float FontSize(Type type);
+
+RectTransform& Stretch(SceneObject& object);
+// Anchors, pivot, position and size in one call (reference units, y up).
+RectTransform& Place(SceneObject& object, Vec2 anchorMin, Vec2 anchorMax, Vec2 pivot, Vec2 position, Vec2 size);
+
+// A full-screen layer of black at `alpha` that takes the presses that reach it.
+SceneObject& Dim(Scene& scene, SceneObject& parent, float alpha);
+// A rounded panel; its rectangle includes the shadow's margin of about 28 units on each side.
+SceneObject& Panel(Scene& scene, SceneObject& parent, std::string name);
+UiText& Text(Scene& scene, SceneObject& parent, std::string name, std::string text, Type type);
+UiRichText& Paragraph(Scene& scene, SceneObject& parent, std::string name, std::string markup, Type type);
+// A pill with a caption (420 x 150); the button object carries the UiButton.
+SceneObject& TextButton(Scene& scene, SceneObject& parent, std::string name, std::string caption,
+                        std::function<void()> onClick);
+// A round button (150 x 150) showing the picture `icon` (white art, tinted in the ink colour).
+SceneObject& IconButton(Scene& scene, SceneObject& parent, std::string name, std::string icon,
+                        std::function<void()> onClick);
+// A switch (176 x 96).
+UiToggle& Toggle(Scene& scene, SceneObject& parent, std::string name);
+// A horizontal slider (600 x 96) with its track, fill and knob.
+UiSlider& Slider(Scene& scene, SceneObject& parent, std::string name);
+// A clipped viewport (800 x 800) with an empty "Content" child to put the scrolled widgets in; the
+// content's height is its RectTransform's sizeDelta.y.
+UiScrollView& ScrollView(Scene& scene, SceneObject& parent, std::string name);
+
+}  // namespace lumkin::look
