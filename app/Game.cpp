@@ -34,7 +34,11 @@ Game::Game(const GameOptions& opts) : options(opts) {
 
     scene = std::make_unique<Scene>(services);
     scene->afterFrame.push_back([this] { services.preferences.Flush(); });
-    BuildScene(*scene);
+    if (options.gallery) {
+        BuildWidgetGallery(*scene);
+    } else {
+        BuildScene(*scene);
+    }
 }
 
 Game::~Game() {

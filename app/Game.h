@@ -24,6 +24,7 @@ struct GameOptions {
     int width = 540;
     int height = 960;
     int frames = -1;  // windowed: quit after this many frames (smoke tests)
+    bool gallery = false;  // the widget gallery instead of the game
 };
 
 class Game {

@@ -103,7 +103,19 @@ ScriptRunner::ScriptRunner(Game& game, std::ostream& out, std::ostream& err) : _
 void ScriptRunner::AddCommand(const std::string& name, Command command) { _commands[name] = std::move(command); }
 
 void ScriptRunner::RunFrames(int count) {
-    for (int i = 0; i < count; ++i) _game.Step(kFrameStep);
+    for (int i = 0; i < count; ++i) {
+        // A window the player closed runs no more frames.
+        if (stepFrame && _game.services.app.quitRequested) return;
+        step();
+    }
+}
+
+void ScriptRunner::step() {
+    if (stepFrame) {
+        stepFrame();
+    } else {
+        _game.Step(kFrameStep);
+    }
 }
 
 Vec2 ScriptRunner::centreOf(const SceneObject& object) const {
@@ -156,8 +168,8 @@ void ScriptRunner::addBuiltins() {
                             for (long long guard = 0; _game.services.time.GameTime() < target - 1e-9 &&
                                                       guard < 100000000LL;
                                  ++guard) {
-                                _game.Step(kFrameStep);
-                                if (_game.services.time.timeScale <= 0.0f) break;
+                                RunFrames(1);
+                                if (_game.services.time.timeScale <= 0.0f || _game.services.app.quitRequested) break;
                             }
                             return std::string();
                         }});

@@ -24,6 +24,10 @@ public:
     static constexpr float kFrameStep = 1.0f / 60.0f;
     void RunFrames(int count);
 
+    // Runs one frame of kFrameStep; set by a windowed run to poll the window and draw as well. Unset,
+    // the game steps without a window.
+    std::function<void()> stepFrame;
+
     // Saves the current frame as a PNG; set by the backend that can draw.
     std::function<bool(const std::filesystem::path&, std::string* error)> shot;
 
@@ -46,6 +50,7 @@ public:
     Vec2 centreOf(const SceneObject& object) const;
 
 private:
+    void step();
     // The widget of type T on the object NAME; null with a problem naming what is missing.
     template <class T>
     T* widget(const std::string& name, const char* kind, std::string& problem) {

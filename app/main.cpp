@@ -21,7 +21,7 @@ int main(int argc, char** argv) {
     std::string analyticsLog;
     uint64_t seed = 0;
     cli.add_flag("--headless", options.headless, "Run without a window, at a fixed step of 1/60 s");
-    cli.add_option("--script", script, "Headless: run the commands of FILE, one a line")->type_name("FILE");
+    cli.add_option("--script", script, "Run the commands of FILE, one a line (in the window too)")->type_name("FILE");
     cli.add_option("--data-dir", dataDir, "Folder for progress and preferences (default: the per-user data folder)")
         ->type_name("DIR");
     cli.add_option("--content-dir", contentDir, "Folder of the game's content (default: content beside the program)")
@@ -30,6 +30,7 @@ int main(int argc, char** argv) {
     cli.add_option("--size", size, "Window or screenshot size in pixels (default 540x960)")->type_name("WxH");
     cli.add_option("--analytics-log", analyticsLog, "Write analytics events to FILE as JSON lines")
         ->type_name("FILE");
+    cli.add_flag("--gallery", options.gallery, "Show every menu widget in each of its states instead of the game");
     cli.add_option("--frames", options.frames, "Quit after N frames (smoke tests)")->type_name("N");
 
     try {
@@ -62,12 +63,24 @@ int main(int argc, char** argv) {
 
     try {
         lumkin::Game game(options);
-        if (options.headless) {
+        if (!options.script.empty()) {
             lumkin::ScriptRunner runner(game, std::cout, std::cerr);
             lumkin::AddGameCommands(runner);
             lumkin::AttachScreenshots(game.services, *game.scene, runner.shot);
+            if (options.headless) {
+                game.Start();
+                return runner.RunFile(options.script);
+            }
+            // The window shows what the script plays, at the script's fixed step.
+            lumkin::GameWindow window(game.services, *game.scene);
+            runner.stepFrame = [&] {
+                window.Frame([&game](float dt) { game.Step(dt); }, lumkin::ScriptRunner::kFrameStep);
+            };
             game.Start();
-            return runner.RunFile(options.script);
+            const int status = runner.RunFile(options.script);
+            std::cerr << "frames drawn " << window.FramesDrawn() << ", skipped as unchanged "
+                      << window.FramesSkipped() << std::endl;
+            return status;
         }
         return lumkin::RunWindowed(game.services, *game.scene, options.frames, [&game] { game.Start(); },
                                    [&game](float dt) { game.Step(dt); });

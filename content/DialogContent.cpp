@@ -1,8 +1,10 @@
 #include <functional>
 
 #include "content/Scene.h"
+#include "content/UiLook.h"
 #include "platform/Services.h"
 #include "platform/Ui.h"
+#include "platform/Widgets.h"
 #include "shell/AlertDialogController.h"
 #include "shell/ConfirmationController.h"
 #include "shell/DialogGroup.h"
@@ -13,78 +15,43 @@ namespace lumkin {
 
 namespace {
 
-// Canvas orders: the dimming layer lies above the board and the main menu; overlay menus draw above it
-// (between the two orders) and dialogs above everything.
-constexpr int kVolumeOrder = 90;
-constexpr int kDialogOrder = 200;
-
-constexpr Color kLight{1.0f, 1.0f, 100.0f / 255.0f, 1.0f};
-constexpr Color kPanel{0.06f, 0.09f, 0.14f, 0.96f};
-constexpr Color kButton{0.16f, 0.22f, 0.30f, 1.0f};
-
-RectTransform& stretch(SceneObject& object) {
-    auto& rect = object.Add<RectTransform>();
-    rect.anchorMin = {0.0f, 0.0f};
-    rect.anchorMax = {1.0f, 1.0f};
-    rect.sizeDelta = {0.0f, 0.0f};
-    return rect;
-}
-
-// A full-screen dialog root, closed, on a canvas of its own above the game.
+// A full-screen dialog root, closed, on a modal canvas of its own above everything: while it is open
+// nothing outside its panel takes input. Its own light dimming sets it apart from an overlay menu
+// behind it.
 SceneObject& dialogRoot(Scene& scene, std::string_view name) {
     SceneObject& root = scene.Create(std::string(name));
-    root.Add<Canvas>().sortingOrder = kDialogOrder;
-    stretch(root);
+    auto& canvas = root.Add<Canvas>();
+    canvas.sortingOrder = UiOrder::DIALOG;
+    canvas.modal = true;
+    look::Stretch(root);
     SetDialogGroupOpen(&root.Add<UiGroup>(), false);
+    look::Dim(scene, root, 0.3f);
     return root;
 }
 
 // The panel in the middle of the screen, spanning most of its width.
 SceneObject& panel(Scene& scene, SceneObject& parent, float height) {
-    SceneObject& overlay = scene.Create("Overlay", &parent);
-    auto& rect = overlay.Add<RectTransform>();
-    rect.anchorMin = {0.08f, 0.5f};
-    rect.anchorMax = {0.92f, 0.5f};
-    rect.sizeDelta = {0.0f, height};
-    overlay.Add<UiImage>().color = kPanel;
+    SceneObject& overlay = look::Panel(scene, parent, "Overlay");
+    look::Place(overlay, {0.06f, 0.5f}, {0.94f, 0.5f}, {0.5f, 0.5f}, {0.0f, 0.0f}, {0.0f, height});
     return overlay;
 }
 
-UiText& label(Scene& scene, SceneObject& parent, const char* name, std::string text, float fontSize) {
-    SceneObject& object = scene.Create(name, &parent);
-    auto& rect = object.Add<RectTransform>();
-    rect.anchorMin = {0.0f, 0.35f};
-    rect.anchorMax = {1.0f, 1.0f};
-    rect.sizeDelta = {-80.0f, -40.0f};
-    auto& ui = object.Add<UiText>();
-    ui.text = std::move(text);
-    ui.fontSize = fontSize;
-    ui.color = kLight;
-    ui.shrinkToFit = true;
+// The message above the buttons, inside the panel's shadow margin.
+UiText& label(Scene& scene, SceneObject& parent, const char* name, std::string text, look::Type type) {
+    UiText& ui = look::Text(scene, parent, name, std::move(text), type);
+    look::Place(ui.Owner(), {0.0f, 0.0f}, {1.0f, 1.0f}, {0.5f, 0.5f}, {0.0f, 80.0f}, {-160.0f, -290.0f});
+    // Messages in the ink colour too: they are the dialog's point, not small print.
+    ui.bold = type == look::Type::Title;
+    ui.color = look::INK;
+    if (type == look::Type::Body) ui.fontSize = 48.0f;
     return ui;
 }
 
 // A button at the panel's bottom; anchorX places its centre across the panel's width.
 void button(Scene& scene, SceneObject& parent, std::string name, float anchorX, std::string caption,
             std::function<void()> onClick) {
-    SceneObject& object = scene.Create(std::move(name), &parent);
-    auto& rect = object.Add<RectTransform>();
-    rect.anchorMin = {anchorX, 0.0f};
-    rect.anchorMax = {anchorX, 0.0f};
-    rect.pivot = {0.5f, 0.0f};
-    rect.anchoredPosition = {0.0f, 50.0f};
-    rect.sizeDelta = {320.0f, 130.0f};
-    object.Add<UiImage>().color = kButton;
-    object.Add<UiButton>().onClick = std::move(onClick);
-
-    SceneObject& text = scene.Create("Label", &object);
-    stretch(text);
-    auto& ui = text.Add<UiText>();
-    ui.text = std::move(caption);
-    ui.fontSize = 56.0f;
-    ui.color = kLight;
-    ui.bold = true;
-    ui.shrinkToFit = true;
+    SceneObject& object = look::TextButton(scene, parent, std::move(name), std::move(caption), std::move(onClick));
+    look::Place(object, {anchorX, 0.0f}, {anchorX, 0.0f}, {0.5f, 0.0f}, {0.0f, 70.0f}, {360.0f, 150.0f});
 }
 
 }  // namespace
@@ -93,18 +60,20 @@ void BuildDialogContent(Scene& scene) {
     const Localization& strings = scene.Svc().strings;
 
     SceneObject& volume = scene.Create("UiGlobalVolume");
-    volume.Add<Canvas>().sortingOrder = kVolumeOrder;
-    stretch(volume);
-    auto& dim = volume.Add<UiImage>();
-    dim.color = {0.0f, 0.0f, 0.0f, 0.6f};
+    // The dimming behind overlay menus and dialogs: one flat colour, which cannot band.
+    volume.Add<Canvas>().sortingOrder = UiOrder::VOLUME;
+    look::Stretch(volume);
+    volume.Add<UiImage>().color = {0.0f, 0.01f, 0.03f, look::DIM_ALPHA};
     volume.SetActive(false);
     scene.Find("State")->Add<DialogStateController>().UiGlobalVolume = &volume;
+    // Overlay menus are drawn and hit through it, above the dimming and below the dialogs.
+    scene.Create("Overlay Camera").Add<OverlayCamera>();
 
     {
         SceneObject& root = dialogRoot(scene, ConfirmationController::OBJECT_NAME);
         auto& confirmation = root.Add<ConfirmationController>();
-        SceneObject& overlay = panel(scene, root, 560.0f);
-        label(scene, overlay, "Text", "", 52.0f);
+        SceneObject& overlay = panel(scene, root, 620.0f);
+        label(scene, overlay, "Text", "", look::Type::Body);
         button(scene, overlay, "Confirmation No", 0.28f, strings.Get("Dialogs", "No"),
                [&confirmation] { confirmation.NoClicked(); });
         button(scene, overlay, "Confirmation Yes", 0.72f, strings.Get("Dialogs", "Yes"),
@@ -113,8 +82,8 @@ void BuildDialogContent(Scene& scene) {
     {
         SceneObject& root = dialogRoot(scene, AlertDialogController::OBJECT_NAME);
         auto& alert = root.Add<AlertDialogController>();
-        SceneObject& overlay = panel(scene, root, 560.0f);
-        label(scene, overlay, "Message", "", 48.0f);
+        SceneObject& overlay = panel(scene, root, 620.0f);
+        label(scene, overlay, "Message", "", look::Type::Body);
         button(scene, overlay, "Alert OK", 0.5f, strings.Get("Dialogs", "OK"), [&alert] { alert.OkClicked(); });
     }
     {
@@ -123,9 +92,9 @@ void BuildDialogContent(Scene& scene) {
         // The panel starts flat; opening the dialog gives it its full height with the contents.
         SceneObject& overlay = panel(scene, root, 0.0f);
         SceneObject& contents = scene.Create("Contents", &overlay);
-        stretch(contents);
+        look::Stretch(contents);
         SetDialogGroupOpen(&contents.Add<UiGroup>(), false);
-        label(scene, contents, "Text", strings.Get("Dialogs", "LevelComplete"), 64.0f).bold = true;
+        label(scene, contents, "Text", strings.Get("Dialogs", "LevelComplete"), look::Type::Title);
         button(scene, contents, "Level Complete OK", 0.5f, strings.Get("Dialogs", "Continue"),
                [&complete] { complete.OkClicked(); });
     }

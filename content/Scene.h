@@ -22,6 +22,9 @@ void BuildAudioContent(Scene& scene);
 // The dialogs, their dimming layer and the dialog state on "State".
 void BuildDialogContent(Scene& scene);
 
+// Instead of the game: every menu widget in each of its states, for looking at and scripting them.
+void BuildWidgetGallery(Scene& scene);
+
 // The number creatures' template and the digits' waypoint templates.
 void BuildCreatureContent(Scene& scene);
 // What the board shows around its numbers: backdrop, menu bar room, touch lights, crossing warning.

@@ -86,6 +86,7 @@ UiRichText& Paragraph(Scene& scene, SceneObject& parent, std::string name, std::
     auto& label = object.Add<UiRichText>();
     label.fontSize = FontSize(type);
     label.color = type == Type::Body ? INK_SOFT : INK;
+    label.linkColor = LINK;
     label.SetMarkup(std::move(markup));
     return label;
 }

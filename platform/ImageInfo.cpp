@@ -48,7 +48,14 @@ std::vector<float> numbers(std::string_view text) {
 }
 
 std::optional<Vec2> svgSize(std::string_view bytes) {
-    const size_t open = bytes.find("<svg");
+    // The root tag, passing over comments before it (which may mention one).
+    size_t open = bytes.find("<svg");
+    for (size_t comment = bytes.find("<!--"); comment < open; comment = bytes.find("<!--", comment)) {
+        const size_t end = bytes.find("-->", comment + 4);
+        if (end == std::string_view::npos) return std::nullopt;
+        comment = end + 3;
+        if (open < comment) open = bytes.find("<svg", comment);
+    }
     if (open == std::string_view::npos) return std::nullopt;
     const size_t close = bytes.find('>', open);
     if (close == std::string_view::npos) return std::nullopt;

@@ -3,8 +3,8 @@
 // any renderer, so that controllers, tests and the headless game see the same lines as the window.
 //
 // Markup: <b>bold</b>, <i>italic</i>, <color=#rrggbb>colour</color> (or #rrggbbaa), <link="id">a
-// link</link>, and "\n" for a new line. Tags nest; an unknown or unclosed tag is shown as text, so a
-// typo in a string table is visible rather than lost.
+// link</link>, and "\n" for a new line. Tags nest; an unknown tag is shown as text, so a typo in a
+// string table is visible rather than lost, and a tag left open lasts to the end.
 
 #include <memory>
 #include <optional>

@@ -51,6 +51,7 @@ public:
 
     void SetVector(const std::string& name, Vec4 value);
     Vec4 GetVector(const std::string& name) const;
+    const std::vector<std::pair<std::string, Vec4>>& Vectors() const { return _vectors; }
 
 private:
     std::vector<std::pair<std::string, Vec4>> _vectors;

@@ -155,7 +155,8 @@ void UiScrollView::OnPointerUp(Vec2) { _dragging = false; }
 
 void UiScrollView::OnScroll(Vec2, float notches) {
     if (_dragging) return;
-    SetScrollPosition(_position + notches * wheelStep);
+    // Turned away from the player the wheel brings the top of the content into view.
+    SetScrollPosition(_position - notches * wheelStep);
 }
 
 // ---- UiRichText

@@ -110,6 +110,7 @@ class UiRichText : public Component, public UiPointerHandler {
 public:
     float fontSize = 44.0f;  // reference units
     Color color;
+    Color linkColor{0.55f, 0.86f, 1.0f, 1.0f};  // links without a colour of their own
     TextAlign alignment = TextAlign::Left;
     bool enabled = true;
     // Called with the link's identifier as written in the markup.

@@ -2,6 +2,8 @@
 
 #include <SDL.h>
 
+#include <algorithm>
+#include <cmath>
 #include <memory>
 
 #include "platform/Errors.h"
@@ -37,8 +39,22 @@ PixelScale updateScreen(const Window& w, Camera& camera) {
 
 }  // namespace
 
-int RunWindowed(Services& services, Scene& scene, int maxFrames, const std::function<void()>& start,
-                const std::function<void(float)>& step) {
+struct GameWindow::Impl {
+    Services& services;
+    Scene& scene;
+    Window w;
+    std::unique_ptr<SdlRenderer> draw;
+    PixelScale scale;
+    double frequency = double(SDL_GetPerformanceFrequency());
+    Uint64 last = 0;
+    double interval = 1.0 / 60.0;
+    uint64_t shown = 0;     // fingerprint of the picture on screen
+    bool redraw = true;     // the window lost its picture (first frame, resize, exposure)
+
+    Impl(Services& s, Scene& sc) : services(s), scene(sc) {}
+};
+
+GameWindow::GameWindow(Services& services, Scene& scene) : _impl(std::make_unique<Impl>(services, scene)) {
     // Fingers arrive as touches and the mouse as the pointer; neither is copied into the other.
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
@@ -46,65 +62,97 @@ int RunWindowed(Services& services, Scene& scene, int maxFrames, const std::func
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         throw StartupError(std::string("cannot open a window: ") + SDL_GetError());
     }
-    std::string failure;
-    {
-        Window w;
-        w.window = SDL_CreateWindow("Lumkin Isles", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                    services.camera.screenWidth, services.camera.screenHeight,
-                                    SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
-        if (w.window) {
-            w.renderer = SDL_CreateRenderer(w.window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
-            if (!w.renderer) w.renderer = SDL_CreateRenderer(w.window, -1, SDL_RENDERER_SOFTWARE);
-        }
-        if (!w.window || !w.renderer) {
-            failure = std::string("cannot open a window: ") + SDL_GetError();
-        } else {
-            SDL_RendererInfo info;
-            if (SDL_GetRendererInfo(w.renderer, &info) == 0) w.vsync = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
-            PixelScale scale = updateScreen(w, services.camera);
-            services.headless = false;
-            services.audio = std::make_unique<SdlAudio>(services.resources);
-            services.app.openUrl = [](const std::string& url) { return SDL_OpenURL(url.c_str()) == 0; };
-            {
-                SdlRenderer draw(w.renderer, services.resources);
-                start();
-                Uint64 last = SDL_GetPerformanceCounter();
-                const double frequency = double(SDL_GetPerformanceFrequency());
-                for (int frame = 0; maxFrames < 0 || frame < maxFrames; ++frame) {
-                    SDL_Event e;
-                    while (SDL_PollEvent(&e)) {
-                        if (e.type == SDL_QUIT) services.app.Quit();
-                        if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
-                            scale = updateScreen(w, services.camera);
-                        }
-                        if (e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_F11 && e.key.repeat == 0) {
-                            const bool full = (SDL_GetWindowFlags(w.window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
-                            SDL_SetWindowFullscreen(w.window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
-                        }
-                        ApplyInputEvent(e, services.input, scale, services.camera.screenWidth,
-                                        services.camera.screenHeight);
-                    }
-                    if (services.app.quitRequested) break;
-                    const Uint64 now = SDL_GetPerformanceCounter();
-                    const float dt = float(double(now - last) / frequency);
-                    last = now;
-                    // A long stall (a dragged window, a breakpoint) counts as one slow frame.
-                    step(dt > 0.1f ? 0.1f : dt);
-                    draw.Draw(scene, services.camera, services.time.GameTime());
-                    SDL_RenderPresent(w.renderer);
-                    if (!w.vsync) {
-                        const double spent = double(SDL_GetPerformanceCounter() - now) / frequency;
-                        if (spent < 1.0 / 60.0) SDL_Delay(Uint32((1.0 / 60.0 - spent) * 1000.0));
-                    }
-                }
-            }
-            // Loops still held by the scene are stopped against a silent output once the mixer is gone.
-            services.audio = std::make_unique<RecordingAudio>();
-            services.app.openUrl = nullptr;
-        }
+    Window& w = _impl->w;
+    w.window = SDL_CreateWindow("Lumkin Isles", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                services.camera.screenWidth, services.camera.screenHeight,
+                                SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (w.window) {
+        w.renderer = SDL_CreateRenderer(w.window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+        if (!w.renderer) w.renderer = SDL_CreateRenderer(w.window, -1, SDL_RENDERER_SOFTWARE);
     }
+    if (!w.window || !w.renderer) {
+        const std::string failure = std::string("cannot open a window: ") + SDL_GetError();
+        _impl.reset();
+        SDL_Quit();
+        throw StartupError(failure);
+    }
+    SDL_RendererInfo info;
+    if (SDL_GetRendererInfo(w.renderer, &info) == 0) w.vsync = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+    // With vsync the display's own rate is the limit; without it (or where the driver ignores it) 60.
+    SDL_DisplayMode mode;
+    const int display = SDL_GetWindowDisplayIndex(w.window);
+    if (w.vsync && display >= 0 && SDL_GetCurrentDisplayMode(display, &mode) == 0 && mode.refresh_rate >= 30) {
+        _impl->interval = 1.0 / double(mode.refresh_rate);
+    }
+    _impl->scale = updateScreen(w, services.camera);
+    services.headless = false;
+    services.audio = std::make_unique<SdlAudio>(services.resources);
+    services.app.openUrl = [](const std::string& url) { return SDL_OpenURL(url.c_str()) == 0; };
+    _impl->draw = std::make_unique<SdlRenderer>(w.renderer, services.resources);
+    _impl->last = SDL_GetPerformanceCounter();
+}
+
+GameWindow::~GameWindow() {
+    if (!_impl) return;
+    // Loops still held by the scene are stopped against a silent output once the mixer is gone.
+    _impl->draw.reset();
+    _impl->services.audio = std::make_unique<RecordingAudio>();
+    _impl->services.app.openUrl = nullptr;
+    _impl.reset();
     SDL_Quit();
-    if (!failure.empty()) throw StartupError(failure);
+}
+
+void GameWindow::Frame(const std::function<void(float)>& step, float fixedStep) {
+    Impl& m = *_impl;
+    Services& services = m.services;
+    const Uint64 begun = SDL_GetPerformanceCounter();
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) {
+        if (e.type == SDL_QUIT) services.app.Quit();
+        if (e.type == SDL_WINDOWEVENT) {
+            const auto ev = e.window.event;
+            if (ev == SDL_WINDOWEVENT_SIZE_CHANGED) m.scale = updateScreen(m.w, services.camera);
+            if (ev == SDL_WINDOWEVENT_SIZE_CHANGED || ev == SDL_WINDOWEVENT_EXPOSED || ev == SDL_WINDOWEVENT_SHOWN ||
+                ev == SDL_WINDOWEVENT_RESTORED) {
+                m.redraw = true;
+            }
+        }
+        if (e.type == SDL_RENDER_TARGETS_RESET || e.type == SDL_RENDER_DEVICE_RESET) m.redraw = true;
+        if (e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_F11 && e.key.repeat == 0) {
+            const bool full = (SDL_GetWindowFlags(m.w.window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+            SDL_SetWindowFullscreen(m.w.window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+        }
+        ApplyInputEvent(e, services.input, m.scale, services.camera.screenWidth, services.camera.screenHeight);
+    }
+    if (services.app.quitRequested) return;
+    const double dt = double(begun - m.last) / m.frequency;
+    m.last = begun;
+    // A long stall (a dragged window, a breakpoint) counts as one slow frame.
+    step(fixedStep > 0.0f ? fixedStep : float(std::min(dt, 0.1)));
+    const double now = services.time.GameTime();
+    const uint64_t picture = SdlRenderer::Fingerprint(m.scene, services.camera, now);
+    if (m.redraw || picture != m.shown) {
+        m.draw->Draw(m.scene, services.camera, now);
+        SDL_RenderPresent(m.w.renderer);
+        m.shown = picture;
+        m.redraw = false;
+        ++_drawn;
+    } else {
+        ++_skipped;
+    }
+    // Vsync may hold the present back; what it does not wait for, the delay does.
+    const double spent = double(SDL_GetPerformanceCounter() - begun) / m.frequency;
+    if (spent < m.interval) SDL_Delay(Uint32(std::ceil((m.interval - spent) * 1000.0)));
+}
+
+int RunWindowed(Services& services, Scene& scene, int maxFrames, const std::function<void()>& start,
+                const std::function<void(float)>& step) {
+    GameWindow window(services, scene);
+    start();
+    for (int frame = 0; maxFrames < 0 || frame < maxFrames; ++frame) {
+        window.Frame(step);
+        if (services.app.quitRequested) break;
+    }
     return 0;
 }
 

@@ -56,6 +56,13 @@ bool ApplyInputEvent(const SDL_Event& e, Input& input, PixelScale scale, int scr
             if (!input.pointerHeld) input.pointerPressed = true;
             input.pointerHeld = true;
             return true;
+        case SDL_MOUSEWHEEL: {
+            if (e.wheel.which == SDL_TOUCH_MOUSEID) return false;
+            float notches = e.wheel.preciseY;
+            if (e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED) notches = -notches;
+            input.wheel += notches;
+            return true;
+        }
         case SDL_MOUSEBUTTONUP:
             if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) return false;
             input.pointerPosition = {float(e.button.x) * scale.x, float(e.button.y) * scale.y};

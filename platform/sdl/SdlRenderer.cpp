@@ -7,6 +7,8 @@
 #include <SDL_ttf.h>
 
 #include <algorithm>
+#include <array>
+#include <type_traits>
 #include <cmath>
 #include <iostream>
 
@@ -557,8 +559,11 @@ void SdlRenderer::drawImage(const SceneObject& o, const UiImage& image, const Ui
         const float tbx = std::min(image.sliceBorder * float(qw) / float(nw), float(qw) / 2.0f);
         const float tby = std::min(image.sliceBorder * float(qh) / float(nh), float(qh) / 2.0f);
         const float sx[4] = {0, tbx, float(qw) - tbx, float(qw)}, sy[4] = {0, tby, float(qh) - tby, float(qh)};
-        const float dx[4] = {r.x, r.x + b, r.x + r.width - b, r.x + r.width};
-        const float dy[4] = {r.y, r.y + b, r.y + r.height - b, r.y + r.height};
+        // Whole pixels, so that neighbouring slices meet without a seam.
+        const float dx[4] = {std::round(r.x), std::round(r.x + b), std::round(r.x + r.width - b),
+                             std::round(r.x + r.width)};
+        const float dy[4] = {std::round(r.y), std::round(r.y + b), std::round(r.y + r.height - b),
+                             std::round(r.y + r.height)};
         for (int j = 0; j < 3; ++j) {
             for (int i = 0; i < 3; ++i) {
                 const SDL_Rect src{int(sx[i]), int(sy[j]), int(sx[i + 1] - sx[i]), int(sy[j + 1] - sy[j])};
@@ -605,7 +610,7 @@ void SdlRenderer::drawImage(const SceneObject& o, const UiImage& image, const Ui
 void SdlRenderer::drawRichText(const UiRichText& label, const UiRect& r, float alpha) {
     const TextLayout& layout = label.Layout();
     for (const TextPiece& piece : layout.pieces) {
-        const Color c = piece.style.color.value_or(label.color);
+        const Color c = piece.style.color.value_or(piece.style.link >= 0 ? label.linkColor : label.color);
         const float a = c.a * alpha;
         if (a <= 0) continue;
         int w = 0, h = 0;
@@ -625,6 +630,145 @@ void SdlRenderer::drawRichText(const UiRichText& label, const UiRect& r, float a
             SDL_RenderFillRectF(_renderer, &line);
         }
     }
+}
+
+namespace {
+
+// FNV-1a over the values that decide the picture.
+struct Digest {
+    uint64_t h = 1469598103934665603ull;
+    void bytes(const void* data, size_t n) {
+        const auto* b = static_cast<const unsigned char*>(data);
+        for (size_t i = 0; i < n; ++i) h = (h ^ b[i]) * 1099511628211ull;
+    }
+    template <typename T>
+    void add(const T& value) {
+        static_assert(std::is_trivially_copyable_v<T>);
+        bytes(&value, sizeof value);
+    }
+    void add(const std::string& s) {
+        add(s.size());
+        bytes(s.data(), s.size());
+    }
+    void add(Color c) { add(std::array<float, 4>{c.r, c.g, c.b, c.a}); }
+    void add(Vec2 v) { add(std::array<float, 2>{v.x, v.y}); }
+    void add(Vec3 v) { add(std::array<float, 3>{v.x, v.y, v.z}); }
+    void add(const UiRect& r) { add(std::array<float, 4>{r.x, r.y, r.width, r.height}); }
+    void add(const Transform& t) {
+        add(t.TransformPoint({0, 0, 0}));
+        add(t.TransformPoint({1, 0, 0}));
+        add(t.TransformPoint({0, 1, 0}));
+    }
+};
+
+}  // namespace
+
+uint64_t SdlRenderer::Fingerprint(const Scene& scene, const Camera& camera, double now) {
+    Digest d;
+    d.add(camera.screenWidth);
+    d.add(camera.screenHeight);
+    d.add(camera.WorldToScreen({0, 0, 0}));
+    d.add(camera.WorldToScreen({1, 1, 0}));
+    std::vector<Item> items;
+    collectWorld(scene.Roots(), items);
+    for (const Item& item : items) {
+        d.add(item.layer);
+        d.add(item.order);
+        d.add(item.serial);
+        d.add(int(item.kind));
+        d.add(item.component->Owner().transform);
+        switch (item.kind) {
+            case Kind::Sprite: {
+                const auto& v = static_cast<const SpriteView&>(*item.component);
+                d.add(v.sprite);
+                d.add(v.color);
+                d.add(v.size);
+                break;
+            }
+            case Kind::Line: {
+                const auto& v = static_cast<const LineStripView&>(*item.component);
+                for (const Vec3& p : v.points) d.add(p);
+                d.add(v.points.size());
+                d.add(v.startColor);
+                d.add(v.endColor);
+                d.add(v.width);
+                d.add(v.useWorldSpace);
+                for (const auto& [name, value] : v.Vectors()) {
+                    d.add(name);
+                    d.add(std::array<float, 4>{value.x, value.y, value.z, value.w});
+                }
+                break;
+            }
+            case Kind::Trail: {
+                const auto& v = static_cast<const TrailView&>(*item.component);
+                // A trail fades with the clock while it has samples.
+                if (!v.Samples().empty()) d.add(now);
+                for (const auto& s : v.Samples()) {
+                    d.add(s.position);
+                    d.add(s.time);
+                }
+                d.add(v.startColor);
+                d.add(v.endColor);
+                d.add(v.time);
+                d.add(v.width);
+                break;
+            }
+            case Kind::Light: {
+                const auto& v = static_cast<const Light2D&>(*item.component);
+                d.add(int(v.shape));
+                d.add(v.color);
+                d.add(v.intensity);
+                d.add(v.radius);
+                d.add(v.falloff);
+                for (const Vec3& p : v.shapePath) d.add(p);
+                break;
+            }
+        }
+    }
+    for (const Canvas* canvas : CanvasesInDrawOrder(scene)) {
+        d.add(canvas->Owner().Serial());
+        ForEachUiObject(*canvas, camera, [&](const SceneObject& o, const UiPlacement& p, float alpha) {
+            if (alpha <= 0) return;
+            d.add(o.Serial());
+            d.add(alpha);
+            d.add(p.rect);
+            d.add(p.scale);
+            d.add(p.canvasScale);
+            d.add(p.clipped);
+            if (p.clipped) d.add(p.clip);
+            if (auto* image = o.Get<UiImage>(); image && image->enabled) {
+                d.add(image->sprite);
+                d.add(image->color);
+                d.add(int(image->Fit()));
+                d.add(image->sliceBorder);
+            }
+            if (auto* button = o.Get<UiButton>()) {
+                d.add(button->pressed);
+                d.add(button->hovered);
+                d.add(IsInteractable(o));
+                d.add(button->normalColor);
+                d.add(button->pressedColor);
+                d.add(button->hoverColor);
+                d.add(button->disabledColor);
+            }
+            if (auto* label = o.Get<UiText>(); label && label->enabled) {
+                d.add(label->text);
+                d.add(label->fontSize);
+                d.add(label->color);
+                d.add(int(label->alignment));
+                d.add(label->bold);
+                d.add(label->shrinkToFit);
+            }
+            if (auto* rich = o.Get<UiRichText>(); rich && rich->enabled) {
+                d.add(rich->Markup());
+                d.add(rich->fontSize);
+                d.add(rich->color);
+                d.add(rich->linkColor);
+                d.add(int(rich->alignment));
+            }
+        });
+    }
+    return d.h;
 }
 
 void SdlRenderer::Draw(const Scene& scene, const Camera& camera, double now) {

@@ -35,6 +35,10 @@ public:
     // Clears and draws one frame for a screen of the camera's size; does not present.
     void Draw(const Scene& scene, const Camera& camera, double now);
 
+    // A digest of everything the next Draw would put on the screen. Two equal digests draw the same
+    // picture, so the window skips a frame whose digest has not changed.
+    static uint64_t Fingerprint(const Scene& scene, const Camera& camera, double now);
+
     // Figures for tests and tuning.
     size_t SpriteTextureCount() const { return _sprites.size(); }
     size_t TextTextureCount() const { return _texts.size(); }

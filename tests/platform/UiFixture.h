@@ -44,8 +44,31 @@ public:
     // Screen pixels of a canvas point on the 540 x 960 screen (scale 0.5, y down).
     static Vec2 screen(float cx, float cy) { return {cx * 0.5f, 960.0f - cy * 0.5f}; }
 
+    // The pointer as a player moves it, one routed frame per call.
+    void down(Vec2 p) {
+        services.input.pointerPosition = p;
+        services.input.pointerHeld = services.input.pointerPressed = true;
+        route();
+    }
+    void move(Vec2 p) {
+        services.input.pointerPosition = p;
+        route();
+    }
+    void up(Vec2 p) {
+        services.input.pointerPosition = p;
+        services.input.pointerHeld = false;
+        services.input.pointerReleased = true;
+        route();
+    }
+    void route() {
+        router.Route(scene, services.input, services.camera);
+        scene.Frame(1.0f / 60.0f);
+        services.input.EndFrame();
+    }
+
     Services services;
     Scene scene;
+    UiInputRouter router;
     SceneObject* canvasObject = nullptr;
 };
 
