@@ -8,11 +8,14 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "app/Game.h"
 #include "platform/Scene.h"
 #include "platform/Services.h"
 #include "platform/Ui.h"
 #include "platform/Views.h"
 #include "platform/sdl/SdlRenderer.h"
+#include "tests/TestSupport.h"
+#include "tests/app/GameTestSupport.h"
 
 namespace lumkin {
 namespace {
@@ -229,36 +232,13 @@ Pixels readPixels(SDL_Surface* s) {
     return p;
 }
 
-TEST(VisualScene, MatchesTheCommittedPicture) {
-    Services services;
-    services.camera.SetScreenSize(kWidth, kHeight);
-    services.resources.contentDir = makeContent();
-    Scene scene(services);
-    buildScene(scene);
-    scene.Start();
-    // The comet moves along an arc; the trail samples it every frame.
-    SceneObject& comet = *scene.Find("Comet");
-    for (int i = 0; i <= 30; ++i) {
-        const float a = float(i) / 30.0f * 2.0f;
-        comet.transform.localPosition = {1.8f * std::cos(a), 1.0f + 1.2f * std::sin(a), 0};
-        scene.Frame(1.0f / 60.0f);
-    }
-    ASSERT_GE(comet.Get<TrailView>()->Samples().size(), 20u);
-
-    SoftwareCanvas canvas(kWidth, kHeight, services.resources);
-    ASSERT_TRUE(canvas.Ok()) << SDL_GetError();
-    canvas.Draw(scene, services.camera, services.time.GameTime());
-    const fs::path actual = fs::path(LUMKIN_BINARY_DIR) / "visual-scene-actual.png";
+// Saves what the canvas drew beside the build and compares it with tests/sdl/expected/NAME.png.
+// LUMKIN_UPDATE_EXPECTED=1 rewrites the expected picture.
+void expectMatchesPicture(SoftwareCanvas& canvas, const std::string& name) {
+    const fs::path actual = fs::path(LUMKIN_BINARY_DIR) / (name + "-actual.png");
     std::string error;
     ASSERT_TRUE(canvas.SavePng(actual.string(), &error)) << error;
-
-    // Every label was rendered once; drawing the same frame again renders no text.
-    const uint64_t renders = canvas.Renderer().TextRenders();
-    EXPECT_EQ(renders, 4u);
-    canvas.Draw(scene, services.camera, services.time.GameTime());
-    EXPECT_EQ(canvas.Renderer().TextRenders(), renders);
-
-    const fs::path expected = fs::path(LUMKIN_SOURCE_DIR) / "tests/sdl/expected/visual-scene.png";
+    const fs::path expected = fs::path(LUMKIN_SOURCE_DIR) / "tests/sdl/expected" / (name + ".png");
     if (const char* update = std::getenv("LUMKIN_UPDATE_EXPECTED"); update && std::string(update) == "1") {
         fs::create_directories(expected.parent_path());
         fs::copy_file(actual, expected, fs::copy_options::overwrite_existing);
@@ -282,6 +262,52 @@ TEST(VisualScene, MatchesTheCommittedPicture) {
         if (d > kTolerance) ++off;
     }
     EXPECT_EQ(off, 0u) << "pixels beyond the tolerance; worst channel difference " << worst << "; see " << actual;
+}
+
+TEST(VisualScene, MatchesTheCommittedPicture) {
+    Services services;
+    services.camera.SetScreenSize(kWidth, kHeight);
+    services.resources.contentDir = makeContent();
+    Scene scene(services);
+    buildScene(scene);
+    scene.Start();
+    // The comet moves along an arc; the trail samples it every frame.
+    SceneObject& comet = *scene.Find("Comet");
+    for (int i = 0; i <= 30; ++i) {
+        const float a = float(i) / 30.0f * 2.0f;
+        comet.transform.localPosition = {1.8f * std::cos(a), 1.0f + 1.2f * std::sin(a), 0};
+        scene.Frame(1.0f / 60.0f);
+    }
+    ASSERT_GE(comet.Get<TrailView>()->Samples().size(), 20u);
+
+    SoftwareCanvas canvas(kWidth, kHeight, services.resources);
+    ASSERT_TRUE(canvas.Ok()) << SDL_GetError();
+    canvas.Draw(scene, services.camera, services.time.GameTime());
+    // Every label was rendered once; drawing the same frame again renders no text.
+    const uint64_t renders = canvas.Renderer().TextRenders();
+    EXPECT_EQ(renders, 4u);
+    canvas.Draw(scene, services.camera, services.time.GameTime());
+    EXPECT_EQ(canvas.Renderer().TextRenders(), renders);
+    expectMatchesPicture(canvas, "visual-scene");
+}
+
+// The menus' look: every widget of the gallery, a button held, one under the mouse, one switched off,
+// both switch states, a slider, and a page of rich text with links in a clipped scroll view.
+TEST(WidgetGallery, MatchesTheCommittedPicture) {
+    testing::TempDir data("gallery-picture");
+    GameOptions options = testing::ContentGameOptions(data.path());
+    options.gallery = true;
+    options.width = kWidth;
+    options.height = kHeight;
+    Game game(options);
+    game.Start();
+    for (int i = 0; i < 3; ++i) game.Step(1.0f / 60.0f);
+    game.scene->Find("Gallery Back Button")->Get<UiButton>()->pressed = true;
+    game.scene->Find("Gallery Close Button")->Get<UiButton>()->hovered = true;
+    SoftwareCanvas canvas(kWidth, kHeight, game.services.resources);
+    ASSERT_TRUE(canvas.Ok()) << SDL_GetError();
+    canvas.Draw(*game.scene, game.services.camera, game.services.time.GameTime());
+    expectMatchesPicture(canvas, "widget-gallery");
 }
 
 }  // namespace
