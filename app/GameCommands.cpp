@@ -9,6 +9,7 @@
 #include "board/NumberController.h"
 #include "board/PuzzleController.h"
 #include "shell/DialogStateController.h"
+#include "shell/MenuController.h"
 #include "shell/ProgressController.h"
 #include "shell/PuzzleCollectionController.h"
 
@@ -59,7 +60,12 @@ void addPlay(ScriptRunner& runner) {
              if (!board->Solved()) return std::string("a puzzle is already in play");
              // As the continue button does, from the selection that the solve will be recorded under.
              progress->SelectPuzzle(w[1], puzzle);
-             board->LoadPuzzle(collection->GetPuzzle(progress->SelectedWorld(), progress->SelectedPuzzle()));
+             // The continue button's way in, so that the main menu steps aside as it does for a player.
+             if (auto* menu = scene.FindController<MenuController>("Menu")) {
+                 menu->Continue();
+             } else {
+                 board->LoadPuzzle(collection->GetPuzzle(progress->SelectedWorld(), progress->SelectedPuzzle()));
+             }
              return std::string();
          }});
 }

@@ -12,6 +12,7 @@ void BuildScene(Scene& scene) {
     BuildShellContent(scene);
     BuildBoardContent(scene);
     BuildAudioContent(scene);
+    BuildMenuContent(scene);
     BuildDialogContent(scene);
     BuildCreatureContent(scene);
     BuildBoardViewContent(scene);

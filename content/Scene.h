@@ -19,6 +19,9 @@ void BuildBoardContent(Scene& scene);
 // The sound effects on "Audio".
 void BuildAudioContent(Scene& scene);
 
+// The main menu on "Menu" and the world, options and help overlay templates.
+void BuildMenuContent(Scene& scene);
+
 // The dialogs, their dimming layer and the dialog state on "State".
 void BuildDialogContent(Scene& scene);
 

@@ -2,7 +2,7 @@
 #include "shell/MediationController.h"
 #include "shell/ProgressController.h"
 #include "shell/PuzzleCollectionController.h"
-#include "shell/QuickContinueController.h"
+#include "shell/MenuReturnController.h"
 #include "platform/Services.h"
 
 namespace lumkin {
@@ -13,7 +13,7 @@ void BuildShellContent(Scene& scene) {
     scene.Find("State")->Add<MediationController>();
     scene.Find("Puzzle")->Add<PuzzleCollectionController>();
     scene.Find("State")->Add<ProgressController>();
-    if (!scene.Svc().headless) scene.Create("Quick Continue").Add<QuickContinueController>();
+    scene.Create("Menu Return").Add<MenuReturnController>();
 }
 
 }  // namespace lumkin

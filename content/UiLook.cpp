@@ -91,13 +91,18 @@ UiRichText& Paragraph(Scene& scene, SceneObject& parent, std::string name, std::
     return label;
 }
 
-SceneObject& TextButton(Scene& scene, SceneObject& parent, std::string name, std::string caption,
-                        std::function<void()> onClick) {
+SceneObject& PillButton(Scene& scene, SceneObject& parent, std::string name, std::function<void()> onClick) {
     SceneObject& object = child(scene, parent, std::move(name), {420.0f, 150.0f});
     art(object, "Images/ui-button", 60.0f).raycastTarget = true;
     auto& button = object.Add<UiButton>();
     styleButton(button);
     button.onClick = std::move(onClick);
+    return object;
+}
+
+SceneObject& TextButton(Scene& scene, SceneObject& parent, std::string name, std::string caption,
+                        std::function<void()> onClick) {
+    SceneObject& object = PillButton(scene, parent, std::move(name), std::move(onClick));
 
     SceneObject& text = scene.Create("Label", &object);
     // Inside the pill's rounded ends, and lifted to its face's middle over the drop below it.

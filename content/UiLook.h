@@ -33,6 +33,8 @@ SceneObject& Dim(Scene& scene, SceneObject& parent, float alpha);
 SceneObject& Panel(Scene& scene, SceneObject& parent, std::string name);
 UiText& Text(Scene& scene, SceneObject& parent, std::string name, std::string text, Type type);
 UiRichText& Paragraph(Scene& scene, SceneObject& parent, std::string name, std::string markup, Type type);
+// A pill without a caption (420 x 150), for buttons that lay out their own labels.
+SceneObject& PillButton(Scene& scene, SceneObject& parent, std::string name, std::function<void()> onClick);
 // A pill with a caption (420 x 150); the button object carries the UiButton.
 SceneObject& TextButton(Scene& scene, SceneObject& parent, std::string name, std::string caption,
                         std::function<void()> onClick);

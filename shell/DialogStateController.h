@@ -1,13 +1,17 @@
 #pragma once
 // Whether a dialog is open, on the scene object "State". Touch input, the menus and the in-puzzle menu
-// do nothing while it is. One flag, not a count: the last open or close event decides it. It also
-// switches the dimming layer that lies behind dialogs and overlay menus.
+// do nothing while it is. Each kind of dialog (alert, confirmation, tutorial, level complete) is kept
+// apart, so that answering one of two open dialogs leaves the other counted. It also switches the
+// dimming layer that lies behind dialogs and overlay menus.
+
+#include <array>
 
 #include "platform/Scene.h"
 
 namespace lumkin {
 
 class MediationController;
+class MenuController;
 
 class DialogStateController : public Controller {
 public:
@@ -19,16 +23,18 @@ public:
     bool IsDialogOpen() const { return _isDialogOpen; }
 
 private:
-    void _dialogOpened();
-    void _dialogClosed();
+    enum Kind { Alert, Confirmation, Tutorial, LevelComplete, KINDS };
+    void _dialogOpened(Kind kind);
+    void _dialogClosed(Kind kind);
     void _updateUIGlobalVolume();
-    // An overlay menu (world, options, help) is shown. The overlays arrive with the main menu; until
-    // then there are none.
+    // An overlay menu (world, options, help) is shown.
     bool overlayShown() const;
     void setVolumeActive(bool active);
 
     MediationController* _mediationController = nullptr;
     bool _isDialogOpen = false;
+    MenuController* _menuController = nullptr;
+    std::array<bool, KINDS> _open{};
 };
 
 }  // namespace lumkin

@@ -556,8 +556,9 @@ void SdlRenderer::drawImage(const SceneObject& o, const UiImage& image, const Ui
         int qw = 0, qh = 0;
         SDL_QueryTexture(texture, nullptr, nullptr, &qw, &qh);
         if (qw <= 0 || qh <= 0) return;
-        const float tbx = std::min(image.sliceBorder * float(qw) / float(nw), float(qw) / 2.0f);
-        const float tby = std::min(image.sliceBorder * float(qh) / float(nh), float(qh) / 2.0f);
+        // A border past the picture's middle leaves its middle a texel or two, so that nothing is skipped.
+        const float tbx = std::min(image.sliceBorder * float(qw) / float(nw), std::max(0.0f, float(qw) / 2.0f - 1.0f));
+        const float tby = std::min(image.sliceBorder * float(qh) / float(nh), std::max(0.0f, float(qh) / 2.0f - 1.0f));
         const float sx[4] = {0, tbx, float(qw) - tbx, float(qw)}, sy[4] = {0, tby, float(qh) - tby, float(qh)};
         // Whole pixels, so that neighbouring slices meet without a seam.
         const float dx[4] = {std::round(r.x), std::round(r.x + b), std::round(r.x + r.width - b),

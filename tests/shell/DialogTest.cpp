@@ -152,15 +152,25 @@ TEST_F(DialogTest, AlertShowsItsTextBeforeTheDialogCountsAsOpen) {
     EXPECT_EQ(dialog<AlertDialogController>("Alert Dialog").Text(), "");
 }
 
-TEST_F(DialogTest, OpenFlagIsOneFlagNotACount) {
+TEST_F(DialogTest, TheFlagStaysWhileAnyDialogIsOpen) {
     start();
     bus->Broadcast(M::TOPIC_ALERT_DIALOG_OPENED, "first");
     bus->Broadcast(M::TOPIC_CONFIRMATION_REQUIRED, "second");
     EXPECT_TRUE(state->IsDialogOpen());
     press("Confirmation No");
-    EXPECT_FALSE(state->IsDialogOpen());
+    // The alert is still on screen, so a dialog is still open.
+    EXPECT_TRUE(state->IsDialogOpen());
     EXPECT_TRUE(dialog<AlertDialogController>("Alert Dialog").IsShown());
+    EXPECT_TRUE(volumeActive());
+    press("Alert OK");
+    EXPECT_FALSE(state->IsDialogOpen());
     EXPECT_FALSE(volumeActive());
+
+    // The same dialog opened twice is one dialog: one answer closes it.
+    bus->Broadcast(M::TOPIC_ALERT_DIALOG_OPENED, "again");
+    bus->Broadcast(M::TOPIC_ALERT_DIALOG_OPENED, "and again");
+    press("Alert OK");
+    EXPECT_FALSE(state->IsDialogOpen());
 
     bus->Broadcast(M::TOPIC_TUTORIAL_MENU_OPENED);
     EXPECT_TRUE(state->IsDialogOpen());

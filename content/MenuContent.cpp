@@ -1,0 +1,195 @@
+// The main menu on "Menu" and its overlay templates: the world menu, and the options and help overlays.
+
+#include <string>
+
+#include "content/Scene.h"
+#include "content/UiLook.h"
+#include "options/HelpMenuController.h"
+#include "options/OptionsMenuController.h"
+#include "platform/Services.h"
+#include "platform/Ui.h"
+#include "platform/Widgets.h"
+#include "shell/ContinueButtonController.h"
+#include "shell/MenuController.h"
+#include "shell/ProgressController.h"
+#include "shell/PuzzleCollectionController.h"
+#include "shell/WorldButtonProgressController.h"
+#include "shell/WorldMenuController.h"
+
+namespace lumkin {
+
+namespace {
+
+// A label filled from the "Menu" table's pattern with the values `arguments` gives.
+UiText& boundLabel(Scene& scene, SceneObject& parent, std::string name, std::string key, look::Type type,
+                   std::function<std::vector<std::string>()> arguments) {
+    UiText& label = look::Text(scene, parent, std::move(name), "", type);
+    auto& binding = label.Owner().Add<UiTextBinding>();
+    binding.pattern = {"Menu", std::move(key)};
+    binding.arguments = std::move(arguments);
+    return label;
+}
+
+MenuController* menuOf(Scene& scene) { return scene.FindController<MenuController>("Menu"); }
+
+void buildContinueButton(Scene& scene, SceneObject& parent) {
+    const Localization& strings = scene.Svc().strings;
+    SceneObject& button = look::PillButton(scene, parent, "Continue Button", [&scene] {
+        if (auto* menu = menuOf(scene)) menu->Continue();
+    });
+    look::Place(button, {0.5f, 0.0f}, {0.5f, 0.0f}, {0.5f, 0.0f}, {0.0f, 560.0f}, {860.0f, 300.0f});
+    auto& controller = button.Add<ContinueButtonController>();
+
+    UiText& caption = look::Text(scene, button, "Caption", strings.Get("Menu", "Continue"), look::Type::Title);
+    look::Place(caption.Owner(), {0.0f, 1.0f}, {1.0f, 1.0f}, {0.5f, 1.0f}, {0.0f, -34.0f}, {-120.0f, 100.0f});
+    UiText& name = boundLabel(scene, button, "Puzzle Name", "PuzzleName", look::Type::Label, [&controller] {
+        return std::vector<std::string>{controller.SelectedWorldName, controller.SelectedPuzzleName()};
+    });
+    look::Place(name.Owner(), {0.0f, 0.5f}, {1.0f, 0.5f}, {0.5f, 0.5f}, {0.0f, -4.0f}, {-120.0f, 70.0f});
+    name.bold = false;
+
+    SceneObject& details = scene.Create("Details", &button);
+    look::Place(details, {0.0f, 0.0f}, {1.0f, 0.0f}, {0.5f, 0.0f}, {0.0f, 44.0f}, {-120.0f, 60.0f});
+    UiText& size = boundLabel(scene, details, "Size", "Size", look::Type::Body, [&controller] {
+        return std::vector<std::string>{controller.SelectedPuzzleSize};
+    });
+    look::Place(size.Owner(), {0.0f, 0.0f}, {0.5f, 1.0f}, {0.5f, 0.5f}, {0.0f, 0.0f}, {-20.0f, 0.0f});
+    UiText& difficulty = boundLabel(scene, details, "Difficulty", "Difficulty", look::Type::Body, [&controller] {
+        return std::vector<std::string>{controller.SelectedPuzzleDifficulty};
+    });
+    look::Place(difficulty.Owner(), {0.5f, 0.0f}, {1.0f, 1.0f}, {0.5f, 0.5f}, {0.0f, 0.0f}, {-20.0f, 0.0f});
+}
+
+void buildMainMenu(Scene& scene, SceneObject& menu) {
+    const Localization& strings = scene.Svc().strings;
+    SceneObject& main = scene.Create(std::string(MenuController::MAIN_MENU), &menu);
+    main.Add<Canvas>().sortingOrder = UiOrder::MENU;
+    look::Stretch(main);
+    // Fades in over the first second, as it does whenever a puzzle ends.
+    main.Add<UiGroup>().alpha = 0.0f;
+    SceneObject& safe = scene.Create("SafeArea", &main);
+    look::Stretch(safe);
+    safe.Add<SafeAreaFitter>();
+
+    SceneObject& title = scene.Create("Title", &safe);
+    look::Place(title, {0.5f, 1.0f}, {0.5f, 1.0f}, {0.5f, 1.0f}, {0.0f, -110.0f}, {860.0f, 390.0f});
+    auto& lettering = title.Add<UiImage>();
+    lettering.sprite = "Images/title";
+    lettering.fit = ImageFit::Fit;
+    lettering.raycastTarget = false;
+
+    buildContinueButton(scene, safe);
+    SceneObject& worlds = look::TextButton(scene, safe, "Select World Button", strings.Get("Menu", "SelectWorld"),
+                                           [&scene] {
+                                               if (auto* m = menuOf(scene)) m->SelectWorld();
+                                           });
+    look::Place(worlds, {0.5f, 0.0f}, {0.5f, 0.0f}, {0.5f, 0.0f}, {0.0f, 370.0f}, {860.0f, 160.0f});
+    SceneObject& options = look::TextButton(scene, safe, "Options Button", strings.Get("Menu", "Options"), [&scene] {
+        if (auto* m = menuOf(scene)) m->Options();
+    });
+    look::Place(options, {0.5f, 0.0f}, {0.5f, 0.0f}, {0.5f, 0.0f}, {-222.0f, 190.0f}, {416.0f, 150.0f});
+    SceneObject& help = look::TextButton(scene, safe, "Help Button", strings.Get("Menu", "Help"), [&scene] {
+        if (auto* m = menuOf(scene)) m->Help();
+    });
+    look::Place(help, {0.5f, 0.0f}, {0.5f, 0.0f}, {0.5f, 0.0f}, {222.0f, 190.0f}, {416.0f, 150.0f});
+}
+
+// An overlay's root: full screen, faded in by the menu, its panel and title, and a round back button.
+SceneObject& overlayRoot(Scene& scene, SceneObject& root, const std::string& title, const char* backName,
+                         std::function<void()> back, float panelHeight) {
+    look::Stretch(root);
+    auto& group = root.Add<UiGroup>();
+    group.alpha = 0.0f;
+    SceneObject& safe = scene.Create("SafeArea", &root);
+    look::Stretch(safe);
+    safe.Add<SafeAreaFitter>();
+    SceneObject& panel = look::Panel(scene, safe, "Panel");
+    look::Place(panel, {0.5f, 1.0f}, {0.5f, 1.0f}, {0.5f, 1.0f}, {0.0f, -60.0f}, {1020.0f, panelHeight});
+    UiText& heading = look::Text(scene, panel, "Title", title, look::Type::Title);
+    look::Place(heading.Owner(), {0.0f, 1.0f}, {1.0f, 1.0f}, {0.5f, 1.0f}, {40.0f, -70.0f}, {-300.0f, 130.0f});
+    SceneObject& backButton = look::IconButton(scene, panel, backName, "Images/ui-icon-back", std::move(back));
+    look::Place(backButton, {0.0f, 1.0f}, {0.0f, 1.0f}, {0.0f, 1.0f}, {70.0f, -60.0f}, {150.0f, 150.0f});
+    return panel;
+}
+
+void buildWorldMenu(SceneObject& root) {
+    Scene& scene = root.GetScene();
+    const Localization& strings = scene.Svc().strings;
+    auto& controller = root.Add<WorldMenuController>();
+    SceneObject& panel = overlayRoot(scene, root, strings.Get("Menu", "WorldsTitle"), "World Back Button",
+                                     [&controller] { controller.Back(); }, 1700.0f);
+    float y = -250.0f;
+    for (std::string_view world : PuzzleCollectionController::WORLDS) {
+        const std::string name(world);
+        SceneObject& button = look::PillButton(scene, panel, name + " Button", [&controller, name] {
+            controller.SelectWorld(name);
+        });
+        look::Place(button, {0.5f, 1.0f}, {0.5f, 1.0f}, {0.5f, 1.0f}, {0.0f, y}, {900.0f, 190.0f});
+        y -= 198.0f;
+
+        // Shown on the world the continue button plays.
+        SceneObject& marker = scene.Create("Selected", &button);
+        look::Place(marker, {0.0f, 0.0f}, {1.0f, 1.0f}, {0.5f, 0.5f}, {0.0f, 0.0f}, {0.0f, 0.0f});
+        auto& glow = marker.Add<UiImage>();
+        glow.sprite = "Images/ui-selected";
+        glow.sliceBorder = 60.0f;
+        glow.raycastTarget = false;
+
+        UiText& label = look::Text(scene, button, "Name", strings.Get("Environments", name), look::Type::Label);
+        look::Place(label.Owner(), {0.0f, 0.5f}, {0.68f, 1.0f}, {0.5f, 0.5f}, {50.0f, -16.0f}, {-100.0f, -10.0f});
+        label.alignment = TextAlign::Left;
+        const std::string size = strings.Get("Environments", "Size/" + PuzzleCollectionController::PuzzleSize.at(name));
+        const std::string level =
+            strings.Get("Environments", "Difficulty/" + PuzzleCollectionController::PuzzleDifficulty.at(name));
+        // The tutorial is one thing, not a size and a difficulty.
+        const std::string details =
+            size == level ? size : Localization::Format(strings.Get("Menu", "WorldDetails"), {size, level});
+        UiText& detail = look::Text(scene, button, "Details", details, look::Type::Body);
+        look::Place(detail.Owner(), {0.0f, 0.0f}, {0.68f, 0.5f}, {0.5f, 0.5f}, {50.0f, 22.0f}, {-100.0f, -14.0f});
+        detail.alignment = TextAlign::Left;
+
+        SceneObject& progress = scene.Create("Progress", &button);
+        look::Place(progress, {0.7f, 0.0f}, {1.0f, 1.0f}, {0.5f, 0.5f}, {-40.0f, 4.0f}, {-40.0f, -60.0f});
+        auto& count = progress.Add<UiText>();
+        count.fontSize = look::FontSize(look::Type::Label);
+        count.color = look::INK;
+        count.bold = true;
+        count.alignment = TextAlign::Right;
+        count.shrinkToFit = true;
+        auto& counter = progress.Add<WorldButtonProgressController>();
+        counter.WorldName = name;
+        counter.SelectedMarker = &marker;
+        auto& binding = progress.Add<UiTextBinding>();
+        binding.pattern = {"Menu", "WorldProgress"};
+        binding.arguments = [&counter] {
+            return std::vector<std::string>{std::to_string(counter.SolvedCount), std::to_string(counter.PuzzleCount)};
+        };
+    }
+}
+
+void buildOptionsMenu(SceneObject& root) {
+    Scene& scene = root.GetScene();
+    auto& controller = root.Add<OptionsMenuController>();
+    overlayRoot(scene, root, scene.Svc().strings.Get("Menu", "OptionsTitle"), "Options Back Button",
+                [&controller] { controller.Back(); }, 1100.0f);
+}
+
+void buildHelpMenu(SceneObject& root) {
+    Scene& scene = root.GetScene();
+    auto& controller = root.Add<HelpMenuController>();
+    overlayRoot(scene, root, scene.Svc().strings.Get("Menu", "HelpTitle"), "Help Back Button",
+                [&controller] { controller.Back(); }, 1100.0f);
+}
+
+}  // namespace
+
+void BuildMenuContent(Scene& scene) {
+    SceneObject& menu = scene.Create(std::string(MenuController::OBJECT_NAME));
+    menu.Add<MenuController>();
+    buildMainMenu(scene, menu);
+    scene.RegisterTemplate(std::string(MenuController::WORLD_MENU_TEMPLATE), buildWorldMenu);
+    scene.RegisterTemplate(std::string(MenuController::OPTIONS_MENU_TEMPLATE), buildOptionsMenu);
+    scene.RegisterTemplate(std::string(MenuController::HELP_MENU_TEMPLATE), buildHelpMenu);
+}
+
+}  // namespace lumkin

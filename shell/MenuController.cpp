@@ -1,0 +1,184 @@
+#include "shell/MenuController.h"
+
+#include "board/PuzzleController.h"
+#include "options/HelpMenuController.h"
+#include "options/OptionsMenuController.h"
+#include "platform/Services.h"
+#include "platform/Ui.h"
+#include "platform/Widgets.h"
+#include "shell/DialogStateController.h"
+#include "shell/MediationController.h"
+#include "shell/ProgressController.h"
+#include "shell/PuzzleCollectionController.h"
+
+namespace lumkin {
+
+namespace {
+
+struct OverlayInfo {
+    Menu menu;
+    std::string_view templateName;
+    const char* screenName;
+};
+
+constexpr OverlayInfo kOverlays[] = {
+    {Menu::World, MenuController::WORLD_MENU_TEMPLATE, "Select World"},
+    {Menu::Options, MenuController::OPTIONS_MENU_TEMPLATE, "Options"},
+    {Menu::Help, MenuController::HELP_MENU_TEMPLATE, "Help"},
+};
+
+const OverlayInfo& overlayInfo(Menu menu) {
+    for (const auto& o : kOverlays) {
+        if (o.menu == menu) return o;
+    }
+    return kOverlays[0];
+}
+
+}  // namespace
+
+const char* MenuController::MenuName(Menu menu) {
+    switch (menu) {
+        case Menu::Main: return "Main";
+        case Menu::World: return "World";
+        case Menu::Options: return "Options";
+        case Menu::Help: return "Help";
+    }
+    return "Main";
+}
+
+void MenuController::Start() {
+    _menu = Menu::Main;
+    Scene& scene = GetScene();
+    _progressController = scene.FindController<ProgressController>("State");
+    _dialogStateController = scene.FindController<DialogStateController>("State");
+    _mediationController = scene.FindController<MediationController>("State");
+    _puzzleCollectionController = scene.FindController<PuzzleCollectionController>("Puzzle");
+    _puzzleController = scene.FindController<PuzzleController>("Puzzle");
+    if (SceneObject* main = Owner().FindChild(MAIN_MENU)) _mainMenuGroup = main->Get<UiGroup>();
+
+    scene.SetDumpSection("menu", *this, [this] {
+        nlohmann::json overlays = nlohmann::json::array();
+        for (Menu m : {Menu::World, Menu::Options, Menu::Help}) {
+            if (OverlayGroup(m)) overlays.push_back(MenuName(m));
+        }
+        auto labelText = [this](std::string_view path) {
+            const SceneObject* button = GetScene().Find("Continue Button");
+            const SceneObject* object = button ? button->FindChild(path) : nullptr;
+            const UiText* text = object ? object->Get<UiText>() : nullptr;
+            return text ? text->text : std::string();
+        };
+        return nlohmann::json{
+            {"menu", MenuName(_menu)},
+            {"isVisible", _isVisible},
+            {"mainAlpha", _mainMenuGroup ? _mainMenuGroup->alpha : 0.0f},
+            {"mainInteractable", _mainMenuGroup && _mainMenuGroup->interactable},
+            {"overlays", overlays},
+            {"continueLabels",
+             {{"name", labelText("Puzzle Name")}, {"size", labelText("Details/Size")},
+              {"difficulty", labelText("Details/Difficulty")}}},
+        };
+    });
+}
+
+UiGroup* MenuController::OverlayGroup(Menu menu) const {
+    switch (menu) {
+        case Menu::World: return _worldMenuGroup;
+        case Menu::Options: return _optionsMenuGroup;
+        case Menu::Help: return _helpMenuGroup;
+        case Menu::Main: break;
+    }
+    return nullptr;
+}
+
+void MenuController::updateAlpha(UiGroup* menuGroup, bool isVisible) {
+    if (!menuGroup) return;
+    const float dt = float(Svc().time.FrameTime());
+    if (isVisible) {
+        if (menuGroup->alpha < 1.0f) menuGroup->alpha = std::min(1.0f, menuGroup->alpha + dt);
+    } else if (menuGroup->alpha > 0.0f) {
+        menuGroup->alpha = std::max(0.0f, menuGroup->alpha - dt);
+    }
+}
+
+void MenuController::Update() {
+    updateAlpha(_mainMenuGroup, _isVisible);
+    const bool dialogOpen = _dialogStateController && _dialogStateController->IsDialogOpen();
+    if (!dialogOpen) {
+        for (Menu m : {Menu::World, Menu::Options, Menu::Help}) updateAlpha(OverlayGroup(m), _isVisible && _menu == m);
+    }
+    const bool inPlay = _puzzleController && !_puzzleController->Solved();
+    if (inPlay || !Svc().input.backPressed) return;
+    if (_menu != Menu::Main) {
+        Back();
+        return;
+    }
+    // Quit only from the main menu a player can see and use: not under a dialog, and not while the
+    // menu is still away (the moments between a puzzle's end and the menu's return).
+    const bool mainShown = _isVisible && _mainMenuGroup && _mainMenuGroup->interactable;
+    if (!dialogOpen && mainShown) Svc().app.Quit();
+}
+
+void MenuController::setTakesInput(UiGroup* group, bool takesInput) {
+    if (!group) return;
+    group->interactable = takesInput;
+    group->blocksRaycasts = takesInput;
+}
+
+void MenuController::Continue() {
+    if (!_puzzleController || !_puzzleCollectionController || !_progressController) return;
+    _puzzleController->LoadPuzzle(
+        _puzzleCollectionController->GetPuzzle(_progressController->SelectedWorld(), _progressController->SelectedPuzzle()));
+    Hide();
+}
+
+void MenuController::Hide() {
+    _isVisible = false;
+    setTakesInput(_mainMenuGroup, false);
+}
+
+void MenuController::Show() {
+    _isVisible = true;
+    // Under an open overlay the main menu stays out of reach until the overlay is left.
+    setTakesInput(_mainMenuGroup, _menu == Menu::Main);
+}
+
+SceneObject& MenuController::_loadMenu(std::string_view path) {
+    SceneObject& menu = GetScene().Instantiate(path, &Owner());
+    if (auto* camera = GetScene().FindController<OverlayCamera>("Overlay Camera")) {
+        camera->Draw(menu);
+    } else {
+        OverlayCamera{}.Draw(menu);
+    }
+    return menu;
+}
+
+void MenuController::openOverlay(Menu menu) {
+    const OverlayInfo& info = overlayInfo(menu);
+    Svc().analytics.Send("screen_visit", {{"screen", info.screenName}});
+    UiGroup*& group = menu == Menu::World ? _worldMenuGroup : menu == Menu::Options ? _optionsMenuGroup : _helpMenuGroup;
+    if (!group) {
+        SceneObject& object = _loadMenu(info.templateName);
+        group = object.Get<UiGroup>();
+        if (!group) group = &object.Add<UiGroup>();
+        if (menu == Menu::Options) _optionsMenuController = object.Get<OptionsMenuController>();
+    }
+    setTakesInput(_mainMenuGroup, false);
+    setTakesInput(group, true);
+    _menu = menu;
+    if (_mediationController) _mediationController->Broadcast(MediationController::TOPIC_MENU_CHANGED);
+    if (menu == Menu::Options && _optionsMenuController) _optionsMenuController->UpdateSettings();
+}
+
+void MenuController::SelectWorld() { openOverlay(Menu::World); }
+void MenuController::Options() { openOverlay(Menu::Options); }
+void MenuController::Help() { openOverlay(Menu::Help); }
+
+void MenuController::Back() {
+    if (_dialogStateController && _dialogStateController->IsDialogOpen()) return;
+    setTakesInput(_mainMenuGroup, true);
+    for (Menu m : {Menu::World, Menu::Options, Menu::Help}) setTakesInput(OverlayGroup(m), false);
+    _menu = Menu::Main;
+    if (_mediationController) _mediationController->Broadcast(MediationController::TOPIC_MENU_CHANGED);
+}
+
+}  // namespace lumkin

@@ -1,0 +1,71 @@
+#pragma once
+// The main menu on the scene object "Menu": its fade, the overlay menus (world, options, help) opened
+// over it, the back key between puzzles, and the start of a puzzle from the continue button.
+
+#include <string>
+
+#include "platform/Scene.h"
+
+namespace lumkin {
+
+class ProgressController;
+class PuzzleCollectionController;
+class PuzzleController;
+class DialogStateController;
+class MediationController;
+class UiGroup;
+class OptionsMenuController;
+
+enum class Menu : int32_t { Main = 0, World = 1, Options = 2, Help = 3 };
+
+class MenuController : public Controller {
+public:
+    static constexpr std::string_view OBJECT_NAME = "Menu";
+    static constexpr std::string_view MAIN_MENU = "Main Menu";
+    static constexpr std::string_view WORLD_MENU_TEMPLATE = "Prefabs/World Menu";
+    static constexpr std::string_view OPTIONS_MENU_TEMPLATE = "Prefabs/Options Menu";
+    static constexpr std::string_view HELP_MENU_TEMPLATE = "Prefabs/Help Menu";
+
+    void Start() override;
+    void Update() override;
+
+    // Plays the selected puzzle and hides the main menu.
+    void Continue();
+    void SelectWorld();
+    void Options();
+    void Help();
+    // Back to the main menu from an overlay; ignored while a dialog is open.
+    void Back();
+    // The main menu wanted again once a puzzle has ended; it takes input unless an overlay is open.
+    void Show();
+    bool IsOverlay() const { return _menu != Menu::Main; }
+
+    Menu CurrentMenu() const { return _menu; }
+    bool IsVisible() const { return _isVisible; }
+    UiGroup* MainMenuGroup() const { return _mainMenuGroup; }
+    // The overlay's group, or null until it is first opened.
+    UiGroup* OverlayGroup(Menu menu) const;
+    static const char* MenuName(Menu menu);
+
+private:
+    void Hide();
+    void updateAlpha(UiGroup* menuGroup, bool isVisible);
+    SceneObject& _loadMenu(std::string_view path);
+    void openOverlay(Menu menu);
+    static void setTakesInput(UiGroup* group, bool takesInput);
+
+    ProgressController* _progressController = nullptr;
+    PuzzleCollectionController* _puzzleCollectionController = nullptr;
+    PuzzleController* _puzzleController = nullptr;
+    UiGroup* _mainMenuGroup = nullptr;
+    UiGroup* _worldMenuGroup = nullptr;
+    UiGroup* _optionsMenuGroup = nullptr;
+    UiGroup* _helpMenuGroup = nullptr;
+    OptionsMenuController* _optionsMenuController = nullptr;
+    DialogStateController* _dialogStateController = nullptr;
+    MediationController* _mediationController = nullptr;
+    bool _isVisible = true;
+    Menu _menu = Menu::Main;
+};
+
+}  // namespace lumkin

@@ -1,0 +1,26 @@
+#include "shell/WorldMenuController.h"
+
+#include "shell/MediationController.h"
+#include "shell/MenuController.h"
+#include "shell/ProgressController.h"
+
+namespace lumkin {
+
+void WorldMenuController::Awake() {
+    Scene& scene = GetScene();
+    _progressController = scene.FindController<ProgressController>("State");
+    _mediationController = scene.FindController<MediationController>("State");
+    _menuController = scene.FindController<MenuController>("Menu");
+}
+
+void WorldMenuController::SelectWorld(std::string_view name) {
+    if (_progressController) _progressController->SetSelectedWorld(name);
+    if (_menuController) _menuController->Back();
+    if (_mediationController) _mediationController->Broadcast(MediationController::TOPIC_WORLD_SELECTED);
+}
+
+void WorldMenuController::Back() {
+    if (_menuController) _menuController->Back();
+}
+
+}  // namespace lumkin
