@@ -402,7 +402,7 @@ const std::optional<std::filesystem::path>& SdlRenderer::imagePath(const std::st
     return it->second;
 }
 
-SDL_Texture* SdlRenderer::sprite(const std::string& name, int widthPx, int heightPx) {
+SDL_Texture* SdlRenderer::sprite(const std::string& name, int widthPx, int heightPx, bool exact) {
     const auto& path = imagePath(name);
     if (!path) {
         if (!_missing[name]) std::cerr << "no image " << name << std::endl;
@@ -413,8 +413,14 @@ SDL_Texture* SdlRenderer::sprite(const std::string& name, int widthPx, int heigh
     // A bitmap has one size; an SVG is rasterised at about the size it is drawn.
     // Huge sizes (a sprite zoomed far past the screen) are drawn from a capped rasterisation.
     constexpr int kMaxRaster = 4096;
-    const int w = svg ? SizeBucket(std::clamp(widthPx, 1, kMaxRaster)) : 0;
-    const int h = svg ? SizeBucket(std::clamp(heightPx, 1, kMaxRaster)) : 0;
+    // A picture drawn at its own size (a menu's art) is rasterised at exactly that size: scaling a
+    // texture with soft, see-through edges would darken them.
+    auto size = [&](int px) {
+        const int clamped = std::clamp(px, 1, kMaxRaster);
+        return exact ? clamped : SizeBucket(clamped);
+    };
+    const int w = svg ? size(widthPx) : 0;
+    const int h = svg ? size(heightPx) : 0;
     const auto key = std::make_tuple(name, w, h);
     if (auto it = _sprites.find(key); it != _sprites.end()) {
         it->second.lastUsed = _frame;
@@ -595,8 +601,10 @@ void SdlRenderer::drawImage(const SceneObject& o, const UiImage& image, const Ui
             }
         }
     }
-    if (SDL_Texture* texture = sprite(image.sprite, tw, th)) {
+    if (SDL_Texture* texture = sprite(image.sprite, tw, th, true)) {
         tint(texture);
+        // Whole pixels one to one with the texture, so that nothing is resampled.
+        if (!cropped) dst = {std::round(dst.x), std::round(dst.y), float(tw), float(th)};
         if (cropped) {
             // The crop was worked out for the size asked; the cache's texture may be a little larger.
             int qw = 0, qh = 0;
