@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
+#include "assist/HintLumkinController.h"
 #include "assist/IntersectingLineHintController.h"
 #include "platform/Assert.h"
+#include "board/HintRequest.h"
 #include "board/LineController.h"
 #include "board/NumberController.h"
 #include "shell/MediationController.h"
@@ -77,6 +79,7 @@ void PuzzleController::Start() {
         }
         return nlohmann::json{{"solved", _solved},
                               {"tryMode", _tryMode},
+                              {"showingHint", _showingHint},
                               {"width", _puzzle.width},
                               {"height", _puzzle.height},
                               {"numbers", std::move(numbers)},
@@ -469,6 +472,105 @@ void PuzzleController::_hideErrors() {
 }
 
 void PuzzleController::_hintFinished() { _showingHint = false; }
+
+void PuzzleController::showHintMessage(const LocalizedString& message) {
+    if (_mediationController) {
+        _mediationController->Broadcast(MediationController::TOPIC_ALERT_DIALOG_OPENED, message.Get(Svc().strings));
+    }
+}
+
+void PuzzleController::GetHint() {
+    if (_showingHint || _solved) return;
+    if (_tryMode) {
+        showHintMessage(HintUnavailableInTryModeString);
+        return;
+    }
+    const std::vector<SolverPoint> points = ToSolverPoints(_puzzle.points);
+    const BoardLineMap board = SolverLineMap();
+    const HintAnswer answer = AskSolver(points, &board);
+    // A puzzle the solver cannot model (an island without a neighbour) gets the could-not-find
+    // message, not a crash.
+    if (!answer.failed && answer.err) {
+        _markIncorrectLines(AskSolver(points, nullptr).solution);
+        showHintMessage(HintUnavailableErrorInPuzzleString);
+        return;
+    }
+    if (!answer.failed && answer.hint && _hintLumkinTemplate) {
+        _showingHint = true;
+        SceneObject& creature = GetScene().Instantiate(*_hintLumkinTemplate, &Owner());
+        if (auto* flight = creature.Get<HintLumkinController>()) flight->Hint = *answer.hint;
+        return;
+    }
+    showHintMessage(HintUnavailableCouldNotFindString);
+}
+
+bool PuzzleController::hintLineFits(NumberController* a, NumberController* b, Vec2 from, Vec2 to, int count) const {
+    if (!a || !b || count < 1 || count > 2) return false;
+    const Direction d = GetDirection(Vec3(from), Vec3(to));
+    if (a->adjacentNumbers[Index(d)] != b) return false;
+    const LineController* line = GetLineAt(from, to);
+    if (!line && _getIntersectingLine(Vec3(from), Vec3(to))) return false;
+    const int fixedNow = line ? line->Count : 0;
+    const int tentative = line ? line->TryCount : 0;
+    if (count + tentative > 2) return false;
+    return a->AdjacentLineCount() - fixedNow + count <= a->n && b->AdjacentLineCount() - fixedNow + count <= b->n;
+}
+
+void PuzzleController::ApplyHint(const Hint& hint) {
+    if (_solved) return;
+    for (const Line& l : hint.Lines) {
+        const Vec2 from{float(l.Coordinate1.X), float(l.Coordinate1.Y)};
+        const Vec2 to{float(l.Coordinate2.X), float(l.Coordinate2.Y)};
+        const Direction d = GetDirection(Vec3(from), Vec3(to));
+        const Direction e = GetOppositeDirection(d);
+        NumberController* a = numberAt(l.Coordinate1.X, l.Coordinate1.Y);
+        NumberController* b = numberAt(l.Coordinate2.X, l.Coordinate2.Y);
+        if (!hintLineFits(a, b, from, to, l.Count)) continue;
+        if (a->GetAdjacentLineCount(d) > 0) {
+            if (LineController* line = GetLineAt(from, to)) line->Count = l.Count;
+        } else {
+            SceneObject& object = GetScene().Instantiate(*_lineTemplate, &Owner());
+            auto* line = object.Get<LineController>();
+            line->From = from;
+            line->To = to;
+            line->Count = l.Count;
+            AddToLineMap(l.Coordinate1.X, l.Coordinate1.Y, line);
+            AddToLineMap(l.Coordinate2.X, l.Coordinate2.Y, line);
+        }
+        a->SetAdjacentLineCount(d, l.Count);
+        b->SetAdjacentLineCount(e, l.Count);
+        _checkSolution();
+    }
+}
+
+void PuzzleController::_markIncorrectLines(const std::vector<Line>& solution) {
+    _hideErrors();
+    std::vector<LineController*> placed;
+    for (auto& [x, column] : _lineMap) {
+        for (auto& [y, list] : column) {
+            for (LineController* line : list) {
+                if (!samePosition(line->From, Vec2(float(x), float(y)))) continue;
+                line->Error = false;
+                placed.push_back(line);
+            }
+        }
+    }
+    for (const Line& s : solution) {
+        const auto* column = _lineMap.Find(s.Coordinate1.X);
+        const auto* list = column ? column->Find(s.Coordinate1.Y) : nullptr;
+        if (!list) continue;
+        const Vec2 c1{float(s.Coordinate1.X), float(s.Coordinate1.Y)};
+        const Vec2 c2{float(s.Coordinate2.X), float(s.Coordinate2.Y)};
+        for (LineController* line : *list) {
+            const bool same = (line->From == c1 && line->To == c2) || (line->From == c2 && line->To == c1);
+            if (!same) continue;
+            std::erase(placed, line);
+            if (s.Count < line->Count) line->Error = true;
+            break;
+        }
+    }
+    for (LineController* line : placed) line->Error = true;
+}
 
 void PuzzleController::CloseSolvedPuzzle() {
     if (_mediationController) _mediationController->Broadcast(MediationController::TOPIC_PUZZLE_SOLVED);

@@ -12,6 +12,7 @@
 #include "platform/Math.h"
 #include "platform/Scene.h"
 #include "shell/Puzzle.h"
+#include "solver/Hint.h"
 #include "solver/SolverInput.h"
 
 namespace lumkin {
@@ -64,6 +65,14 @@ public:
     void FixTry();
     // Removes every line; the numbers and the mode stay.
     void RestartPuzzle();
+
+    // The hint button: asks the solver for the next step and sends the hint creature to it, or tells
+    // the player through the alert dialog why there is none (try mode, wrong lines, no step found).
+    void GetHint();
+    // Sets the hint's lines when the creature arrives. The player may have drawn meanwhile, so a
+    // line that no longer fits (it would cross a line, give a pair more than two strands or a number
+    // more lines than it wants) is left out.
+    void ApplyHint(const Hint& hint);
     // Closes the puzzle: announces it, then removes every line and number at once.
     void DestroyPuzzle();
 
@@ -98,6 +107,11 @@ private:
                             const std::vector<LineController*>& lineControllers);
     void _hideErrors();
     void _hintFinished();
+    // Marks the lines the solution of the empty board does not have, or has with fewer strands.
+    void _markIncorrectLines(const std::vector<Line>& solution);
+    void showHintMessage(const LocalizedString& message);
+    // Whether a hint line of `count` strands between two numbers can still be laid as the board is.
+    bool hintLineFits(NumberController* a, NumberController* b, Vec2 from, Vec2 to, int count) const;
     // The board's name of the puzzle in play for analytics: "<world>-<puzzle from 1>".
     std::string levelName() const;
 

@@ -1,4 +1,6 @@
+#include "assist/HintLumkinController.h"
 #include "assist/IntersectingLineHintController.h"
+#include "assist/LineHintController.h"
 #include "board/TouchController.h"
 #include "content/Scene.h"
 #include "platform/Services.h"
@@ -31,6 +33,7 @@ void BuildBoardViewContent(Scene& scene) {
     auto& puzzleMenu = scene.Create("PuzzleMenu");
     const float canvasScale = worldHeight / kCanvasReferenceHeight;
     puzzleMenu.transform.localScale = {canvasScale, canvasScale, canvasScale};
+    BuildPuzzleMenuContent(scene, puzzleMenu);
 
     // Touch input sits beside the board, which BuildBoardContent has put on "Puzzle" already.
     scene.Find("Puzzle")->Add<TouchController>();
@@ -75,6 +78,41 @@ void BuildBoardViewContent(Scene& scene) {
         icon.sorting = {SortingLayer::Effects, 1};
 
         root.Add<IntersectingLineHintController>();
+    });
+
+    // The hint creature: a large warm lumkin with a short trail. Its controller keeps its world size
+    // at a tenth of the sprite's: half a world unit across.
+    scene.RegisterTemplate("Prefabs/HintLumkin", [](SceneObject& root) {
+        auto& sprite = root.Add<SpriteView>();
+        sprite.sprite = "Images/lumkin";
+        sprite.color = kWarmLight;
+        sprite.size = {5.0f, 5.0f};
+        sprite.sorting = {SortingLayer::Effects, 2};
+        auto& trail = root.Add<TrailView>();
+        trail.startColor = kWarmLight.WithAlpha(0.7f);
+        trail.endColor = kWarmLight.WithAlpha(0.0f);
+        trail.time = 0.25f;
+        trail.width = 0.12f;
+        trail.sorting = {SortingLayer::Effects, 1};
+        root.Add<HintLumkinController>();
+    });
+
+    // The tutorial's line hint: a trail on the root, which slides from island to island, and the
+    // marker on "Sprite". Child of "Puzzle" at its origin with unit scale: positions are grid points.
+    scene.RegisterTemplate("Prefabs/Line Hint", [](SceneObject& root) {
+        auto& trail = root.Add<TrailView>();
+        trail.startColor = Color{1.0f, 1.0f, 1.0f, 150.0f / 255.0f};
+        trail.endColor = Color{1.0f, 1.0f, 1.0f, 0.0f};
+        // Long enough that the whole way from one island to the other shows as it is drawn.
+        trail.time = 1.2f;
+        trail.width = 0.1f;
+        trail.sorting = {SortingLayer::Effects, 3};
+        auto& marker = root.GetScene().Create("Sprite", &root).Add<SpriteView>();
+        marker.sprite = "Images/line-hint-marker";
+        marker.color = Color{1.0f, 1.0f, 1.0f, 0.0f};
+        marker.size = {0.9f, 0.9f};
+        marker.sorting = {SortingLayer::Effects, 4};
+        root.Add<LineHintController>();
     });
 }
 

@@ -28,6 +28,9 @@ void BuildDialogContent(Scene& scene);
 // Instead of the game: every menu widget in each of its states, for looking at and scripting them.
 void BuildWidgetGallery(Scene& scene);
 
+// The in-puzzle bar on its object "PuzzleMenu".
+void BuildPuzzleMenuContent(Scene& scene, SceneObject& bar);
+
 // The number creatures' template and the digits' waypoint templates.
 void BuildCreatureContent(Scene& scene);
 // What the board shows around its numbers: backdrop, menu bar room, touch lights, crossing warning.

@@ -124,7 +124,7 @@ SceneObject& IconButton(Scene& scene, SceneObject& parent, std::string name, std
     styleButton(button);
     button.onClick = std::move(onClick);
 
-    SceneObject& picture = scene.Create("Icon", &object);
+    SceneObject& picture = scene.Create("Image", &object);
     Place(picture, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.0f, 6.0f}, {72.0f, 72.0f});
     art(picture, std::move(icon)).color = INK;
     return object;

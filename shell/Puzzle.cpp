@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <set>
 #include <utility>
 
@@ -94,6 +95,14 @@ std::string ValidatePuzzle(const Puzzle& puzzle) {
         if (!seen.emplace(p.x, p.y).second) {
             return where + " appears twice";
         }
+    }
+    // An island alone in its row and its column can take no line: the puzzle has no solution and
+    // the hint solver refuses it.
+    for (const auto& p : puzzle.points) {
+        const bool joinable = std::any_of(puzzle.points.begin(), puzzle.points.end(), [&](const Point& q) {
+            return (q.x == p.x) != (q.y == p.y);
+        });
+        if (!joinable) return "point (" + std::to_string(p.x) + "," + std::to_string(p.y) + ") has no neighbour";
     }
     return {};
 }

@@ -28,7 +28,8 @@ struct Puzzle {
 std::optional<Puzzle> ParsePuzzleJson(std::string_view text, std::string* error);
 
 // The checks every shipped puzzle must pass: positive width and height, points inside the grid,
-// numbers 1 to 8, no two points on one spot. Returns an empty string when the puzzle is sound.
+// numbers 1 to 8, no two points on one spot, every island with another in its row or column.
+// Returns an empty string when the puzzle is sound.
 std::string ValidatePuzzle(const Puzzle& puzzle);
 
 // Parse and validate in one step; error names what is wrong.

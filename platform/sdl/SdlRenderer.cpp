@@ -78,6 +78,16 @@ private:
     std::vector<int> _indices;
 };
 
+// The object with the button that an image belongs to: its own, or the nearest one above it on the
+// same canvas.
+const SceneObject* buttonOwner(const SceneObject& o) {
+    for (const SceneObject* at = &o; at; at = at->Parent()) {
+        if (at->Get<UiButton>()) return at;
+        if (at->Get<Canvas>()) break;
+    }
+    return nullptr;
+}
+
 bool isSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
 
 // The root tag's attributes without the ones that size the picture. Scanned by hand: g++ 12 warns
@@ -526,11 +536,13 @@ SDL_Texture* SdlRenderer::text(const std::string& s, int pixelSize, bool bold, i
 void SdlRenderer::drawImage(const SceneObject& o, const UiImage& image, const UiRect& r, float alpha,
                             float canvasScale) {
     Color c = image.color;
-    if (auto* button = o.Get<UiButton>()) {
-        const Color tint = !IsInteractable(o)   ? button->disabledColor
-                           : button->pressed ? button->pressedColor
-                           : button->hovered ? button->hoverColor
-                                             : button->normalColor;
+    // A button's pictures, its own and those inside it (its icon), show its state together.
+    if (const SceneObject* owner = buttonOwner(o)) {
+        const UiButton* button = owner->Get<UiButton>();
+        const Color tint = !IsInteractable(*owner) ? button->disabledColor
+                           : button->pressed       ? button->pressedColor
+                           : button->hovered       ? button->hoverColor
+                                                   : button->normalColor;
         c = multiply(c, tint);
     }
     c.a *= alpha;
@@ -751,10 +763,11 @@ uint64_t SdlRenderer::Fingerprint(const Scene& scene, const Camera& camera, doub
                 d.add(int(image->Fit()));
                 d.add(image->sliceBorder);
             }
-            if (auto* button = o.Get<UiButton>()) {
+            if (const SceneObject* owner = buttonOwner(o)) {
+                const UiButton* button = owner->Get<UiButton>();
                 d.add(button->pressed);
                 d.add(button->hovered);
-                d.add(IsInteractable(o));
+                d.add(IsInteractable(*owner));
                 d.add(button->normalColor);
                 d.add(button->pressedColor);
                 d.add(button->hoverColor);

@@ -3,6 +3,8 @@
 
 #include "platform/Errors.h"
 #include "shell/PuzzleArchive.h"
+#include "solver/HintTrace.h"
+#include "solver/Solver.h"
 #include "tools/lumkin-gen/lib/ExactSolver.h"
 #include "tools/lumkin-gen/lib/Generation.h"
 #include "tools/lumkin-gen/lib/Grading.h"
@@ -89,6 +91,12 @@ std::string checkRecord(const ArchivePlan& plan, int index, const std::string& t
     if (solutions != 1) return fail(std::to_string(solutions) + " solutions");
     const Grade grade = GradeWithHints(*puzzle);
     if (!grade.solved) return fail("hints do not solve it: " + grade.failure);
+    // The red marks of a wrong board compare with the solution of the empty board: it must be whole,
+    // or correct lines would be marked.
+    const auto points = ToSolverPoints(puzzle->points);
+    if (!HintTrace::IsSolved(points, Solver::Solve(points, nullptr).solution)) {
+        return fail("the solution of the empty board is not complete");
+    }
     if (plan.kind == Kind::Scripted) {
         if (auto lesson = CheckTutorialPuzzle(index, *puzzle, grade); !lesson.empty()) return fail(lesson);
     } else if (!FitsWorld(plan, *puzzle, grade)) {

@@ -127,10 +127,11 @@ TEST_F(PuzzleCollectionTest, OpensEveryWorldAndReadsPuzzlesByTheirPlaceInTheArch
 TEST_F(PuzzleCollectionTest, MemberOrderAndExtraMembersDoNotMatterAndMissingDifficultyIsZero) {
     WriteFixtureArchives(content.path());
     writeArchive("The Meadow",
-                 MakeZip({{"0.json", R"({"width":3,"height":2,"points":[{"x":0,"y":0,"n":1}],"difficulty":2.5})"},
-                          {"1.json", R"({"difficulty":2.5,"colour":"red","points":[{"n":1,"y":0,"x":0,"z":9}],
-                                        "height":2,"width":3})"},
-                          {"2.json", R"({"width":3,"height":2,"points":[{"x":0,"y":0,"n":1}]})"}}));
+                 MakeZip({{"0.json", R"({"width":3,"height":2,"points":[{"x":0,"y":0,"n":1},{"x":2,"y":0,"n":1}],
+                                         "difficulty":2.5})"},
+                          {"1.json", R"({"difficulty":2.5,"colour":"red","points":[{"n":1,"y":0,"x":0,"z":9},
+                                        {"y":0,"n":1,"x":2}],"height":2,"width":3})"},
+                          {"2.json", R"({"width":3,"height":2,"points":[{"x":0,"y":0,"n":1},{"x":2,"y":0,"n":1}]})"}}));
     auto& c = start();
     const Puzzle a = c.GetPuzzle("The Meadow", 0);
     const Puzzle b = c.GetPuzzle("The Meadow", 1);
@@ -175,6 +176,9 @@ TEST_F(PuzzleCollectionTest, DamagedArchiveStopsStartUpNamingArchiveEntryAndProb
          "Puzzles/small-hard.zip: entry 0 (\"a\"): point (0,0) has the number 9, not 1 to 8"},
         {MakeZip({{"a", R"({"width":3,"height":2,"points":[{"x":1,"y":1,"n":1},{"x":1,"y":1,"n":2}]})"}}),
          "Puzzles/small-hard.zip: entry 0 (\"a\"): point (1,1) appears twice"},
+        // Alone in its row and column: no line can reach it, and the hint solver cannot model it.
+        {MakeZip({{"a", R"({"width":3,"height":2,"points":[{"x":0,"y":0,"n":1},{"x":2,"y":0,"n":1},{"x":1,"y":1,"n":1}]})"}}),
+         "Puzzles/small-hard.zip: entry 0 (\"a\"): point (1,1) has no neighbour"},
         {MakeZip({{"a", R"({"width":"3","height":2})"}}), "entry 0 (\"a\"): member \"width\" is not an integer"},
         {MakeZip({{"a", R"({"width":3,"height":2,"points":[{"x":18446744073709551615,"y":0,"n":1}]})"}}),
          "entry 0 (\"a\"): member \"x\" is out of range"},

@@ -1,0 +1,26 @@
+#pragma once
+// The board's one question to the solver, kept in a file of its own: the solver's model names clash
+// with the board's maps.
+
+#include <optional>
+#include <vector>
+
+#include "solver/Hint.h"
+#include "solver/SolverInput.h"
+
+namespace lumkin {
+
+struct HintAnswer {
+    // The solver could not model the puzzle (it throws for such boards); no hint then.
+    bool failed = false;
+    // The board's fixed lines fit no solution.
+    bool err = false;
+    std::optional<Hint> hint;
+    // The solved lines, each once; the whole solution when the search solved the board.
+    std::vector<Line> solution;
+};
+
+// lines null asks about the empty board.
+HintAnswer AskSolver(const std::vector<SolverPoint>& points, const BoardLineMap* lines);
+
+}  // namespace lumkin

@@ -1,0 +1,77 @@
+// The bar above the board while a puzzle is played: its name and its five round buttons.
+
+#include <string>
+
+#include "content/Scene.h"
+#include "content/UiLook.h"
+#include "platform/Ui.h"
+#include "platform/Widgets.h"
+#include "shell/DialogGroup.h"
+#include "shell/PuzzleMenuController.h"
+
+namespace lumkin {
+
+namespace {
+
+// The bar is this many reference units high; the board keeps as much world height free above it.
+constexpr float kBarHeight = 100.0f;
+constexpr float kButtonSize = 108.0f;
+
+// A round button whose whole picture is its child "Image", so that it can be swapped or hidden as one.
+// fromRight places its centre from the bar's right edge; a negative one from its left edge.
+SceneObject& barButton(Scene& scene, SceneObject& parent, const char* name, const char* sprite, float fromRight,
+                       std::function<void()> onClick) {
+    SceneObject& object = look::IconButton(scene, parent, name, sprite, std::move(onClick));
+    const bool left = fromRight < 0.0f;
+    look::Place(object, {left ? 0.0f : 1.0f, 0.5f}, {left ? 0.0f : 1.0f, 0.5f}, {0.5f, 0.5f},
+                {-fromRight, 0.0f}, {kButtonSize, kButtonSize});
+    // The face is part of the picture: the button itself only takes the presses.
+    auto* face = object.Get<UiImage>();
+    face->sprite.clear();
+    face->color = {0.0f, 0.0f, 0.0f, 0.0f};
+    SceneObject* image = object.FindChild("Image");
+    look::Stretch(*image);
+    auto* art = image->Get<UiImage>();
+    art->sprite = sprite;
+    art->color = {1.0f, 1.0f, 1.0f, 1.0f};
+    return object;
+}
+
+}  // namespace
+
+void BuildPuzzleMenuContent(Scene& scene, SceneObject& bar) {
+    bar.Add<Canvas>().sortingOrder = UiOrder::BOARD;
+    look::Stretch(bar);
+    SetDialogGroupOpen(&bar.Add<UiGroup>(), false);
+    auto& menu = bar.Add<PuzzleMenuController>();
+    menu.LocalizedQuitConfirmationString = {"PuzzleMenu", "QuitConfirmation"};
+    menu.LocalizedRestartConfirmationString = {"PuzzleMenu", "RestartConfirmation"};
+    menu.TryButtonSprite = "Images/ui-bar-try";
+    menu.TryButtonRevertSprite = "Images/ui-bar-revert";
+
+    SceneObject& safe = scene.Create("SafeArea", &bar);
+    look::Stretch(safe);
+    safe.Add<SafeAreaFitter>();
+    SceneObject& row = scene.Create("Bar", &safe);
+    look::Place(row, {0.0f, 1.0f}, {1.0f, 1.0f}, {0.5f, 1.0f}, {0.0f, -6.0f}, {0.0f, kBarHeight});
+
+    // Close on the left; what changes the board on the right, the hint at the edge where a thumb rests.
+    barButton(scene, row, "Close Button", "Images/ui-bar-close", -76.0f, [&menu] { menu.ClosePuzzle(); });
+    barButton(scene, row, "Hint Button", "Images/ui-bar-hint", 76.0f, [&menu] { menu.HintPressed(); });
+    barButton(scene, row, "Restart Button", "Images/ui-bar-restart", 196.0f, [&menu] { menu.RestartPuzzle(); });
+    barButton(scene, row, "Try Button", "Images/ui-bar-try", 316.0f, [&menu] { menu.TryPressed(); });
+    SceneObject& fix = barButton(scene, row, "Fix Try Button", "Images/ui-bar-fix", 436.0f, [&menu] { menu.FixTryPressed(); });
+    // Try mode starts off: the fix-try button is there but unseen and takes no presses.
+    fix.Get<UiButton>()->interactable = false;
+    fix.FindChild("Image")->Get<UiImage>()->color = {1.0f, 1.0f, 1.0f, 0.0f};
+
+    UiText& name = look::Text(scene, row, "Name", "", look::Type::Label);
+    look::Place(name.Owner(), {0.0f, 0.0f}, {1.0f, 1.0f}, {0.0f, 0.5f}, {148.0f, 0.0f}, {-148.0f - 500.0f, 0.0f});
+    name.alignment = TextAlign::Left;
+    name.fontSize = 46.0f;
+    auto& binding = name.Owner().Add<UiTextBinding>();
+    binding.pattern = {"PuzzleMenu", "Name"};
+    binding.arguments = [&menu] { return std::vector<std::string>{menu.SelectedWorldName, menu.SelectedPuzzleName}; };
+}
+
+}  // namespace lumkin

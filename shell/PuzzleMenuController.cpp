@@ -1,0 +1,181 @@
+#include "shell/PuzzleMenuController.h"
+
+#include "board/PuzzleController.h"
+#include "platform/Services.h"
+#include "platform/Ui.h"
+#include "platform/UiLayout.h"
+#include "platform/Widgets.h"
+#include "shell/DialogGroup.h"
+#include "shell/DialogStateController.h"
+#include "shell/MediationController.h"
+#include "shell/ProgressController.h"
+#include "shell/PuzzleCollectionController.h"
+
+namespace lumkin {
+
+namespace {
+
+UiImage* imageOf(SceneObject* button) {
+    SceneObject* image = button ? button->FindChild("Image") : nullptr;
+    return image ? image->Get<UiImage>() : nullptr;
+}
+
+}  // namespace
+
+void PuzzleMenuController::Start() {
+    Scene& scene = GetScene();
+    _progressController = scene.FindController<ProgressController>("State");
+    _mediationController = scene.FindController<MediationController>("State");
+    _dialogStateController = scene.FindController<DialogStateController>("State");
+    _puzzleController = scene.FindController<PuzzleController>("Puzzle");
+    _uiGroup = Owner().Get<UiGroup>();
+    if (SceneObject* safe = Owner().FindChild("SafeArea")) {
+        _fixTryButtonObject = safe->FindDescendant("Fix Try Button");
+        _tryButtonObject = safe->FindDescendant("Try Button");
+        _hintButtonObject = safe->FindDescendant("Hint Button");
+        if (_fixTryButtonObject) _fixTryButton = _fixTryButtonObject->Get<UiButton>();
+        _tryButtonImage = imageOf(_tryButtonObject);
+        _fixTryButtonImage = imageOf(_fixTryButtonObject);
+        if (SceneObject* name = safe->FindDescendant("Name")) _puzzleNameBinding = name->Get<UiTextBinding>();
+    }
+    if (_mediationController) {
+        using M = MediationController;
+        _mediationController->Subscribe(M::TOPIC_PUZZLE_STARTED, *this, [this] { PuzzleStarted(); });
+        _mediationController->Subscribe(M::TOPIC_PUZZLE_CLOSED, *this, [this] { PuzzleClosed(); });
+        _mediationController->Subscribe(M::TOPIC_PUZZLE_SOLVED, *this, [this] { PuzzleClosed(); });
+        _mediationController->Subscribe(M::TOPIC_CONFIRMATION_YES, *this, [this] { ConfirmationYesPressed(); });
+        _mediationController->Subscribe(M::TOPIC_CONFIRMATION_NO, *this, [this] { ConfirmationNoPressed(); });
+    }
+
+    scene.SetDumpSection("puzzleMenu", *this, [this] {
+        nlohmann::json interactable = nlohmann::json::array();
+        if (SceneObject* safe = Owner().FindChild("SafeArea")) {
+            for (const char* name : {"Close Button", "Restart Button", "Try Button", "Fix Try Button", "Hint Button"}) {
+                const SceneObject* button = safe->FindDescendant(name);
+                if (button && IsInteractable(*button) && _uiGroup && _uiGroup->alpha > 0.0f) interactable.push_back(name);
+            }
+        }
+        const UiText* label = nullptr;
+        if (SceneObject* safe = Owner().FindChild("SafeArea")) {
+            if (SceneObject* name = safe->FindDescendant("Name")) label = name->Get<UiText>();
+        }
+        return nlohmann::json{{"shown", Shown()},
+                              {"name", label ? label->text : std::string()},
+                              {"tryMode", _tryMode},
+                              {"interactable", interactable}};
+    });
+}
+
+bool PuzzleMenuController::Shown() const { return _uiGroup && _uiGroup->alpha > 0.0f; }
+
+bool PuzzleMenuController::dialogOpen() const { return _dialogStateController && _dialogStateController->IsDialogOpen(); }
+
+void PuzzleMenuController::Update() {
+    if (_progressController && (_selectedWorld != _progressController->SelectedWorld() ||
+                                _selectedPuzzle != _progressController->SelectedPuzzle())) {
+        _selectedWorld = _progressController->SelectedWorld();
+        _selectedPuzzle = _progressController->SelectedPuzzle();
+        _loadSelectedWorldName();
+    }
+    placeHintButton();
+    if (_uiGroup && _uiGroup->interactable && !dialogOpen() && Svc().input.backPressed) ClosePuzzle();
+}
+
+void PuzzleMenuController::placeHintButton() {
+    if (!_hintButtonObject) return;
+    UiPlacement p;
+    if (!PlaceUi(*_hintButtonObject, Svc().camera, p)) return;
+    const Vec2 centre = CanvasToScreen(p, {p.rect.x + p.rect.width * 0.5f, p.rect.y + p.rect.height * 0.5f});
+    _hintButtonObject->transform.SetPosition(Svc().camera.ScreenToWorld(centre));
+}
+
+void PuzzleMenuController::_loadSelectedWorldName() {
+    SelectedPuzzleName = std::to_string(_progressController->SelectedPuzzle() + 1);
+    // The string tables are loaded at start: the look-up has its text at once.
+    SelectedWorldName = Svc().strings.Get("Environments", _selectedWorld);
+    if (_puzzleNameBinding) _puzzleNameBinding->Refresh();
+}
+
+void PuzzleMenuController::PuzzleStarted() {
+    SetDialogGroupOpen(_uiGroup, true);
+    _updateButtons();
+}
+
+void PuzzleMenuController::_updateButtons() {
+    const bool tutorial =
+        _progressController && _progressController->SelectedWorld() == PuzzleCollectionController::WORLD_MEADOW;
+    for (SceneObject* button : {_hintButtonObject, _tryButtonObject, _fixTryButtonObject}) {
+        if (button) button->SetActive(!tutorial);
+    }
+}
+
+void PuzzleMenuController::PuzzleClosed() {
+    SetDialogGroupOpen(_uiGroup, false);
+    if (_tryMode && !dialogOpen()) {
+        _toggleTryMode();
+        if (_puzzleController) _puzzleController->SetTryMode(false);
+    }
+}
+
+void PuzzleMenuController::ClosePuzzle() {
+    if (dialogOpen()) return;
+    _waitingForCloseConfirmation = true;
+    if (_mediationController) {
+        _mediationController->Broadcast(MediationController::TOPIC_CONFIRMATION_REQUIRED,
+                                        LocalizedQuitConfirmationString.Get(Svc().strings));
+    }
+}
+
+void PuzzleMenuController::RestartPuzzle() {
+    if (dialogOpen()) return;
+    _waitingForRestartConfirmation = true;
+    if (_mediationController) {
+        _mediationController->Broadcast(MediationController::TOPIC_CONFIRMATION_REQUIRED,
+                                        LocalizedRestartConfirmationString.Get(Svc().strings));
+    }
+}
+
+void PuzzleMenuController::ConfirmationYesPressed() {
+    if (_waitingForCloseConfirmation) {
+        _waitingForCloseConfirmation = false;
+        if (_puzzleController) _puzzleController->DestroyPuzzle();
+        return;
+    }
+    if (_waitingForRestartConfirmation) {
+        _waitingForRestartConfirmation = false;
+        if (_puzzleController) _puzzleController->RestartPuzzle();
+    }
+    // Otherwise the answer was to someone else's question.
+}
+
+void PuzzleMenuController::ConfirmationNoPressed() {
+    _waitingForCloseConfirmation = false;
+    _waitingForRestartConfirmation = false;
+}
+
+void PuzzleMenuController::TryPressed() {
+    if (dialogOpen()) return;
+    _toggleTryMode();
+    if (_puzzleController) _puzzleController->SetTryMode(_tryMode);
+}
+
+void PuzzleMenuController::FixTryPressed() {
+    if (dialogOpen()) return;
+    _toggleTryMode();
+    if (_puzzleController) _puzzleController->FixTry();
+}
+
+void PuzzleMenuController::_toggleTryMode() {
+    _tryMode = !_tryMode;
+    if (_fixTryButton) _fixTryButton->interactable = _tryMode;
+    if (_fixTryButtonImage) _fixTryButtonImage->color = Color{1.0f, 1.0f, 1.0f, _tryMode ? 1.0f : 0.0f};
+    if (_tryButtonImage) _tryButtonImage->sprite = _tryMode ? TryButtonRevertSprite : TryButtonSprite;
+}
+
+void PuzzleMenuController::HintPressed() {
+    if (dialogOpen()) return;
+    placeHintButton();
+    if (_puzzleController) _puzzleController->GetHint();
+}
+
+}  // namespace lumkin

@@ -1,0 +1,77 @@
+#pragma once
+// The bar above the board while a puzzle is played, on "PuzzleMenu": the puzzle's name, and the close,
+// restart, try, fix-try and hint buttons, with the close and restart questions and the back key.
+
+#include <string>
+
+#include "platform/LocalizedString.h"
+#include "platform/Scene.h"
+
+namespace lumkin {
+
+class DialogStateController;
+class MediationController;
+class ProgressController;
+class PuzzleController;
+class UiButton;
+class UiGroup;
+class UiImage;
+class UiTextBinding;
+
+class PuzzleMenuController : public Controller {
+public:
+    static constexpr std::string_view OBJECT_NAME = "PuzzleMenu";
+
+    LocalizedString LocalizedQuitConfirmationString;
+    LocalizedString LocalizedRestartConfirmationString;
+    // The try button's picture with try mode off, and with it on (then it drops the tentative lines).
+    std::string TryButtonSprite;
+    std::string TryButtonRevertSprite;
+
+    std::string SelectedWorldName;
+    std::string SelectedPuzzleName;
+
+    void Start() override;
+    void Update() override;
+
+    void ClosePuzzle();
+    void RestartPuzzle();
+    void TryPressed();
+    void FixTryPressed();
+    void HintPressed();
+
+    bool TryMode() const { return _tryMode; }
+    bool Shown() const;
+
+private:
+    void PuzzleStarted();
+    void PuzzleClosed();
+    void ConfirmationYesPressed();
+    void ConfirmationNoPressed();
+    void _loadSelectedWorldName();
+    void _updateButtons();
+    void _toggleTryMode();
+    bool dialogOpen() const;
+    // Puts "Hint Button" at the world point under its place on screen, where the hint creature starts.
+    void placeHintButton();
+
+    ProgressController* _progressController = nullptr;
+    PuzzleController* _puzzleController = nullptr;
+    UiGroup* _uiGroup = nullptr;
+    MediationController* _mediationController = nullptr;
+    DialogStateController* _dialogStateController = nullptr;
+    UiButton* _fixTryButton = nullptr;
+    UiImage* _tryButtonImage = nullptr;
+    UiImage* _fixTryButtonImage = nullptr;
+    SceneObject* _fixTryButtonObject = nullptr;
+    SceneObject* _tryButtonObject = nullptr;
+    SceneObject* _hintButtonObject = nullptr;
+    UiTextBinding* _puzzleNameBinding = nullptr;
+    std::string _selectedWorld;
+    int _selectedPuzzle = -1;
+    bool _waitingForCloseConfirmation = false;
+    bool _waitingForRestartConfirmation = false;
+    bool _tryMode = false;
+};
+
+}  // namespace lumkin

@@ -1,0 +1,161 @@
+// The bar above the board in the whole game: its buttons in and out of try mode, the close and
+// restart questions, the back key, the name label, and a puzzle solved with hints alone.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "board/PuzzleController.h"
+#include "platform/Ui.h"
+#include "shell/ConfirmationController.h"
+#include "shell/DialogStateController.h"
+#include "shell/MediationController.h"
+#include "shell/PuzzleMenuController.h"
+#include "tests/TestSupport.h"
+#include "tests/app/GameTestSupport.h"
+
+namespace lumkin {
+namespace {
+
+using namespace lumkin::testing;
+using M = MediationController;
+
+struct BarGame : ScriptedGame {
+    BarGame() : ScriptedGame("bar") {
+        bar = game.scene->FindController<PuzzleMenuController>("PuzzleMenu");
+        board = game.scene->FindController<PuzzleController>("Puzzle");
+        dialogs = game.scene->FindController<DialogStateController>("State");
+        bus = game.scene->FindController<MediationController>("State");
+    }
+    void play(const std::string& world, int puzzle) {
+        ASSERT_EQ(runner.RunText("play \"" + world + "\" " + std::to_string(puzzle) + "\nframes 200\n", "play"), 0)
+            << err.str();
+    }
+    void frames(int n) { runner.RunFrames(n); }
+    bool press(const std::string& name) {
+        SceneObject* o = game.scene->Find(name);
+        return o && PressButton(*o);
+    }
+    bool active(const char* name) { return game.scene->Find(name)->ActiveInHierarchy(); }
+    bool takesInput(const char* name) { return IsInteractable(*game.scene->Find(name)); }
+    void back() {
+        game.services.input.backPressed = true;
+        frames(1);
+    }
+    std::string question() {
+        auto* c = game.scene->FindController<ConfirmationController>(ConfirmationController::OBJECT_NAME);
+        return c->IsShown() ? c->Text() : std::string();
+    }
+    std::string tr(const char* table, const char* key) { return game.services.strings.Get(table, key); }
+
+    PuzzleMenuController* bar;
+    PuzzleController* board;
+    DialogStateController* dialogs;
+    MediationController* bus;
+};
+
+TEST(PuzzleMenuTest, ButtonsFollowTheWorldAndTryMode) {
+    BarGame g;
+    g.play("The Meadow", 2);
+    EXPECT_TRUE(g.bar->Shown());
+    EXPECT_EQ(g.game.scene->Find("PuzzleMenu/SafeArea/Bar/Name")->Get<UiText>()->text, "The Meadow · 3");
+    for (const char* name : {"Hint Button", "Try Button", "Fix Try Button"}) EXPECT_FALSE(g.active(name)) << name;
+    EXPECT_TRUE(g.active("Close Button"));
+    EXPECT_TRUE(g.active("Restart Button"));
+
+    g.board->DestroyPuzzle();
+    g.play("The Bayou", 0);
+    EXPECT_EQ(g.game.scene->Find("PuzzleMenu/SafeArea/Bar/Name")->Get<UiText>()->text, "The Bayou · 1");
+    for (const char* name : {"Hint Button", "Try Button", "Fix Try Button"}) EXPECT_TRUE(g.active(name)) << name;
+    auto tryImage = [&] { return g.game.scene->Find("Try Button/Image")->Get<UiImage>(); };
+    auto fixImage = [&] { return g.game.scene->Find("Fix Try Button/Image")->Get<UiImage>(); };
+    EXPECT_FALSE(g.takesInput("Fix Try Button"));
+    EXPECT_EQ(fixImage()->color.a, 0.0f);
+
+    ASSERT_TRUE(g.press("Try Button"));
+    EXPECT_TRUE(g.board->TryMode());
+    EXPECT_TRUE(g.takesInput("Fix Try Button"));
+    EXPECT_EQ(fixImage()->color.a, 1.0f);
+    EXPECT_EQ(tryImage()->sprite, g.bar->TryButtonRevertSprite);
+
+    ASSERT_TRUE(g.press("Fix Try Button"));
+    EXPECT_FALSE(g.board->TryMode());
+    EXPECT_FALSE(g.bar->TryMode());
+    EXPECT_EQ(tryImage()->sprite, g.bar->TryButtonSprite);
+
+    // In try mode the hint button says why there is no hint.
+    ASSERT_TRUE(g.press("Try Button"));
+    ASSERT_TRUE(g.press("Hint Button"));
+    EXPECT_TRUE(g.dialogs->IsDialogOpen());
+    // Under a dialog no bar button does anything.
+    ASSERT_TRUE(g.press("Try Button"));
+    EXPECT_TRUE(g.bar->TryMode());
+    ASSERT_TRUE(g.press("Restart Button"));
+    EXPECT_EQ(g.question(), "");
+}
+
+TEST(PuzzleMenuTest, CloseAndRestartAskFirst) {
+    BarGame g;
+    g.play("The Moorland", 0);
+    ASSERT_EQ(g.runner.RunText("dump\n", "d"), 0);
+    const auto lines = [&] { return int(g.board->Lines().size()); };
+
+    // The back key asks the close question; the same press does not answer it; the next says no.
+    g.back();
+    EXPECT_EQ(g.question(), g.tr("PuzzleMenu", "QuitConfirmation"));
+    g.back();
+    EXPECT_EQ(g.question(), "");
+    EXPECT_FALSE(g.board->Solved());
+
+    // Restart: yes clears the board, the bar stays.
+    g.press("Hint Button");
+    g.frames(120);
+    ASSERT_GT(lines(), 0);
+    ASSERT_TRUE(g.press("Restart Button"));
+    EXPECT_EQ(g.question(), g.tr("PuzzleMenu", "RestartConfirmation"));
+    ASSERT_TRUE(g.press("Confirmation Yes"));
+    EXPECT_EQ(lines(), 0);
+    EXPECT_TRUE(g.bar->Shown());
+
+    // Another asker's yes (the options menu's reset) closes nothing here.
+    g.bus->Broadcast(M::TOPIC_CONFIRMATION_REQUIRED, "Erase all progress?");
+    ASSERT_TRUE(g.press("Confirmation Yes"));
+    EXPECT_FALSE(g.board->Solved());
+
+    // Close with try mode left on: the next puzzle's bar starts with try mode off.
+    ASSERT_TRUE(g.press("Try Button"));
+    ASSERT_TRUE(g.press("Close Button"));
+    ASSERT_TRUE(g.press("Confirmation Yes"));
+    EXPECT_TRUE(g.board->Solved());
+    EXPECT_FALSE(g.bar->Shown());
+    EXPECT_FALSE(g.bar->TryMode());
+    g.frames(70);
+    g.play("The Moorland", 1);
+    EXPECT_FALSE(g.bar->TryMode());
+    EXPECT_EQ(g.game.scene->Find("Try Button/Image")->Get<UiImage>()->sprite, g.bar->TryButtonSprite);
+}
+
+// Hint after hint, nothing else, to the level-complete dialog: one puzzle of each size.
+TEST(PuzzleMenuTest, HintsAloneSolveAShippedPuzzleOfEachSize) {
+    for (const char* world : {"The Moorland", "Blackwater River", "Dark Forest"}) {
+        SCOPED_TRACE(world);
+        BarGame g;
+        g.play(world, 0);
+        int hints = 0;
+        std::string script;
+        while (!g.dialogs->IsDialogOpen() && hints < 400) {
+            ASSERT_EQ(g.runner.RunText("press \"Hint Button\"\nframes 45\n", "hint"), 0) << g.err.str();
+            ++hints;
+        }
+        nlohmann::json dump;
+        std::ostringstream().swap(g.out);
+        ASSERT_EQ(g.runner.RunText("dump\n", "d"), 0);
+        dump = nlohmann::json::parse(g.out.str());
+        EXPECT_TRUE(dump["dialog"]["levelComplete"]["shown"].get<bool>()) << "after " << hints << " hints";
+        EXPECT_FALSE(dump["dialog"].contains("alert") && dump["dialog"]["alert"]["shown"].get<bool>());
+    }
+}
+
+}  // namespace
+}  // namespace lumkin
