@@ -101,3 +101,51 @@ BENCHMARK(BM_BoardFrameWithFlyingLumkins)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace lumkin
+
+namespace lumkin {
+namespace {
+
+// One frame of the largest shipped puzzle, its lumkins settled, while the hint creature flies: hint
+// after hint, each request made outside the timing. The goal is the same 1 ms.
+void BM_BoardFrameWithHintCreature(benchmark::State& state) {
+    Services services;
+    services.camera.SetScreenSize(1080, 1920);
+    Scene scene(services);
+    scene.Create("State").Add<MediationController>();
+    scene.Find("State")->Add<DialogStateController>();
+    scene.Create("Puzzle");
+    scene.Create("Audio");
+    BuildBoardContent(scene);
+    BuildCreatureContent(scene);
+    BuildBoardViewContent(scene);
+    scene.Start();
+    auto* board = scene.FindController<PuzzleController>("Puzzle");
+    std::string source;
+    const Puzzle puzzle = largestPuzzle(source);
+    auto reload = [&] {
+        if (!board->Solved()) board->DestroyPuzzle();
+        for (int i = 0; i < 60; ++i) scene.Frame(kDt);
+        board->LoadPuzzle(puzzle);
+        for (int i = 0; i < 300; ++i) scene.Frame(kDt);
+    };
+    reload();
+    int hints = 0;
+    for (auto _ : state) {
+        if (!board->ShowingHint()) {
+            state.PauseTiming();
+            if (board->Solved() || ++hints > 200) {
+                reload();
+                hints = 0;
+            }
+            board->GetHint();
+            scene.Frame(kDt);
+            state.ResumeTiming();
+        }
+        scene.Frame(kDt);
+    }
+    state.SetLabel(source);
+}
+BENCHMARK(BM_BoardFrameWithHintCreature)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+}  // namespace lumkin
