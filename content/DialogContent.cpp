@@ -29,10 +29,13 @@ SceneObject& dialogRoot(Scene& scene, std::string_view name) {
     return root;
 }
 
-// The panel in the middle of the screen, spanning most of its width.
+// The panel in the middle of the screen: most of a phone's width, and no wider on a landscape screen.
 SceneObject& panel(Scene& scene, SceneObject& parent, float height) {
     SceneObject& overlay = look::Panel(scene, parent, "Overlay");
     look::Place(overlay, {0.06f, 0.5f}, {0.94f, 0.5f}, {0.5f, 0.5f}, {0.0f, 0.0f}, {0.0f, height});
+    auto& limit = overlay.Add<MaxWidthFitter>();
+    limit.share = 0.88f;
+    limit.maxWidth = 960.0f;
     return overlay;
 }
 

@@ -248,6 +248,19 @@ void SafeAreaFitter::fit() {
     rt.pivot = {0.5f, 0.5f};
 }
 
+// ---- MaxWidthFitter
+
+void MaxWidthFitter::fit() {
+    SceneObject* parent = Owner().Parent();
+    UiPlacement p;
+    if (!parent || !PlaceUi(*parent, Svc().camera, p) || p.rect.width <= 0.0f) return;
+    const float width = std::min(p.rect.width * share, maxWidth);
+    auto& rt = rectOf(Owner());
+    const float half = 0.5f * width / p.rect.width;
+    rt.anchorMin.x = 0.5f - half;
+    rt.anchorMax.x = 0.5f + half;
+}
+
 // ---- OverlayCamera
 
 void OverlayCamera::Draw(SceneObject& object) const {

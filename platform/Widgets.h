@@ -178,6 +178,20 @@ private:
     int _width = -1, _height = -1;
 };
 
+// Keeps its object's horizontal anchors around the parent's middle, spanning `share` of the parent's
+// width but no more than `maxWidth` canvas units: a dialog as wide on a landscape screen as on a phone.
+// Sizes set relative to the anchors keep their meaning.
+class MaxWidthFitter : public Controller {
+public:
+    float share = 0.9f;
+    float maxWidth = 1000.0f;
+    void Start() override { fit(); }
+    void Update() override { fit(); }
+
+private:
+    void fit();
+};
+
 // Where the UI of an overlay menu is drawn and hit: the overlay layer, above the main menu and the
 // dimming behind it, below dialogs. The scene object "Overlay Camera" carries it.
 class OverlayCamera : public Component {
