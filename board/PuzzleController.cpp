@@ -440,7 +440,10 @@ void PuzzleController::_checkSolution() {
         if (_progressController) {
             if (_progressController->SelectedWorld() == PuzzleCollectionController::WORLD_MEADOW) {
                 const int puzzle = _progressController->SelectedPuzzle();
-                if (puzzle == 9) {
+                // The tutorial is complete with the last puzzle of its world, however many it has.
+                const auto* collection = Owner().Get<PuzzleCollectionController>();
+                const int last = collection ? collection->GetPuzzleCount(PuzzleCollectionController::WORLD_MEADOW) - 1 : 9;
+                if (puzzle == last) {
                     Svc().analytics.Send("tutorial_complete");
                 } else {
                     Svc().analytics.Send("tutorial_step", {{"step", puzzle + 1}});

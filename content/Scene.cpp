@@ -16,6 +16,7 @@ void BuildScene(Scene& scene) {
     BuildDialogContent(scene);
     BuildCreatureContent(scene);
     BuildBoardViewContent(scene);
+    BuildTutorialContent(scene);
 }
 
 }  // namespace lumkin

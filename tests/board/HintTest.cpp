@@ -250,7 +250,9 @@ TEST_F(HintTest, ALineHintCutShortBySolvingFadesFromWhereItIs) {
     EXPECT_FLOAT_EQ(object.transform.localPosition.x, x) << "it stops where it is";
     EXPECT_NEAR(hint.Alpha(), 1.0f - 1.0f / 60.0f, 1e-4f);
     for (int i = 0; i < 60; ++i) frame();
-    EXPECT_TRUE(object.IsDestroyed());
+    int left = 0;
+    for (const auto& child : scene->Find("Puzzle")->Children()) left += child->Get<LineHintController>() ? 1 : 0;
+    EXPECT_EQ(left, 0) << "gone once invisible";
 }
 
 }  // namespace

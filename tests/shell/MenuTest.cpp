@@ -85,7 +85,8 @@ TEST(MenuTest, BackKeyInEachState) {
          [](MenuGame& g) {
              g.press("Continue Button");
              g.frames(200);
-             g.runner.RunText("line 2 5 2 1\nwait 3\n", "s");
+             // The first lesson's dialog goes with a tap.
+             g.runner.RunText("touch begin 270 850\nframes 1\ntouch end 270 850\nframes 1\nline 2 5 2 1\nwait 3\n", "s");
              ASSERT_TRUE(g.press("Level Complete OK"));
              g.frames(1);
              ASSERT_TRUE(g.board->Solved());
@@ -195,6 +196,10 @@ TEST(MenuTest, APlayerStartsSolvesComesBackPicksAWorldAndQuits) {
         "frames 70\n"
         "press \"Continue Button\"\n"
         "frames 200\n"
+        "touch begin 270 850\n"
+        "frames 1\n"
+        "touch end 270 850\n"
+        "frames 1\n"
         "line 2 5 2 1\n"
         "wait 3\n"
         "press \"Level Complete OK\"\n"

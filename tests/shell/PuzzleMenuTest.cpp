@@ -64,6 +64,8 @@ TEST(PuzzleMenuTest, ButtonsFollowTheWorldAndTryMode) {
     EXPECT_TRUE(g.active("Close Button"));
     EXPECT_TRUE(g.active("Restart Button"));
 
+    // The lesson's dialog stays until a tap, even past its puzzle.
+    ASSERT_EQ(g.runner.RunText("touch begin 270 850\nframes 1\ntouch end 270 850\nframes 1\n", "tap"), 0);
     g.board->DestroyPuzzle();
     g.play("The Bayou", 0);
     EXPECT_EQ(g.game.scene->Find("PuzzleMenu/SafeArea/Bar/Name")->Get<UiText>()->text, "The Bayou · 1");

@@ -1,0 +1,39 @@
+#include "assist/TutorialDialogController.h"
+
+#include <algorithm>
+
+#include "platform/Services.h"
+#include "platform/Ui.h"
+#include "shell/MediationController.h"
+
+namespace lumkin {
+
+void TutorialDialogController::Start() {
+    _uiGroup = Owner().Get<UiGroup>();
+    _stage = TutorialDialogControllerStage::FadeIn;
+    _mediationController = GetScene().FindController<MediationController>("State");
+    if (_mediationController) _mediationController->Broadcast(MediationController::TOPIC_TUTORIAL_MENU_OPENED);
+}
+
+void TutorialDialogController::Update() {
+    const Input& input = Svc().input;
+    const bool touched = !input.touches.empty() || input.pointerHeld || input.backPressed;
+    if (touched && _stage != TutorialDialogControllerStage::FadeOut) {
+        if (_mediationController) _mediationController->Broadcast(MediationController::TOPIC_TUTORIAL_MENU_CLOSED);
+        _stage = TutorialDialogControllerStage::FadeOut;
+        // Closed: while it fades the board already takes the player's touches.
+        if (_uiGroup) {
+            _uiGroup->interactable = false;
+            _uiGroup->blocksRaycasts = false;
+        }
+    }
+    const float dt = float(Svc().time.FrameTime());
+    if (_stage == TutorialDialogControllerStage::FadeOut) {
+        if (_uiGroup) _uiGroup->alpha = std::max(0.0f, _uiGroup->alpha - dt);
+        if (!_uiGroup || _uiGroup->alpha <= 0.0f) GetScene().Destroy(Owner());
+        return;
+    }
+    if (_uiGroup) _uiGroup->alpha = std::min(1.0f, _uiGroup->alpha + dt);
+}
+
+}  // namespace lumkin

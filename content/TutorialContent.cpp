@@ -1,0 +1,65 @@
+// The tutorial on "Puzzle" and its five dialogs: a picture of our own beside a few words each.
+
+#include <string>
+
+#include "assist/TutorialController.h"
+#include "assist/TutorialDialogController.h"
+#include "content/Scene.h"
+#include "content/UiLook.h"
+#include "platform/Services.h"
+#include "platform/Ui.h"
+#include "platform/Widgets.h"
+
+namespace lumkin {
+
+namespace {
+
+void buildDialog(SceneObject& root, int lesson) {
+    Scene& scene = root.GetScene();
+    const Localization& strings = scene.Svc().strings;
+    const std::string n = std::to_string(lesson);
+    // Its own modal canvas above the game: it brings its screen-space UI with it.
+    auto& canvas = root.Add<Canvas>();
+    canvas.sortingOrder = UiOrder::DIALOG;
+    canvas.modal = true;
+    look::Stretch(root);
+    root.Add<UiGroup>().alpha = 0.0f;
+    look::Dim(scene, root, 0.45f);
+
+    SceneObject& panel = look::Panel(scene, root, "Overlay");
+    look::Place(panel, {0.06f, 0.5f}, {0.94f, 0.5f}, {0.5f, 0.5f}, {0.0f, 0.0f}, {0.0f, 1080.0f});
+    auto& limit = panel.Add<MaxWidthFitter>();
+    limit.share = 0.88f;
+    limit.maxWidth = 960.0f;
+
+    SceneObject& picture = scene.Create("Picture", &panel);
+    look::Place(picture, {0.5f, 1.0f}, {0.5f, 1.0f}, {0.5f, 1.0f}, {0.0f, -70.0f}, {760.0f, 430.0f});
+    auto& art = picture.Add<UiImage>();
+    art.sprite = "Images/tutorial-" + n;
+    art.fit = ImageFit::Fit;
+    art.raycastTarget = false;
+
+    UiText& title = look::Text(scene, panel, "Title", strings.Get("Tutorial", "Title" + n), look::Type::Title);
+    look::Place(title.Owner(), {0.0f, 1.0f}, {1.0f, 1.0f}, {0.5f, 1.0f}, {0.0f, -510.0f}, {-140.0f, 110.0f});
+    UiText& body = look::Text(scene, panel, "Text", strings.Get("Tutorial", "Body" + n), look::Type::Body);
+    look::Place(body.Owner(), {0.0f, 1.0f}, {1.0f, 1.0f}, {0.5f, 1.0f}, {0.0f, -630.0f}, {-160.0f, 240.0f});
+    body.fontSize = 50.0f;
+    UiText& tap = look::Text(scene, panel, "Tap", strings.Get("Tutorial", "TapToContinue"), look::Type::Body);
+    look::Place(tap.Owner(), {0.0f, 0.0f}, {1.0f, 0.0f}, {0.5f, 0.0f}, {0.0f, 70.0f}, {-160.0f, 70.0f});
+    tap.color = look::INK_SOFT.WithAlpha(0.55f);
+    tap.fontSize = 40.0f;
+
+    root.Add<TutorialDialogController>();
+}
+
+}  // namespace
+
+void BuildTutorialContent(Scene& scene) {
+    for (int lesson = 1; lesson <= 5; ++lesson) {
+        scene.RegisterTemplate("Prefabs/Tutorial " + std::to_string(lesson),
+                               [lesson](SceneObject& root) { buildDialog(root, lesson); });
+    }
+    scene.Find("Puzzle")->Add<TutorialController>();
+}
+
+}  // namespace lumkin
