@@ -17,6 +17,7 @@ void BuildScene(Scene& scene) {
     BuildCreatureContent(scene);
     BuildBoardViewContent(scene);
     BuildTutorialContent(scene);
+    BuildJarContent(scene);
 }
 
 }  // namespace lumkin

@@ -28,6 +28,9 @@ void BuildDialogContent(Scene& scene);
 // Instead of the game: every menu widget in each of its states, for looking at and scripting them.
 void BuildWidgetGallery(Scene& scene);
 
+// The jar between puzzles, its lumkins' template and its count.
+void BuildJarContent(Scene& scene);
+
 // The tutorial beside the board on "Puzzle", and its dialog templates.
 void BuildTutorialContent(Scene& scene);
 

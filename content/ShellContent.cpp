@@ -2,7 +2,6 @@
 #include "shell/MediationController.h"
 #include "shell/ProgressController.h"
 #include "shell/PuzzleCollectionController.h"
-#include "shell/MenuReturnController.h"
 #include "platform/Services.h"
 
 namespace lumkin {
@@ -13,7 +12,6 @@ void BuildShellContent(Scene& scene) {
     scene.Find("State")->Add<MediationController>();
     scene.Find("Puzzle")->Add<PuzzleCollectionController>();
     scene.Find("State")->Add<ProgressController>();
-    scene.Create("Menu Return").Add<MenuReturnController>();
 }
 
 }  // namespace lumkin

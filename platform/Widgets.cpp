@@ -261,6 +261,19 @@ void MaxWidthFitter::fit() {
     rt.anchorMax.x = 0.5f + half;
 }
 
+// ---- UiFollowWorld
+
+void UiFollowWorld::follow() {
+    SceneObject* parent = Owner().Parent();
+    UiPlacement p;
+    if (!target || !parent || !PlaceUi(*parent, Svc().camera, p)) return;
+    const Vec2 screen = Svc().camera.WorldToScreen(target->transform.TransformPoint(localOffset));
+    const Vec2 c = ScreenToCanvas(p, screen);
+    auto& rt = rectOf(Owner());
+    rt.anchorMin = rt.anchorMax = {0.0f, 0.0f};
+    rt.anchoredPosition = {c.x - p.rect.x, c.y - p.rect.y};
+}
+
 // ---- OverlayCamera
 
 void OverlayCamera::Draw(SceneObject& object) const {

@@ -192,6 +192,19 @@ private:
     void fit();
 };
 
+// Keeps its object's rectangle centred on the screen point of a spot in the world (a label over the
+// jar), however the screen is shaped.
+class UiFollowWorld : public Controller {
+public:
+    SceneObject* target = nullptr;
+    Vec3 localOffset;  // in the target's local space
+    void Start() override { follow(); }
+    void Update() override { follow(); }
+
+private:
+    void follow();
+};
+
 // Where the UI of an overlay menu is drawn and hit: the overlay layer, above the main menu and the
 // dimming behind it, below dialogs. The scene object "Overlay Camera" carries it.
 class OverlayCamera : public Component {

@@ -1,0 +1,17 @@
+#pragma once
+// Where the jar stands: on a phone between the title and the menu's buttons, on a landscape screen
+// beside the menu's column. Follows a resized window.
+
+#include "platform/Scene.h"
+
+namespace lumkin {
+
+class JarPlacementController : public Controller {
+public:
+    // The menu's column is this many reference units wide, of a canvas 1920 high.
+    static constexpr float MENU_COLUMN_WIDTH = 860.0f;
+
+    void Update() override;
+};
+
+}  // namespace lumkin

@@ -1,0 +1,52 @@
+#include "jar/JarTouchController.h"
+
+#include "jar/JarController.h"
+#include "jar/JarCountController.h"
+#include "platform/Services.h"
+#include "platform/UiLayout.h"
+#include "platform/Views.h"
+#include "shell/DialogStateController.h"
+#include "shell/MenuController.h"
+
+namespace lumkin {
+
+void JarTouchController::Start() {
+    Scene& scene = GetScene();
+    _menuController = scene.FindController<MenuController>("Menu");
+    _jarController = scene.FindController<JarController>("Jar");
+    _jarCountController = scene.FindController<JarCountController>("Jar Count Canvas");
+    _dialogStateController = scene.FindController<DialogStateController>("State");
+    _collider = Owner().Get<Collider2D>();
+}
+
+void JarTouchController::Update() {
+    if (!_jarController) return;
+    const auto state = _jarController->State;
+    if (state != JarControllerState::Visible && state != JarControllerState::Idle) return;
+    if (_menuController && _menuController->IsOverlay()) return;
+    const Input& input = Svc().input;
+    bool began = false;
+    Vec2 point;
+    if (input.touches.size() == 1) {
+        began = input.touches.front().phase == TouchPhase::Began;
+        point = input.touches.front().position;
+    }
+    if (input.pointerHeld) {
+        if (!_isMouseDown) {
+            _isMouseDown = true;
+            began = true;
+        }
+        point = input.pointerPosition;
+    } else {
+        _isMouseDown = false;
+    }
+    if (!began) return;
+    // A tap that answers a dialog, or presses a menu button lying over the glass, is not a tap on the jar.
+    if (_dialogStateController && _dialogStateController->IsDialogOpen()) return;
+    if (IsOverBlockingUi(GetScene(), point)) return;
+    const Vec3 world = Svc().camera.ScreenToWorld(point);
+    const auto hits = OverlapPoint(GetScene(), {world.x, world.y});
+    if (!hits.empty() && hits.front() == _collider && _jarCountController) _jarCountController->Show();
+}
+
+}  // namespace lumkin
