@@ -15,8 +15,9 @@ namespace lumkin {
 
 namespace {
 
-// The glass's picture spans these jar-local units: the lumkins' bounds are its full width and its body.
-constexpr Vec2 kGlassSize{8.6f, 10.6f};
+// The glass's picture spans these jar-local units: its walls stand a little outside the lumkins'
+// bounds, so that a lumkin's glow pressed against a bound still shows inside the glass.
+constexpr Vec2 kGlassSize{9.8f, 11.8f};
 constexpr Color kLumkinLight{1.0f, 0.9f, 0.45f, 1.0f};
 
 // A picture pixel (of the 1274 x 1570 glass) as a jar-local point.

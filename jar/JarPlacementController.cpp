@@ -15,7 +15,7 @@ void JarPlacementController::Update() {
         // World units per reference unit of a canvas fitted to the screen's height.
         const float unit = 2.0f * h / 1920.0f;
         const float halfJar = JarController::MAX_X * t.localScale.x;
-        place = {(MENU_COLUMN_WIDTH * 0.5f + 60.0f) * unit + halfJar, 0.0f, 0.0f};
+        place = {(MENU_COLUMN_WIDTH * 0.5f + 140.0f) * unit + halfJar, 0.0f, 0.0f};
     }
     const Vec3 delta = place - t.localPosition;
     if (delta.SqrLength() < 1e-10f) return;
