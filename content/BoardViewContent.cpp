@@ -5,7 +5,7 @@
 #include "content/Scene.h"
 #include "platform/Services.h"
 #include "platform/Views.h"
-#include "scenery/BoardBackdropController.h"
+#include "scenery/BackgroundController.h"
 
 namespace lumkin {
 
@@ -24,11 +24,14 @@ void BuildBoardViewContent(Scene& scene) {
     const Camera& camera = scene.Svc().camera;
     const float worldHeight = 2.0f * camera.orthographicSize;
 
-    auto& backdrop = scene.Create("Backdrop");
-    auto& sky = backdrop.Add<SpriteView>();
-    sky.sprite = "Images/board-backdrop";
-    sky.sorting = {SortingLayer::Background, 0};
-    backdrop.Add<BoardBackdropController>();
+    // The world's landscape: the day picture in front of the night one, both behind everything else.
+    auto& background = scene.Create("Background");
+    auto& night = scene.Create("Night", &background).Add<SpriteView>();
+    night.sorting = {SortingLayer::Background, 0};
+    night.enabled = false;
+    auto& day = scene.Create("Day", &background).Add<SpriteView>();
+    day.sorting = {SortingLayer::Background, 1};
+    background.Add<BackgroundController>();
 
     auto& puzzleMenu = scene.Create("PuzzleMenu");
     const float canvasScale = worldHeight / kCanvasReferenceHeight;

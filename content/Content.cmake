@@ -6,6 +6,7 @@ set(LUMKIN_BOLD_FONT_FILE /usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf)
 
 file(GLOB CONTENT_PUZZLES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/content/Puzzles/*.zip)
 file(GLOB CONTENT_IMAGES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/content/images/*.svg ${CMAKE_SOURCE_DIR}/content/images/*.png)
+file(GLOB CONTENT_ENVIRONMENTS CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/content/images/Environments/*.svg)
 file(GLOB CONTENT_STRINGS CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/content/strings/*.json)
 
 set(CONTENT_OUTPUTS)
@@ -24,6 +25,9 @@ endforeach()
 foreach(f IN LISTS CONTENT_IMAGES)
   lumkin_copy_content(${f} Images)
 endforeach()
+foreach(f IN LISTS CONTENT_ENVIRONMENTS)
+  lumkin_copy_content(${f} Images/Environments)
+endforeach()
 foreach(f IN LISTS CONTENT_STRINGS)
   lumkin_copy_content(${f} Strings)
 endforeach()
@@ -31,7 +35,8 @@ lumkin_copy_content(${LUMKIN_FONT_FILE} Fonts)
 lumkin_copy_content(${LUMKIN_BOLD_FONT_FILE} Fonts)
 
 # The sound effects are synthesised by our own tool; nothing is downloaded.
-set(LUMKIN_SOUND_FILES line-on.wav line-off.wav level-start.wav level-complete.wav)
+set(LUMKIN_SOUND_FILES line-on.wav line-off.wav level-start.wav level-complete.wav
+  birds.wav water.wav crickets.wav owl.wav rain.wav wind.wav)
 list(TRANSFORM LUMKIN_SOUND_FILES PREPEND ${LUMKIN_CONTENT_DIR}/Sounds/ OUTPUT_VARIABLE LUMKIN_SOUND_OUTPUTS)
 add_custom_command(OUTPUT ${LUMKIN_SOUND_OUTPUTS}
   COMMAND lumkin-synth --out ${LUMKIN_CONTENT_DIR}/Sounds

@@ -42,7 +42,8 @@ void BuildWidgetGallery(Scene& scene) {
 
     SceneObject& back = canvas(scene, "Gallery Backdrop", UiOrder::BOARD);
     auto& backdrop = back.Add<UiImage>();
-    backdrop.sprite = "Images/board-backdrop";
+    backdrop.sprite = "Images/Environments/meadow-night";
+    backdrop.fit = ImageFit::Cover;
     backdrop.raycastTarget = false;
 
     SceneObject& menu = canvas(scene, "Gallery", UiOrder::MENU);

@@ -32,7 +32,8 @@ TEST(SoundEffects, EachPlayIsOneMoreOverlappingCopyOfItsOwnClip) {
     const auto& played = static_cast<RecordingAudio&>(*services.audio).played;
     EXPECT_EQ(played, (std::vector<std::string>{"Sounds/line-on.wav", "Sounds/line-on.wav", "Sounds/line-off.wav",
                                                  "Sounds/level-start.wav", "Sounds/level-complete.wav"}));
-    EXPECT_TRUE(static_cast<RecordingAudio&>(*services.audio).loops.empty());
+    // The only loops are the six ambient ones; an effect never loops.
+    EXPECT_EQ(static_cast<RecordingAudio&>(*services.audio).loops.size(), 6u);
 }
 
 uint32_t le32(const std::string& b, size_t at) {
@@ -130,6 +131,29 @@ int attacks(const Clip& clip) {
     int count = 0;
     for (size_t i = 0; i < rms.size(); ++i) count += rms[i] > 0.1 * peak && rms[i] > 1.6 * (i ? rms[i - 1] : 0.0);
     return count;
+}
+
+// The ambient loops: long enough not to be heard repeating, below -1 dBFS, and joining their end to
+// their start with a step no larger than the steps inside them, so the wrap makes no click.
+TEST(AmbientLoops, WrapWithoutAClickAndPeakBelowMinusOneDbfs) {
+    for (const char* name : {"Sounds/birds.wav", "Sounds/water.wav", "Sounds/crickets.wav", "Sounds/owl.wav",
+                             "Sounds/rain.wav", "Sounds/wind.wav"}) {
+        SCOPED_TRACE(name);
+        const Clip clip = readClip(name);
+        ASSERT_GT(clip.samples.size(), size_t(8 * clip.rate)) << "at least eight seconds";
+        double peak = 0;
+        std::vector<double> steps;
+        for (size_t i = 0; i < clip.samples.size(); ++i) {
+            peak = std::max(peak, std::abs(clip.samples[i]));
+            if (i) steps.push_back(std::abs(clip.samples[i] - clip.samples[i - 1]));
+        }
+        EXPECT_LT(peak, std::pow(10.0, -1.0 / 20.0));
+        EXPECT_GT(peak, 0.1) << "audible";
+        std::sort(steps.begin(), steps.end());
+        const double usual = steps[size_t(double(steps.size()) * 0.999)];
+        const double wrap = std::abs(clip.samples.front() - clip.samples.back());
+        EXPECT_LE(wrap, usual) << "the step from the last sample to the first";
+    }
 }
 
 // What tells the four effects apart: a line taken away sounds lower than one added, the start rises,

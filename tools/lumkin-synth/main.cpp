@@ -1,12 +1,14 @@
 // lumkin-synth --out DIR
-// Writes the board's four sound effects as 16-bit mono WAV files into DIR: line-on.wav (a soft pluck),
-// line-off.wav (a lower one), level-start.wav (a rising chime) and level-complete.wav (a short
-// arpeggio). The output is the same bytes on every run. Exit status: 0, or 1 when a file cannot be
+// Writes the game's sounds as 16-bit mono WAV files into DIR: the board's four effects, line-on.wav (a
+// soft pluck), line-off.wav (a lower one), level-start.wav (a rising chime) and level-complete.wav (a
+// short arpeggio), and the six ambient loops birds.wav, water.wav, crickets.wav, owl.wav, rain.wav and
+// wind.wav. The output is the same bytes on every run. Exit status: 0, or 1 when a file cannot be
 // written.
 
 #include <CLI/CLI.hpp>
 
 #include "platform/Services.h"
+#include "tools/lumkin-synth/Dsp.h"
 
 #include <algorithm>
 #include <cmath>
@@ -18,25 +20,10 @@
 
 namespace {
 
-constexpr int kRate = 44100;
-constexpr double kPi = 3.14159265358979323846;
-
-using Samples = std::vector<double>;
-
-// A fixed-seed generator, so the noise that excites the plucks is the same on every run.
-class Noise {
-public:
-    explicit Noise(uint32_t seed) : _state(seed) {}
-    double Next() {
-        _state ^= _state << 13;
-        _state ^= _state >> 17;
-        _state ^= _state << 5;
-        return double(_state) / 4294967295.0 * 2.0 - 1.0;
-    }
-
-private:
-    uint32_t _state;
-};
+using synth::kPi;
+using synth::kRate;
+using synth::Noise;
+using synth::Samples;
 
 Samples silence(double seconds) { return Samples(size_t(seconds * kRate), 0.0); }
 
@@ -106,36 +93,6 @@ void finish(Samples& sound, double peak) {
     }
 }
 
-void put16(std::string& out, uint16_t v) {
-    out += char(v & 0xff);
-    out += char(v >> 8);
-}
-void put32(std::string& out, uint32_t v) {
-    put16(out, uint16_t(v & 0xffff));
-    put16(out, uint16_t(v >> 16));
-}
-
-std::string wav(const Samples& sound) {
-    const uint32_t dataBytes = uint32_t(sound.size() * 2);
-    std::string out = "RIFF";
-    put32(out, 36 + dataBytes);
-    out += "WAVEfmt ";
-    put32(out, 16);
-    put16(out, 1);  // PCM
-    put16(out, 1);  // mono
-    put32(out, kRate);
-    put32(out, kRate * 2);
-    put16(out, 2);
-    put16(out, 16);
-    out += "data";
-    put32(out, dataBytes);
-    for (double v : sound) {
-        const auto s = int16_t(std::lround(std::clamp(v, -1.0, 1.0) * 32767.0));
-        put16(out, uint16_t(s));
-    }
-    return out;
-}
-
 Samples lineOn() {
     Samples s = pluck(587.33, 0.35, 0.996, 11);  // D5
     finish(s, 0.6);
@@ -173,7 +130,7 @@ Samples levelComplete() {
 }  // namespace
 
 int main(int argc, char** argv) {
-    CLI::App app{"Writes the board's sound effects as WAV files."};
+    CLI::App app{"Writes the game's sound effects and ambient loops as WAV files."};
     std::string outDir;
     app.add_option("--out", outDir, "folder for the WAV files")->required();
     CLI11_PARSE(app, argc, argv);
@@ -183,10 +140,16 @@ int main(int argc, char** argv) {
         {"line-off.wav", lineOff()},
         {"level-start.wav", levelStart()},
         {"level-complete.wav", levelComplete()},
+        {"birds.wav", synth::Birds()},
+        {"water.wav", synth::Water()},
+        {"crickets.wav", synth::Crickets()},
+        {"owl.wav", synth::Owl()},
+        {"rain.wav", synth::Rain()},
+        {"wind.wav", synth::Wind()},
     };
     for (const auto& [name, samples] : sounds) {
         std::string error;
-        if (!lumkin::WriteFileAtomically(std::filesystem::path(outDir) / name, wav(samples), &error)) {
+        if (!lumkin::WriteFileAtomically(std::filesystem::path(outDir) / name, synth::Wav(samples), &error)) {
             std::cerr << "lumkin-synth: " << error << std::endl;
             return 1;
         }
