@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include "app/Game.h"
+#include "platform/sdl/SdlRenderer.h"
 
 namespace {
 
@@ -27,3 +28,32 @@ void BM_StartUp(benchmark::State& state) {
 BENCHMARK(BM_StartUp)->Unit(benchmark::kMillisecond);
 
 }  // namespace
+
+namespace {
+
+// Start-up to the first drawn frame of the main menu: the game started, one step, and the frame drawn
+// with a fresh software renderer, so every picture (the world's backdrop, the title, the jar, the
+// menu's art) and every label is rasterised from cold, as on a first start.
+void BM_StartUpToFirstDrawnFrame(benchmark::State& state) {
+    const auto dataDir = std::filesystem::temp_directory_path() / ("lumkin-bench-first-" + std::to_string(::getpid()));
+    lumkin::GameOptions options;
+    options.headless = true;
+    options.dataDir = dataDir;
+    options.contentDir = LUMKIN_CONTENT_DIR;
+    options.seed = 1;
+    options.width = 540;
+    options.height = 960;
+    for (auto _ : state) {
+        lumkin::Game game(options);
+        game.Start();
+        game.Step(1.0f / 60.0f);
+        lumkin::SoftwareCanvas canvas(options.width, options.height, game.services.resources);
+        canvas.Draw(*game.scene, game.services.camera, game.services.time.GameTime());
+        benchmark::DoNotOptimize(canvas.Surface());
+    }
+    std::filesystem::remove_all(dataDir);
+}
+BENCHMARK(BM_StartUpToFirstDrawnFrame)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+

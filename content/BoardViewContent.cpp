@@ -31,6 +31,8 @@ void BuildBoardViewContent(Scene& scene) {
     night.enabled = false;
     auto& day = scene.Create("Day", &background).Add<SpriteView>();
     day.sorting = {SortingLayer::Background, 1};
+    // Soft landscapes: rasterised at 60 % and scaled up, a third of the cost with nothing lost.
+    night.rasterScale = day.rasterScale = 0.6f;
     background.Add<BackgroundController>();
 
     auto& puzzleMenu = scene.Create("PuzzleMenu");

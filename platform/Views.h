@@ -34,6 +34,9 @@ public:
     Color color;
     Vec2 size{1.0f, 1.0f};
     bool enabled = true;
+    // A vector picture is rasterised at this share of its drawn size and scaled up: for large soft
+    // pictures (the backdrops), whose detail does not need every pixel and whose rasterising costs.
+    float rasterScale = 1.0f;
     Sorting sorting;
 };
 

@@ -704,6 +704,7 @@ uint64_t SdlRenderer::Fingerprint(const Scene& scene, const Camera& camera, doub
                 d.add(v.sprite);
                 d.add(v.color);
                 d.add(v.size);
+                d.add(v.rasterScale);
                 break;
             }
             case Kind::Line: {
@@ -819,8 +820,9 @@ void SdlRenderer::drawWorld(const Scene& scene, const Camera& camera, double now
                 const Vec2 corners[4] = {{-h.x, h.y}, {h.x, h.y}, {h.x, -h.y}, {-h.x, -h.y}};
                 Vec2 screen[4];
                 for (int i = 0; i < 4; ++i) screen[i] = camera.WorldToScreen(t.TransformPoint(Vec3(corners[i])));
-                const int wPx = int(std::ceil(Distance(screen[0], screen[1])));
-                const int hPx = int(std::ceil(Distance(screen[1], screen[2])));
+                const float k = std::clamp(view.rasterScale, 0.05f, 1.0f);
+                const int wPx = int(std::ceil(Distance(screen[0], screen[1]) * k));
+                const int hPx = int(std::ceil(Distance(screen[1], screen[2]) * k));
                 if (wPx < 1 && hPx < 1) break;
                 SDL_Texture* texture = sprite(view.sprite, wPx, hPx);
                 if (!texture) break;
