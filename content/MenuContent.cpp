@@ -5,6 +5,7 @@
 #include "content/Scene.h"
 #include "content/UiLook.h"
 #include "options/HelpMenuController.h"
+#include "options/OpenHyperlinks.h"
 #include "options/OptionsMenuController.h"
 #include "platform/Services.h"
 #include "platform/Ui.h"
@@ -169,16 +170,107 @@ void buildWorldMenu(SceneObject& root) {
 
 void buildOptionsMenu(SceneObject& root) {
     Scene& scene = root.GetScene();
+    const Localization& strings = scene.Svc().strings;
     auto& controller = root.Add<OptionsMenuController>();
-    overlayRoot(scene, root, scene.Svc().strings.Get("Menu", "OptionsTitle"), "Options Back Button",
-                [&controller] { controller.Back(); }, 1100.0f);
+    controller.LocalizedResetProgressConfirmationString = {"Options", "ResetQuestion"};
+    SceneObject& panel = overlayRoot(scene, root, strings.Get("Options", "Title"), "Options Back Button",
+                                     [&controller] { controller.Back(); }, 1640.0f);
+
+    UiText& customLabel = look::Text(scene, panel, "Custom Label", strings.Get("Options", "Custom"), look::Type::Label);
+    look::Place(customLabel.Owner(), {0.0f, 1.0f}, {1.0f, 1.0f}, {0.0f, 1.0f}, {80.0f, -250.0f}, {-380.0f, 100.0f});
+    customLabel.alignment = TextAlign::Left;
+    UiToggle& toggle = look::Toggle(scene, panel, "Custom Audio Toggle");
+    look::Place(toggle.Owner(), {1.0f, 1.0f}, {1.0f, 1.0f}, {1.0f, 1.0f}, {-80.0f, -252.0f}, {176.0f, 96.0f});
+    toggle.onValueChanged = [&controller](bool) { controller.CustomAudioTogglePressed(); };
+    UiText& note = look::Text(scene, panel, "Custom Note", strings.Get("Options", "CustomNote"), look::Type::Body);
+    look::Place(note.Owner(), {0.0f, 1.0f}, {1.0f, 1.0f}, {0.5f, 1.0f}, {0.0f, -360.0f}, {-160.0f, 120.0f});
+    note.fontSize = 38.0f;
+
+    SceneObject& levels = scene.Create("Audio Levels", &panel);
+    look::Place(levels, {0.0f, 1.0f}, {1.0f, 1.0f}, {0.5f, 1.0f}, {0.0f, -500.0f}, {0.0f, 800.0f});
+    levels.Add<UiGroup>();
+    // In the order the players' ears meet them: the lighter voices first.
+    const char* rows[] = {"Birds", "Crickets", "Owl", "Water", "Rain", "Wind"};
+    float y = -20.0f;
+    for (const char* channel : rows) {
+        UiText& name = look::Text(scene, levels, std::string(channel) + " Label", strings.Get("Options", channel),
+                                  look::Type::Body);
+        look::Place(name.Owner(), {0.0f, 1.0f}, {0.0f, 1.0f}, {0.0f, 1.0f}, {80.0f, y}, {300.0f, 96.0f});
+        name.alignment = TextAlign::Left;
+        UiSlider& slider = look::Slider(scene, levels, std::string(channel) + " Slider");
+        look::Place(slider.Owner(), {1.0f, 1.0f}, {1.0f, 1.0f}, {1.0f, 1.0f}, {-80.0f, y}, {560.0f, 96.0f});
+        const std::string key(channel);
+        slider.onValueChanged = [&controller, key](float) { controller.AudioLevelChanged(key); };
+        y -= 128.0f;
+    }
+
+    SceneObject& reset = look::TextButton(scene, panel, "Reset Progress Button", strings.Get("Options", "Reset"),
+                                          [&controller] { controller.ResetProgressPressed(); });
+    look::Place(reset, {0.5f, 0.0f}, {0.5f, 0.0f}, {0.5f, 0.0f}, {0.0f, 80.0f}, {640.0f, 150.0f});
+}
+
+// A tab of the help menu: its picture is a soft highlight that the menu shows on the chosen page's tab.
+SceneObject& helpTab(Scene& scene, SceneObject& parent, const char* name, const std::string& caption, float x,
+                     std::function<void()> onClick, bool chosen) {
+    SceneObject& tab = scene.Create(name, &parent);
+    look::Place(tab, {0.5f, 1.0f}, {0.5f, 1.0f}, {0.5f, 1.0f}, {x, -230.0f}, {300.0f, 120.0f});
+    auto& highlight = tab.Add<UiImage>();
+    highlight.sprite = "Images/ui-button";
+    highlight.sliceBorder = 56.0f;
+    highlight.color = {1.0f, 1.0f, 1.0f, chosen ? 0.2f : 0.0f};
+    tab.Add<UiButton>().onClick = std::move(onClick);
+    UiText& label = look::Text(scene, tab, "Label", caption, look::Type::Label);
+    look::Stretch(label.Owner()).sizeDelta = {-30.0f, -20.0f};
+    label.fontSize = 46.0f;
+    return tab;
+}
+
+// A help page: a scroll view with its own group, an optional row of pictures, and the page's text.
+void helpPage(Scene& scene, SceneObject& panel, const char* name, const std::string& text,
+              std::vector<const char*> pictures, bool shown) {
+    UiScrollView& view = look::ScrollView(scene, panel, name);
+    look::Place(view.Owner(), {0.0f, 0.0f}, {1.0f, 1.0f}, {0.5f, 0.0f}, {0.0f, 60.0f}, {-110.0f, -420.0f});
+    auto& group = view.Owner().Add<UiGroup>();
+    group.alpha = shown ? 1.0f : 0.0f;
+    group.interactable = group.blocksRaycasts = shown;
+    float top = -20.0f;
+    if (!pictures.empty()) {
+        const float width = 860.0f / float(pictures.size());
+        for (size_t i = 0; i < pictures.size(); ++i) {
+            SceneObject& picture = scene.Create("Picture", view.content);
+            look::Place(picture, {0.0f, 1.0f}, {0.0f, 1.0f}, {0.0f, 1.0f}, {30.0f + width * float(i), top},
+                        {width - 20.0f, 200.0f});
+            auto& art = picture.Add<UiImage>();
+            art.sprite = pictures[i];
+            art.fit = ImageFit::Fit;
+            art.raycastTarget = false;
+        }
+        top -= 230.0f;
+    }
+    UiRichText& label = look::Paragraph(scene, *view.content, "Text", text, look::Type::Body);
+    look::Place(label.Owner(), {0.0f, 1.0f}, {1.0f, 1.0f}, {0.5f, 1.0f}, {0.0f, top}, {-60.0f, 400.0f});
+    label.fontSize = 42.0f;
+    auto& links = label.Owner().Add<OpenHyperlinks>();
+    links.UiGroup = &group;
+    view.fitTo = &label;
 }
 
 void buildHelpMenu(SceneObject& root) {
     Scene& scene = root.GetScene();
+    const Localization& strings = scene.Svc().strings;
     auto& controller = root.Add<HelpMenuController>();
-    overlayRoot(scene, root, scene.Svc().strings.Get("Menu", "HelpTitle"), "Help Back Button",
-                [&controller] { controller.Back(); }, 1100.0f);
+    SceneObject& panel = overlayRoot(scene, root, strings.Get("Help", "Title"), "Help Back Button",
+                                     [&controller] { controller.Back(); }, 1760.0f);
+    helpTab(scene, panel, "How To Play Button", strings.Get("Help", "HowToPlay"), -310.0f,
+            [&controller] { controller.HowToPlayPressed(); }, true);
+    helpTab(scene, panel, "Info Button", strings.Get("Help", "Info"), 0.0f, [&controller] { controller.InfoPressed(); },
+            false);
+    helpTab(scene, panel, "Credits Button", strings.Get("Help", "Credits"), 310.0f,
+            [&controller] { controller.CreditsPressed(); }, false);
+    helpPage(scene, panel, "How To Play Scroll View", strings.Get("Help", "HowToPlayText"),
+             {"Images/tutorial-1", "Images/tutorial-2", "Images/tutorial-4"}, true);
+    helpPage(scene, panel, "Info Scroll View", strings.Get("Help", "InfoText"), {"Images/jar"}, false);
+    helpPage(scene, panel, "Credits Scroll View", strings.Get("Help", "CreditsText"), {"Images/title"}, false);
 }
 
 }  // namespace

@@ -121,6 +121,14 @@ void UiScrollView::place() {
 }
 
 void UiScrollView::Update() {
+    if (fitTo && content) {
+        auto& label = rectOf(fitTo->Owner());
+        const float height = fitTo->LaidOutHeight();
+        if (height > 0.0f) {
+            label.sizeDelta.y = height;
+            rectOf(*content).sizeDelta.y = -label.anchoredPosition.y + height + fitPadding;
+        }
+    }
     const float max = MaxScroll();
     if (!_dragging && (_position < 0.0f || _position > max)) {
         // A short settle back inside the ends after a drag pulled past one.

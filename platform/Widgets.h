@@ -71,6 +71,8 @@ private:
     float _value = 0.0f;
 };
 
+class UiRichText;
+
 // A vertical scroll view: its own object is the viewport (clipped by a mask on it) and `content` a
 // child laid out from the viewport's top, as tall as its rect says. Dragged by pointer or finger,
 // scrolled by the wheel; a drag may pull a little past either end and settles back on release.
@@ -81,6 +83,10 @@ public:
     float wheelStep = 120.0f;
     // How far past an end a drag may pull, as a share of the viewport's height.
     float overscroll = 0.15f;
+    // A label in the content hanging from its top: the label and the content grow to the text's laid
+    // out height (which depends on the screen and the language), with `fitPadding` below.
+    UiRichText* fitTo = nullptr;
+    float fitPadding = 60.0f;
 
     // How far the content is scrolled from its top, in canvas units: 0 at the top, MaxScroll() at the end.
     float ScrollPosition() const { return _position; }

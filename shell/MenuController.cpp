@@ -10,6 +10,7 @@
 #include "shell/MediationController.h"
 #include "shell/ProgressController.h"
 #include "shell/PuzzleCollectionController.h"
+#include "sound/SettingsController.h"
 
 namespace lumkin {
 
@@ -56,6 +57,36 @@ void MenuController::Start() {
     _puzzleController = scene.FindController<PuzzleController>("Puzzle");
     if (SceneObject* main = Owner().FindChild(MAIN_MENU)) _mainMenuGroup = main->Get<UiGroup>();
 
+    scene.SetDumpSection("openedLinks", *this, [this] { return nlohmann::json(Svc().app.openedLinks); });
+    scene.SetDumpSection("options", *this, [this] {
+        nlohmann::json out = nlohmann::json::object();
+        const auto* settings = GetScene().FindController<SettingsController>("State");
+        out["custom"] = settings && settings->CustomAmbientSound();
+        nlohmann::json sliders = nlohmann::json::object();
+        bool enabled = false;
+        if (_optionsMenuController) {
+            for (std::string_view name : OptionsMenuController::SLIDERS) {
+                if (const UiSlider* slider = _optionsMenuController->Slider(name)) {
+                    sliders[std::string(name)] = slider->Value();
+                    enabled = enabled || slider->interactable;
+                }
+            }
+        }
+        out["sliders"] = sliders;
+        out["slidersEnabled"] = enabled;
+        const SceneObject* levels = _optionsMenuController ? _optionsMenuController->Owner().FindDescendant("Audio Levels") : nullptr;
+        const UiGroup* group = levels ? levels->Get<UiGroup>() : nullptr;
+        out["levelsAlpha"] = group ? group->alpha : 0.0f;
+        out["waitingForReset"] = _optionsMenuController && _optionsMenuController->WaitingForResetConfirmation();
+        return out;
+    });
+    scene.SetDumpSection("help", *this, [this] {
+        const SceneObject* overlay = _helpMenuGroup ? &_helpMenuGroup->Owner() : nullptr;
+        const auto* help = overlay ? overlay->Get<HelpMenuController>() : nullptr;
+        static constexpr const char* kPages[] = {nullptr, "HowToPlay", "Info", "Credits"};
+        const char* page = help ? kPages[int(help->Shown())] : nullptr;
+        return nlohmann::json{{"page", page ? nlohmann::json(page) : nlohmann::json(nullptr)}};
+    });
     scene.SetDumpSection("menu", *this, [this] {
         nlohmann::json overlays = nlohmann::json::array();
         for (Menu m : {Menu::World, Menu::Options, Menu::Help}) {
