@@ -14,7 +14,13 @@ std::filesystem::path DefaultContentDir() {
     std::error_code ec;
     auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
     if (ec) return "content";
-    return exe.parent_path() / "content";
+    // The build tree keeps the content beside the program; an installed game under any prefix has
+    // it in share/lumkin-isles beside bin.
+    const auto beside = exe.parent_path() / "content";
+    if (std::filesystem::is_directory(beside, ec)) return beside;
+    const auto installed = exe.parent_path().parent_path() / "share" / "lumkin-isles" / "content";
+    if (std::filesystem::is_directory(installed, ec)) return installed;
+    return beside;
 }
 
 Game::Game(const GameOptions& opts) : options(opts) {

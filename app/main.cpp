@@ -8,12 +8,13 @@
 #include "app/GameCommands.h"
 #include "app/ScriptRunner.h"
 #include "platform/Errors.h"
+#include "platform/Version.h"
 #include "platform/sdl/SdlApp.h"
 
 int main(int argc, char** argv) {
     lumkin::GameOptions options;
     CLI::App cli{"Lumkin Isles: join the numbered islands with lines until every island has its number."};
-    cli.set_version_flag("--version", "Lumkin Isles 0.1");
+    cli.set_version_flag("--version", std::string("Lumkin Isles ") + lumkin::GameVersion());
     std::string size;
     std::string script;
     std::string dataDir;

@@ -1,4 +1,5 @@
+#include "platform/Version.h"
+
 namespace lumkin {
-// The version shown by --help.
-const char* GameVersion() { return "0.1"; }
+const char* GameVersion() { return LUMKIN_VERSION; }
 }  // namespace lumkin

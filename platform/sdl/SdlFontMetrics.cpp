@@ -2,16 +2,30 @@
 
 #include <SDL_ttf.h>
 
+#include <filesystem>
 #include <string>
 
 namespace lumkin {
 
+namespace {
+
+// The game's content brings its fonts in the build tree; an installed game uses the system's copy
+// from its font package.
+std::string fontPath(const Resources& resources, const char* file) {
+    const auto own = resources.PathOf(std::string("Fonts/") + file);
+    std::error_code ec;
+    if (std::filesystem::is_regular_file(own, ec)) return own.string();
+    return std::string("/usr/share/fonts/truetype/dejavu/") + file;
+}
+
+}  // namespace
+
 TTF_Font* OpenGameFont(const Resources& resources, int pixelSize, bool bold, bool italic) {
     TTF_Font* f = nullptr;
-    if (bold) f = TTF_OpenFont(resources.PathOf("Fonts/DejaVuSans-Bold.ttf").c_str(), pixelSize);
+    if (bold) f = TTF_OpenFont(fontPath(resources, "DejaVuSans-Bold.ttf").c_str(), pixelSize);
     int style = italic ? TTF_STYLE_ITALIC : TTF_STYLE_NORMAL;
     if (!f) {
-        f = TTF_OpenFont(resources.PathOf("Fonts/DejaVuSans.ttf").c_str(), pixelSize);
+        f = TTF_OpenFont(fontPath(resources, "DejaVuSans.ttf").c_str(), pixelSize);
         if (bold) style |= TTF_STYLE_BOLD;
     }
     if (f && style != TTF_STYLE_NORMAL) TTF_SetFontStyle(f, style);
