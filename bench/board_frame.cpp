@@ -50,19 +50,29 @@ Puzzle largestPuzzle(std::string& source) {
     return best;
 }
 
-void BM_BoardFrameWithFlyingLumkins(benchmark::State& state) {
+// The board with its bus and dialog state on a phone's screen, started.
+struct BoardBench {
     Services services;
-    services.camera.SetScreenSize(1080, 1920);
-    Scene scene(services);
-    scene.Create("State").Add<MediationController>();
-    scene.Find("State")->Add<DialogStateController>();
-    scene.Create("Puzzle");
-    scene.Create("Audio");
-    BuildBoardContent(scene);
-    BuildCreatureContent(scene);
-    BuildBoardViewContent(scene);
-    scene.Start();
-    auto* board = scene.FindController<PuzzleController>("Puzzle");
+    Scene scene{services};
+    PuzzleController* board = nullptr;
+    BoardBench() {
+        services.camera.SetScreenSize(1080, 1920);
+        scene.Create("State").Add<MediationController>();
+        scene.Find("State")->Add<DialogStateController>();
+        scene.Create("Puzzle");
+        scene.Create("Audio");
+        BuildBoardContent(scene);
+        BuildCreatureContent(scene);
+        BuildBoardViewContent(scene);
+        scene.Start();
+        board = scene.FindController<PuzzleController>("Puzzle");
+    }
+};
+
+void BM_BoardFrameWithFlyingLumkins(benchmark::State& state) {
+    BoardBench bench;
+    Scene& scene = bench.scene;
+    PuzzleController* board = bench.board;
 
     std::string source;
     const Puzzle puzzle = largestPuzzle(source);
@@ -108,18 +118,9 @@ namespace {
 // One frame of the largest shipped puzzle, its lumkins settled, while the hint creature flies: hint
 // after hint, each request made outside the timing. The goal is the same 1 ms.
 void BM_BoardFrameWithHintCreature(benchmark::State& state) {
-    Services services;
-    services.camera.SetScreenSize(1080, 1920);
-    Scene scene(services);
-    scene.Create("State").Add<MediationController>();
-    scene.Find("State")->Add<DialogStateController>();
-    scene.Create("Puzzle");
-    scene.Create("Audio");
-    BuildBoardContent(scene);
-    BuildCreatureContent(scene);
-    BuildBoardViewContent(scene);
-    scene.Start();
-    auto* board = scene.FindController<PuzzleController>("Puzzle");
+    BoardBench bench;
+    Scene& scene = bench.scene;
+    PuzzleController* board = bench.board;
     std::string source;
     const Puzzle puzzle = largestPuzzle(source);
     auto reload = [&] {
