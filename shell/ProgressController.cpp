@@ -137,7 +137,7 @@ std::string ProgressController::WriteProgressJson(const Progress& progress) {
 
 std::optional<Progress> ProgressController::ReadProgressJson(std::string_view text,
                                                              const PuzzleCollectionController& puzzles,
-                                                             std::string* error) {
+                                                             std::string* error, int* repaired) {
     const auto json = nlohmann::json::parse(text.begin(), text.end(), nullptr, false);
     if (json.is_discarded()) return fail(error, "not valid JSON");
     if (!json.is_object()) return fail(error, "not a JSON object");
@@ -147,43 +147,69 @@ std::optional<Progress> ProgressController::ReadProgressJson(std::string_view te
         return fail(error, "\"version\" is missing or not " + std::to_string(FILE_VERSION));
     }
 
+    // From here on every sound entry is kept and each unsound one dropped or mended, counted in
+    // `repaired`: one bad number must not cost the player the rest.
+    int fixes = 0;
     Progress progress;
+    auto levels = json.find("completedLevels");
+    if (levels == json.end() || !levels->is_object()) {
+        ++fixes;
+    } else {
+        for (const auto& [name, list] : levels->items()) {
+            if (!isWorld(name) || !list.is_array()) {
+                ++fixes;
+                continue;
+            }
+            const int count = puzzles.GetPuzzleCount(name);
+            std::vector<int32_t> solved;
+            for (const auto& item : list) {
+                auto n = JsonInt32(item);
+                if (!n || *n < 0 || *n >= count) {
+                    ++fixes;
+                    continue;
+                }
+                solved.push_back(*n);
+            }
+            // Out of order or twice: nothing is lost, the list is only mended.
+            const std::vector<int32_t> read = solved;
+            std::sort(solved.begin(), solved.end());
+            solved.erase(std::unique(solved.begin(), solved.end()), solved.end());
+            if (solved != read) ++fixes;
+            if (!solved.empty()) progress.completedLevels.emplace(name, std::move(solved));
+        }
+    }
+
     auto world = json.find("selectedWorld");
-    if (world == json.end() || !world->is_string()) return fail(error, "\"selectedWorld\" is missing or not a text");
-    progress.selectedWorld = world->get<std::string>();
-    // An empty name stands for the first world; it is stored under its real name from now on.
-    if (progress.selectedWorld.empty()) progress.selectedWorld = std::string(P::WORLD_MEADOW);
-    if (!isWorld(progress.selectedWorld)) {
-        return fail(error, "\"selectedWorld\" names no world: \"" + progress.selectedWorld + "\"");
+    if (world != json.end() && world->is_string() && world->get<std::string>().empty()) {
+        // An empty name stands for the first world; it is stored under its real name from now on.
+        progress.selectedWorld = std::string(P::WORLD_MEADOW);
+    } else if (world != json.end() && world->is_string() && isWorld(world->get<std::string>())) {
+        progress.selectedWorld = world->get<std::string>();
+    } else {
+        progress.selectedWorld = std::string(P::WORLD_MEADOW);
+        ++fixes;
     }
 
     auto puzzle = json.find("selectedPuzzle");
     std::optional<int32_t> selected = puzzle == json.end() ? std::nullopt : JsonInt32(*puzzle);
-    if (!selected) return fail(error, "\"selectedPuzzle\" is missing or not a whole number");
-    if (*selected < 0 || *selected >= puzzles.GetPuzzleCount(progress.selectedWorld)) {
-        return fail(error, "\"selectedPuzzle\" " + std::to_string(*selected) + " is outside " + progress.selectedWorld);
-    }
-    progress.selectedPuzzle = *selected;
-
-    auto levels = json.find("completedLevels");
-    if (levels == json.end() || !levels->is_object()) {
-        return fail(error, "\"completedLevels\" is missing or not an object");
-    }
-    for (const auto& [name, list] : levels->items()) {
-        if (!isWorld(name)) return fail(error, "\"completedLevels\" names no world: \"" + name + "\"");
-        if (!list.is_array()) return fail(error, "the solved puzzles of " + name + " are not a list");
-        const int count = puzzles.GetPuzzleCount(name);
-        std::vector<int32_t> solved;
-        solved.reserve(list.size());
-        for (const auto& item : list) {
-            auto n = JsonInt32(item);
-            if (!n || *n < 0 || *n >= count) return fail(error, "a solved puzzle of " + name + " is out of range");
-            if (!solved.empty() && *n <= solved.back()) {
-                return fail(error, "the solved puzzles of " + name + " are not in ascending order, each once");
+    if (selected && *selected >= 0 && *selected < puzzles.GetPuzzleCount(progress.selectedWorld)) {
+        progress.selectedPuzzle = *selected;
+    } else {
+        // The world's lowest unsolved puzzle, as a choice of the world would give.
+        progress.selectedPuzzle = 0;
+        if (auto it = progress.completedLevels.find(progress.selectedWorld); it != progress.completedLevels.end()) {
+            for (const int32_t solved : it->second) {
+                if (solved != progress.selectedPuzzle) break;
+                ++progress.selectedPuzzle;
             }
-            solved.push_back(*n);
         }
-        if (!solved.empty()) progress.completedLevels.emplace(name, std::move(solved));
+        if (progress.selectedPuzzle >= puzzles.GetPuzzleCount(progress.selectedWorld)) progress.selectedPuzzle = 0;
+        ++fixes;
+    }
+    if (repaired) {
+        *repaired = fixes;
+    } else if (fixes > 0) {
+        return fail(error, "some entries are unsound");
     }
     return progress;
 }
@@ -210,8 +236,23 @@ void ProgressController::LoadProgress() {
 
     std::string problem = "it cannot be read";
     if (auto text = ReadWholeFile(_progressPath)) {
-        if (auto progress = ReadProgressJson(*text, *_puzzleCollectionController, &problem)) {
+        int repaired = 0;
+        if (auto progress = ReadProgressJson(*text, *_puzzleCollectionController, &problem, &repaired)) {
             _progress = std::move(*progress);
+            if (repaired == 0) return;
+            // Keep what was sound, the original aside, and say so once.
+            const std::string kept = std::to_string(GetTotalSolvedCount());
+            if (SetFileAside(_progressPath)) {
+                tellPlayer("Part of your progress could not be read. {0} solved puzzles were kept; the original "
+                           "file was kept as progress.damaged.",
+                           {kept});
+                SaveProgress();
+            } else {
+                _saveBlocked = true;
+                tellPlayer("Part of your progress could not be read. {0} solved puzzles were kept for this session; "
+                           "nothing will be saved until the file is repaired or removed: {1}",
+                           {kept, _progressPath.string()});
+            }
             return;
         }
     }

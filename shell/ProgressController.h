@@ -60,11 +60,13 @@ public:
     const Progress& CurrentProgress() const { return _progress; }
     const std::filesystem::path& ProgressPath() const { return _progressPath; }
 
-    // The file's JSON form, and the check that reads it back: nothing, with error set, unless every
-    // member is sound for these archives.
+    // The file's JSON form, and the check that reads it back. Nothing, with error set, for a file that
+    // is no progress record of this version. With `repaired` given, unsound entries (a world or puzzle
+    // these archives do not have, a selection out of range) are dropped or mended and counted there;
+    // without it, any such entry fails the read.
     static std::string WriteProgressJson(const Progress& progress);
     static std::optional<Progress> ReadProgressJson(std::string_view text, const PuzzleCollectionController& puzzles,
-                                                    std::string* error);
+                                                    std::string* error, int* repaired = nullptr);
 
 private:
     // SetSelectedWorld without the save, for callers that save once at their own end.

@@ -222,6 +222,8 @@ TEST_F(ProgressTest, FileIsVersionedJsonThatReadsBackExactly) {
 }
 
 TEST_F(ProgressTest, DamagedFileIsSetAsideNeverOverwrittenAndThePlayerIsToldOnce) {
+    // Files that are no progress record of this version at all; a record with unsound entries is
+    // salvaged instead (below).
     const std::vector<std::string> damagedFiles{
         "",
         "not json at all",
@@ -229,22 +231,6 @@ TEST_F(ProgressTest, DamagedFileIsSetAsideNeverOverwrittenAndThePlayerIsToldOnce
         "[1,2,3]",
         R"({"selectedWorld":"The Meadow","selectedPuzzle":0,"completedLevels":{}})",
         R"({"version":2,"selectedWorld":"The Meadow","selectedPuzzle":0,"completedLevels":{}})",
-        R"({"version":1,"selectedWorld":7,"selectedPuzzle":0,"completedLevels":{}})",
-        R"({"version":1,"selectedWorld":"The Meadow","selectedPuzzle":"0","completedLevels":{}})",
-        R"({"version":1,"selectedWorld":"The Meadow","selectedPuzzle":0.5,"completedLevels":{}})",
-        R"({"version":1,"selectedWorld":"The Meadow","selectedPuzzle":0,"completedLevels":[]})",
-        R"({"version":1,"selectedWorld":"The Meadow","selectedPuzzle":0})",
-        R"({"version":1,"selectedWorld":"Meadow","selectedPuzzle":0,"completedLevels":{}})",
-        R"({"version":1,"selectedWorld":"The Meadow","selectedPuzzle":5,"completedLevels":{}})",
-        R"({"version":1,"selectedWorld":"The Meadow","selectedPuzzle":-1,"completedLevels":{}})",
-        R"({"version":1,"selectedWorld":"The Bayou","selectedPuzzle":4294967296,"completedLevels":{}})",
-        R"({"version":1,"selectedWorld":"The Meadow","selectedPuzzle":0,"completedLevels":{"Atlantis":[0]}})",
-        R"({"version":1,"selectedWorld":"The Meadow","selectedPuzzle":0,"completedLevels":{"The Bayou":[1,0]}})",
-        R"({"version":1,"selectedWorld":"The Meadow","selectedPuzzle":0,"completedLevels":{"The Bayou":[1,1]}})",
-        R"({"version":1,"selectedWorld":"The Meadow","selectedPuzzle":0,"completedLevels":{"The Bayou":[0,3]}})",
-        R"({"version":1,"selectedWorld":"The Meadow","selectedPuzzle":0,"completedLevels":{"The Bayou":[-1]}})",
-        R"({"version":1,"selectedWorld":"The Meadow","selectedPuzzle":0,"completedLevels":{"The Bayou":"0,1"}})",
-        R"({"version":1,"selectedWorld":"The Meadow","selectedPuzzle":0,"completedLevels":{"The Bayou":[true]}})",
         std::string("\x00\x01\x02\xff", 4),
     };
     for (const auto& bytes : damagedFiles) {
@@ -266,6 +252,54 @@ TEST_F(ProgressTest, DamagedFileIsSetAsideNeverOverwrittenAndThePlayerIsToldOnce
         start();
         EXPECT_TRUE(services->notices.empty()) << bytes;
         EXPECT_EQ(progress->SelectedWorld(), "The Bayou");
+    }
+}
+
+TEST_F(ProgressTest, UnsoundEntriesAreDroppedAndEverySoundOneKept) {
+    struct Case {
+        std::string file;
+        std::string world;
+        int puzzle;
+        std::map<std::string, std::vector<int32_t>, std::less<>> kept;
+    };
+    const std::string head = R"({"version":1,)";
+    const std::vector<Case> cases{
+        // A solved number past the archive's end, as after an update shortens an archive.
+        {head + R"("selectedWorld":"The Bayou","selectedPuzzle":1,"completedLevels":{"The Bayou":[0,3],"The Meadow":[0]}})",
+         "The Bayou", 1, {{"The Bayou", {0}}, {"The Meadow", {0}}}},
+        {head + R"("selectedWorld":"The Meadow","selectedPuzzle":0,"completedLevels":{"Atlantis":[0],"The Bayou":[1]}})",
+         "The Meadow", 0, {{"The Bayou", {1}}}},
+        {head + R"("selectedWorld":"The Meadow","selectedPuzzle":0,"completedLevels":{"The Bayou":[1,0,1]}})",
+         "The Meadow", 0, {{"The Bayou", {0, 1}}}},
+        {head + R"("selectedWorld":"The Meadow","selectedPuzzle":0,"completedLevels":{"The Bayou":[-1,true,"2",1]}})",
+         "The Meadow", 0, {{"The Bayou", {1}}}},
+        {head + R"("selectedWorld":"The Meadow","selectedPuzzle":0,"completedLevels":{"The Bayou":"0,1","The Moorland":[0]}})",
+         "The Meadow", 0, {{"The Moorland", {0}}}},
+        // A selection out of range goes to the world's lowest unsolved puzzle.
+        {head + R"("selectedWorld":"The Bayou","selectedPuzzle":4294967296,"completedLevels":{"The Bayou":[0,1]}})",
+         "The Bayou", 2, {{"The Bayou", {0, 1}}}},
+        {head + R"("selectedWorld":"The Meadow","selectedPuzzle":-1,"completedLevels":{"The Meadow":[0]}})",
+         "The Meadow", 1, {{"The Meadow", {0}}}},
+        {head + R"("selectedWorld":"Meadow","selectedPuzzle":0,"completedLevels":{"The Bayou":[2]}})", "The Meadow", 0,
+         {{"The Bayou", {2}}}},
+        {head + R"("selectedWorld":7,"selectedPuzzle":"0","completedLevels":{}})", "The Meadow", 0, {}},
+        {head + R"("selectedWorld":"The Meadow","selectedPuzzle":0})", "The Meadow", 0, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        fs::remove(damaged());
+        WriteBytes(file(), c.file);
+        auto& p = start();
+        EXPECT_EQ(p.SelectedWorld(), c.world);
+        EXPECT_EQ(p.SelectedPuzzle(), c.puzzle);
+        EXPECT_EQ(p.CurrentProgress().completedLevels, c.kept);
+        // The original is kept aside, the mended record written, and the player told once.
+        EXPECT_EQ(ReadBytes(damaged()), c.file);
+        EXPECT_EQ(stored(), p.CurrentProgress());
+        ASSERT_EQ(services->notices.size(), 1u);
+        EXPECT_NE(services->notices[0].find("progress.damaged"), std::string::npos);
+        start();
+        EXPECT_TRUE(services->notices.empty());
     }
 }
 
