@@ -4,6 +4,7 @@
 #include <random>
 #include <unistd.h>
 
+#include "board/PuzzleController.h"
 #include "content/Scene.h"
 #include "platform/sdl/SdlFontMetrics.h"
 #include "platform/sdl/SdlSystem.h"
@@ -48,6 +49,10 @@ Game::Game(const GameOptions& opts) : options(opts) {
 }
 
 Game::~Game() {
+    // The board in play is kept at quit, so the player finds it again.
+    if (scene) {
+        if (auto* board = scene->FindController<PuzzleController>("Puzzle")) board->KeepBoardNow();
+    }
     services.preferences.Flush();
     scene.reset();
 }

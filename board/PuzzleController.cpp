@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 
 #include "assist/HintLumkinController.h"
 #include "assist/IntersectingLineHintController.h"
@@ -113,11 +114,15 @@ void PuzzleController::LoadPuzzle(Puzzle puzzle) {
     fitToScreen();
     AddNumbers();
     CalculateAdjacentNumbers();
+    _boardDirty = false;
+    restoreBoard();
 
     if (_soundEffectController) _soundEffectController->PlayLevelStart();
 }
 
 void PuzzleController::Update() {
+    // At most one save a second while the player draws.
+    if (_boardDirty && !_solved && Svc().time.UnscaledTime() - _boardKeptAt >= 1.0) keepBoard();
     if (_numbers.empty()) return;
     if (_camera->screenWidth == _fittedWidth && _camera->screenHeight == _fittedHeight &&
         _camera->safeArea == _fittedSafeArea) {
@@ -382,6 +387,7 @@ void PuzzleController::AddLine(Vec2 from, Vec2 to) {
         a->SetAdjacentLineCount(d, v);
         b->SetAdjacentLineCount(e, v);
     }
+    boardChanged();
     _checkSolution();
 }
 
@@ -542,6 +548,7 @@ void PuzzleController::ApplyHint(const Hint& hint) {
         }
         a->SetAdjacentLineCount(d, l.Count);
         b->SetAdjacentLineCount(e, l.Count);
+        boardChanged();
         _checkSolution();
     }
 }
@@ -575,6 +582,100 @@ void PuzzleController::_markIncorrectLines(const std::vector<Line>& solution) {
     for (LineController* line : placed) line->Error = true;
 }
 
+void PuzzleController::KeepBoardNow() {
+    if (_boardDirty && !_solved) keepBoard();
+}
+
+void PuzzleController::keepBoard() {
+    _boardDirty = false;
+    _boardKeptAt = Svc().time.UnscaledTime();
+    if (!_progressController) return;
+    SavedBoard board;
+    board.world = _progressController->SelectedWorld();
+    board.puzzle = _progressController->SelectedPuzzle();
+    board.tryMode = _tryMode;
+    for (const auto& [x, column] : _lineMap) {
+        for (const auto& [y, list] : column) {
+            for (const LineController* line : list) {
+                // Each line once, under its From end.
+                if (!samePosition(line->From, Vec2(float(x), float(y)))) continue;
+                board.lines.push_back({whole(line->From.x), whole(line->From.y), whole(line->To.x), whole(line->To.y),
+                                       line->Count, line->TryCount});
+            }
+        }
+    }
+    _progressController->KeepBoard(std::move(board));
+}
+
+void PuzzleController::restoreBoard() {
+    if (!_progressController) return;
+    const auto& kept = _progressController->Board();
+    if (!kept) return;
+    if (kept->world != _progressController->SelectedWorld() || kept->puzzle != _progressController->SelectedPuzzle()) {
+        return;  // another puzzle's; it goes when this one is kept or closed
+    }
+    // Check everything before laying anything: a board that does not fit this puzzle (another archive,
+    // a hand-edited file) is dropped whole, without a word; the progress itself stays.
+    std::map<NumberController*, int> strands;
+    std::vector<std::pair<Vec2, Vec2>> laid;
+    auto crosses = [&](Vec2 a, Vec2 b) {
+        for (const auto& [c, d] : laid) {
+            const bool vertical = a.x == b.x, otherVertical = c.x == d.x;
+            if (vertical == otherVertical) continue;
+            const auto [v0, v1] = vertical ? std::pair{a, b} : std::pair{c, d};
+            const auto [h0, h1] = vertical ? std::pair{c, d} : std::pair{a, b};
+            if (std::min(h0.x, h1.x) < v0.x && v0.x < std::max(h0.x, h1.x) && std::min(v0.y, v1.y) < h0.y &&
+                h0.y < std::max(v0.y, v1.y)) {
+                return true;
+            }
+        }
+        return false;
+    };
+    bool fits = true;
+    for (const auto& l : kept->lines) {
+        NumberController* a = numberAt(l.x1, l.y1);
+        NumberController* b = numberAt(l.x2, l.y2);
+        const Vec2 from{float(l.x1), float(l.y1)}, to{float(l.x2), float(l.y2)};
+        const int total = l.count + l.tryCount;
+        fits = a && b && a != b && a->adjacentNumbers[Index(GetDirection(Vec3(from), Vec3(to)))] == b && l.count >= 0 &&
+               l.tryCount >= 0 && total >= 1 && total <= 2 && (l.tryCount == 0 || kept->tryMode);
+        for (const auto& [c, d] : laid) {
+            fits = fits && !((c == from && d == to) || (c == to && d == from));
+        }
+        fits = fits && !crosses(from, to);
+        if (!fits) break;
+        strands[a] += total;
+        strands[b] += total;
+        fits = strands[a] <= a->n && strands[b] <= b->n;
+        if (!fits) break;
+        laid.emplace_back(from, to);
+    }
+    if (!fits) {
+        _progressController->KeepBoard(std::nullopt);
+        return;
+    }
+    _tryMode = kept->tryMode;
+    for (const auto& l : kept->lines) {
+        const Vec2 from{float(l.x1), float(l.y1)}, to{float(l.x2), float(l.y2)};
+        const Direction d = GetDirection(Vec3(from), Vec3(to));
+        NumberController* a = numberAt(l.x1, l.y1);
+        NumberController* b = numberAt(l.x2, l.y2);
+        SceneObject& object = GetScene().Instantiate(*_lineTemplate, &Owner());
+        auto* line = object.Get<LineController>();
+        line->From = from;
+        line->To = to;
+        line->Count = l.count;
+        line->TryCount = l.tryCount;
+        AddToLineMap(l.x1, l.y1, line);
+        AddToLineMap(l.x2, l.y2, line);
+        a->SetAdjacentLineCount(d, l.count);
+        b->SetAdjacentLineCount(GetOppositeDirection(d), l.count);
+        a->SetAdjacentTryLineCount(d, l.tryCount);
+        b->SetAdjacentTryLineCount(GetOppositeDirection(d), l.tryCount);
+    }
+    _checkSolution();
+}
+
 void PuzzleController::CloseSolvedPuzzle() {
     if (_mediationController) _mediationController->Broadcast(MediationController::TOPIC_PUZZLE_SOLVED);
     _solved = true;
@@ -587,6 +688,7 @@ void PuzzleController::CloseSolvedPuzzle() {
 
 void PuzzleController::SetTryMode(bool tryMode) {
     _tryMode = tryMode;
+    boardChanged();
     if (tryMode) return;
 
     for (NumberController* number : _numbers) number->ClearTryLines();
@@ -618,10 +720,12 @@ void PuzzleController::FixTry() {
         }
     }
     _tryMode = false;
+    boardChanged();
 }
 
 void PuzzleController::RestartPuzzle() {
     destroyLines();
+    boardChanged();
     for (NumberController* number : _numbers) {
         for (Direction d : {Direction::Left, Direction::Top, Direction::Bottom, Direction::Right}) {
             number->SetAdjacentLineCount(d, 0);
@@ -633,6 +737,9 @@ void PuzzleController::RestartPuzzle() {
 
 void PuzzleController::DestroyPuzzle() {
     _solved = true;
+    // A closed puzzle starts afresh next time.
+    _boardDirty = false;
+    if (_progressController) _progressController->KeepBoard(std::nullopt);
     if (_mediationController) _mediationController->Broadcast(MediationController::TOPIC_PUZZLE_CLOSED);
     destroyLines();
     for (NumberController* number : _numbers) GetScene().Destroy(number->Owner());

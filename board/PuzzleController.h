@@ -75,6 +75,9 @@ public:
     void ApplyHint(const Hint& hint);
     // Closes the puzzle: announces it, then removes every line and number at once.
     void DestroyPuzzle();
+    // Keeps the board's lines with the progress now, if they changed since they were last kept (at
+    // quit; while playing this happens at most once a second by itself).
+    void KeepBoardNow();
 
     static Direction GetDirection(Vec3 from, Vec3 to);
     static Direction GetOppositeDirection(Direction direction);
@@ -101,6 +104,11 @@ private:
     // Destroys every line's object and empties the map.
     void destroyLines();
     void fitToScreen();
+    // The lines changed: they are kept with the progress within a second.
+    void boardChanged() { _boardDirty = true; }
+    void keepBoard();
+    // Lays the kept board of this puzzle again, or drops it when it does not fit the puzzle.
+    void restoreBoard();
 
     void _checkSolution();
     void _markIsolatedGroup(const std::vector<NumberController*>& numberControllers,
@@ -138,6 +146,8 @@ private:
     // The check has found this puzzle solved. Checks can still run until it is closed (a hint landing,
     // try mode left on "puzzle-solved"); the solve must not be counted, heard and asked for again.
     bool _completed = false;
+    bool _boardDirty = false;
+    double _boardKeptAt = -1e9;
 };
 
 }  // namespace lumkin

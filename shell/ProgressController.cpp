@@ -84,6 +84,7 @@ void ProgressController::SelectPuzzle(std::string_view world, int puzzle) {
 }
 
 void ProgressController::PuzzleSolved() {
+    _progress.board.reset();
     const std::string world = SelectedWorld();
     auto& list = _progress.completedLevels[world];
     const int32_t puzzle = _progress.selectedPuzzle;
@@ -124,6 +125,12 @@ void ProgressController::ResetProgress() {
     SaveProgress();
 }
 
+void ProgressController::KeepBoard(std::optional<SavedBoard> board) {
+    if (board == _progress.board) return;
+    _progress.board = std::move(board);
+    SaveProgress();
+}
+
 std::string ProgressController::WriteProgressJson(const Progress& progress) {
     nlohmann::ordered_json levels = nlohmann::ordered_json::object();
     for (const auto& [world, list] : progress.completedLevels) levels[world] = list;
@@ -132,6 +139,14 @@ std::string ProgressController::WriteProgressJson(const Progress& progress) {
     json["selectedWorld"] = progress.selectedWorld;
     json["selectedPuzzle"] = progress.selectedPuzzle;
     json["completedLevels"] = std::move(levels);
+    if (progress.board) {
+        nlohmann::ordered_json lines = nlohmann::ordered_json::array();
+        for (const auto& l : progress.board->lines) lines.push_back({l.x1, l.y1, l.x2, l.y2, l.count, l.tryCount});
+        json["board"] = {{"world", progress.board->world},
+                         {"puzzle", progress.board->puzzle},
+                         {"tryMode", progress.board->tryMode},
+                         {"lines", std::move(lines)}};
+    }
     return json.dump(2) + "\n";
 }
 
@@ -205,6 +220,38 @@ std::optional<Progress> ProgressController::ReadProgressJson(std::string_view te
         }
         if (progress.selectedPuzzle >= puzzles.GetPuzzleCount(progress.selectedWorld)) progress.selectedPuzzle = 0;
         ++fixes;
+    }
+    // The board in play: whatever does not read as one is dropped without a word; the board checks
+    // the rest against its puzzle when it lays it again.
+    if (auto board = json.find("board"); board != json.end() && board->is_object()) {
+        SavedBoard saved;
+        auto w = board->find("world");
+        auto n = board->find("puzzle");
+        auto t = board->find("tryMode");
+        auto lines = board->find("lines");
+        bool sound = w != board->end() && w->is_string() && isWorld(w->get<std::string>()) && n != board->end() &&
+                     JsonInt32(*n) && t != board->end() && t->is_boolean() && lines != board->end() && lines->is_array();
+        if (sound) {
+            saved.world = w->get<std::string>();
+            saved.puzzle = *JsonInt32(*n);
+            saved.tryMode = t->get<bool>();
+            sound = saved.puzzle >= 0 && saved.puzzle < puzzles.GetPuzzleCount(saved.world);
+            for (const auto& item : *lines) {
+                if (!sound) break;
+                if (!item.is_array() || item.size() != 6) {
+                    sound = false;
+                    break;
+                }
+                int32_t v[6];
+                for (size_t i = 0; i < 6 && sound; ++i) {
+                    const auto value = JsonInt32(item[i]);
+                    sound = value.has_value();
+                    if (sound) v[i] = *value;
+                }
+                if (sound) saved.lines.push_back({v[0], v[1], v[2], v[3], v[4], v[5]});
+            }
+        }
+        if (sound) progress.board = std::move(saved);
     }
     if (repaired) {
         *repaired = fixes;

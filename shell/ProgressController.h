@@ -21,11 +21,28 @@ namespace lumkin {
 
 class MediationController;
 
+// The lines of the puzzle in play, kept so that a player who quits finds them again.
+struct SavedBoard {
+    std::string world;
+    int32_t puzzle = 0;
+    bool tryMode = false;
+    struct Line {
+        int32_t x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+        int32_t count = 0;     // fixed strands
+        int32_t tryCount = 0;  // tentative strands
+        bool operator==(const Line&) const = default;
+    };
+    std::vector<Line> lines;
+    bool operator==(const SavedBoard&) const = default;
+};
+
 struct Progress {
     std::string selectedWorld{PuzzleCollectionController::WORLD_MEADOW};
     int32_t selectedPuzzle = 0;
     // Per world played, its solved puzzle numbers in ascending order, each once.
     std::map<std::string, std::vector<int32_t>, std::less<>> completedLevels;
+    // The board of the puzzle in play when the game last saved it; none between puzzles.
+    std::optional<SavedBoard> board;
 
     bool operator==(const Progress&) const = default;
 };
@@ -56,6 +73,9 @@ public:
     int GetTotalSolvedCount() const;
     // Forgets everything, announces "progress-reset", then saves.
     void ResetProgress();
+    // The board kept for the puzzle in play, and keeping a new one (or none), saved at once.
+    const std::optional<SavedBoard>& Board() const { return _progress.board; }
+    void KeepBoard(std::optional<SavedBoard> board);
 
     const Progress& CurrentProgress() const { return _progress; }
     const std::filesystem::path& ProgressPath() const { return _progressPath; }

@@ -78,6 +78,8 @@ void PuzzleMenuController::Update() {
         _loadSelectedWorldName();
     }
     placeHintButton();
+    // A board laid again from the progress may come back in try mode: the bar shows what the board is.
+    if (_puzzleController && !_puzzleController->Solved() && _puzzleController->TryMode() != _tryMode) _toggleTryMode();
     if (_uiGroup && _uiGroup->interactable && !dialogOpen() && Svc().input.backPressed) ClosePuzzle();
 }
 
