@@ -69,8 +69,10 @@ void BuildBoardViewContent(Scene& scene) {
         auto& lineObject = root.GetScene().Create("Line", &root);
         auto& line = lineObject.Add<LineStripView>();
         line.points.assign(2, Vec3{});
-        line.startColor = kCrossingColor;
-        line.endColor = kCrossingColor;
+        // Clear until the warning's first step has put line and icon in place: drawn in the frame it is
+        // made, the icon would flash on the board's first island.
+        line.startColor = kCrossingColor.WithAlpha(0.0f);
+        line.endColor = kCrossingColor.WithAlpha(0.0f);
         line.width = 0.07f;
         line.useWorldSpace = false;
         line.sorting = {SortingLayer::Effects, 0};
@@ -78,7 +80,7 @@ void BuildBoardViewContent(Scene& scene) {
         auto& iconObject = root.GetScene().Create("Icon", &root);
         auto& icon = iconObject.Add<SpriteView>();
         icon.sprite = "Images/crossing";
-        icon.color = kCrossingColor;
+        icon.color = kCrossingColor.WithAlpha(0.0f);
         icon.size = {0.6f, 0.6f};
         icon.sorting = {SortingLayer::Effects, 1};
 

@@ -142,6 +142,31 @@ std::string stretchedSvg(const std::string& text, int width, int height) {
            std::to_string(height) + "\" preserveAspectRatio=\"none\"" + attributes + text.substr(end);
 }
 
+// Fully clear pixels come out black; a scaled or rotated draw filters them into their neighbours and
+// darkens every soft edge (a digit fading out turns muddy grey). They take the colour of a drawn
+// neighbour instead, still fully clear.
+void bleedIntoClearPixels(SDL_Surface* surface) {
+    if (!surface || surface->format->BytesPerPixel != 4 || SDL_LockSurface(surface) != 0) return;
+    const SDL_PixelFormat* f = surface->format;
+    auto* px = static_cast<Uint32*>(surface->pixels);
+    const int w = surface->w, h = surface->h, pitch = surface->pitch / 4;
+    std::vector<Uint32> source(px, px + size_t(pitch) * size_t(h));
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) {
+            if ((source[size_t(y * pitch + x)] & f->Amask) != 0) continue;
+            for (const auto& [dx, dy] : {std::pair{1, 0}, {-1, 0}, {0, 1}, {0, -1}}) {
+                const int nx = x + dx, ny = y + dy;
+                if (nx < 0 || ny < 0 || nx >= w || ny >= h) continue;
+                const Uint32 n = source[size_t(ny * pitch + nx)];
+                if ((n & f->Amask) == 0) continue;
+                px[y * pitch + x] = n & ~f->Amask;
+                break;
+            }
+        }
+    }
+    SDL_UnlockSurface(surface);
+}
+
 SDL_Surface* rasteriseSvg(const std::filesystem::path& path, int width, int height) {
     const auto text = ReadWholeFile(path);
     if (!text) return nullptr;
@@ -151,6 +176,7 @@ SDL_Surface* rasteriseSvg(const std::filesystem::path& path, int width, int heig
     if (!rw) return nullptr;
     SDL_Surface* surface = IMG_LoadSizedSVG_RW(rw, width, height);
     SDL_RWclose(rw);
+    bleedIntoClearPixels(surface);
     return surface;
 }
 

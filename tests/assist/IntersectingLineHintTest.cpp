@@ -72,6 +72,19 @@ TEST_F(IntersectingLineHintTest, AttemptStopsShortOfItsNumbersWithTheIconOnTheCr
     }
 }
 
+// Drawn in the frame it is made, before its first step has placed it, the icon would flash on the
+// board's first island: until then line and icon are clear, and at once fully shown afterwards.
+TEST_F(IntersectingLineHintTest, NothingShowsBeforeItIsInPlace) {
+    auto& object = scene.Instantiate("Prefabs/IntersectingLineHint", board);
+    EXPECT_EQ(object.FindChild("Line")->Get<LineStripView>()->startColor.a, 0.0f);
+    EXPECT_EQ(object.FindChild("Icon")->Get<SpriteView>()->color.a, 0.0f);
+    scene.Destroy(object);
+    const Warning w = show({1, 3}, {5, 3}, existing({3, 1}, {3, 5}));
+    EXPECT_EQ(w.line->startColor.a, 1.0f);
+    EXPECT_EQ(w.icon->color.a, 1.0f);
+    EXPECT_EQ(w.icon->Owner().transform.localPosition, (Vec3{3, 3, 0}));
+}
+
 TEST_F(IntersectingLineHintTest, FadesOutOverOneSecondAndRemovesItself) {
     const Warning w = show({1, 3}, {5, 3}, existing({3, 1}, {3, 5}));
     const Color start = w.line->startColor;
