@@ -28,7 +28,7 @@ int main(int argc, char** argv) {
     cli.add_option("--content-dir", contentDir, "Folder of the game's content (default: content beside the program)")
         ->type_name("DIR");
     auto* seedOption = cli.add_option("--seed", seed, "Seed for the random numbers, so a run repeats")->type_name("N");
-    cli.add_option("--size", size, "Window or screenshot size in pixels (default 540x960)")->type_name("WxH");
+    cli.add_option("--size", size, "Window or screenshot size in pixels, each side 16 to 16384 (default 540x960)")->type_name("WxH");
     cli.add_option("--analytics-log", analyticsLog, "Write analytics events to FILE as JSON lines")
         ->type_name("FILE");
     cli.add_flag("--gallery", options.gallery, "Show every menu widget in each of its states instead of the game");
@@ -37,7 +37,9 @@ int main(int argc, char** argv) {
     try {
         cli.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
-        return cli.exit(e);
+        // --help and --version end well; every other fault of the command line is status 2.
+        const int printed = cli.exit(e);
+        return printed == 0 ? 0 : 2;
     }
 
     if (!size.empty()) {

@@ -63,8 +63,16 @@ GameWindow::GameWindow(Services& services, Scene& scene) : _impl(std::make_uniqu
         throw StartupError(std::string("cannot open a window: ") + SDL_GetError());
     }
     Window& w = _impl->w;
-    w.window = SDL_CreateWindow("Lumkin Isles", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                services.camera.screenWidth, services.camera.screenHeight,
+    // A window asked larger than the display opens fitted to it, keeping its shape.
+    int width = services.camera.screenWidth, height = services.camera.screenHeight;
+    SDL_Rect usable;
+    if (SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.w > 0 && usable.h > 0 &&
+        (width > usable.w || height > usable.h)) {
+        const double k = std::min(double(usable.w) / width, double(usable.h) / height);
+        width = std::max(16, int(width * k));
+        height = std::max(16, int(height * k));
+    }
+    w.window = SDL_CreateWindow("Lumkin Isles", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
                                 SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (w.window) {
         w.renderer = SDL_CreateRenderer(w.window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);

@@ -167,6 +167,12 @@ TEST(CommandLineTest, ThreeLineScriptPrintsADumpAndBadScriptsExitWithTwo) {
     std::ofstream(script) << "frames 1\nnonsense\n";
     EXPECT_EQ(WEXITSTATUS(std::system((base + script.string() + " 2>/dev/null").c_str())), 2);
     EXPECT_EQ(WEXITSTATUS(std::system((std::string(LUMKIN_EXE) + " --help >/dev/null").c_str())), 0);
+    EXPECT_EQ(WEXITSTATUS(std::system((std::string(LUMKIN_EXE) + " --version >/dev/null").c_str())), 0);
+    // One status for every kind of bad command line.
+    for (const char* args : {" --no-such-option", " --frames many", " --size 10x10", " extra words", " --headless",
+                             " --seed"}) {
+        EXPECT_EQ(WEXITSTATUS(std::system((std::string(LUMKIN_EXE) + args + " >/dev/null 2>&1").c_str())), 2) << args;
+    }
 }
 
 }  // namespace
