@@ -296,7 +296,7 @@ void ScriptRunner::addBuiltins() {
 int ScriptRunner::RunFile(const std::filesystem::path& script) {
     // A folder opens as a stream that reads nothing; it must not pass for an empty script.
     std::error_code ec;
-    const auto text = std::filesystem::is_directory(script, ec) ? std::nullopt : ReadWholeFile(script);
+    const auto text = std::filesystem::is_directory(script, ec) ? std::nullopt : ReadWholeFile(script, size_t(16) << 20);
     if (!text) {
         _err << script.string() << ": cannot read the script" << std::endl;
         return 2;

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <limits>
 #include <optional>
+#include <string_view>
 
 namespace lumkin {
 
@@ -24,6 +25,34 @@ inline std::optional<int32_t> JsonInt32(const nlohmann::json& value) {
         return static_cast<int32_t>(v);
     }
     return std::nullopt;
+}
+
+// Parses JSON read from a file, refusing (as a discarded value) a text nested deeper than maxDepth
+// arrays and objects: such a value would overflow the stack when it is later copied or destroyed,
+// and no file of the game nests more than a few levels.
+inline nlohmann::json ParseFileJson(std::string_view text, int maxDepth = 64) {
+    int depth = 0;
+    bool inString = false, escaped = false;
+    for (const char c : text) {
+        if (inString) {
+            if (escaped) {
+                escaped = false;
+            } else if (c == '\\') {
+                escaped = true;
+            } else if (c == '"') {
+                inString = false;
+            }
+            continue;
+        }
+        if (c == '"') {
+            inString = true;
+        } else if (c == '[' || c == '{') {
+            if (++depth > maxDepth) return nlohmann::json(nlohmann::json::value_t::discarded);
+        } else if (c == ']' || c == '}') {
+            --depth;
+        }
+    }
+    return nlohmann::json::parse(text.begin(), text.end(), nullptr, false);
 }
 
 }  // namespace lumkin

@@ -1,6 +1,7 @@
 #include "platform/Services.h"
 
 #include "platform/ImageInfo.h"
+#include "platform/JsonInt.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -100,13 +101,23 @@ bool WriteFileAtomically(const std::filesystem::path& path, std::string_view byt
     return true;
 }
 
-std::optional<std::string> ReadWholeFile(const std::filesystem::path& path) {
+std::optional<std::string> ReadWholeFile(const std::filesystem::path& path, size_t maxBytes) {
+    // Only a regular file, through any links: a device (/dev/zero, /dev/urandom) would be read without
+    // end and a named pipe would block the game until someone writes to it.
+    std::error_code ec;
+    const auto status = std::filesystem::status(path, ec);
+    if (ec || status.type() != std::filesystem::file_type::regular) return std::nullopt;
+    const auto size = std::filesystem::file_size(path, ec);
+    if (ec || size > maxBytes) return std::nullopt;
     std::ifstream in(path, std::ios::binary);
     if (!in) return std::nullopt;
-    std::ostringstream out;
-    out << in.rdbuf();
-    if (in.bad()) return std::nullopt;
-    return out.str();
+    // Bounded even if the file grows while it is read.
+    std::string out;
+    out.resize(size_t(size));
+    in.read(out.data(), std::streamsize(size));
+    if (in.bad() || size_t(in.gcount()) != size_t(size)) return std::nullopt;
+    if (in.peek() != std::ifstream::traits_type::eof()) return std::nullopt;
+    return out;
 }
 
 bool SetFileAside(const std::filesystem::path& path) {
@@ -136,8 +147,9 @@ std::optional<std::string> Preferences::Load(std::filesystem::path file) {
     _saveBlocked = false;
     std::error_code ec;
     if (!std::filesystem::exists(_file, ec)) return std::nullopt;
-    auto text = ReadWholeFile(_file);
-    nlohmann::json parsed = text ? nlohmann::json::parse(*text, nullptr, false) : nlohmann::json();
+    // Settings are a few numbers: a larger file is not ours.
+    auto text = ReadWholeFile(_file, size_t(1) << 20);
+    nlohmann::json parsed = text ? ParseFileJson(*text) : nlohmann::json();
     bool sound = parsed.is_object();
     if (sound) {
         for (const auto& [key, value] : parsed.items()) {
@@ -238,7 +250,7 @@ void Localization::Load(const Resources& resources, const std::vector<std::strin
     auto readTable = [&](const std::string& lang) -> nlohmann::json {
         auto text = resources.Read("Strings/" + lang + ".json");
         if (!text) return nullptr;
-        auto json = nlohmann::json::parse(*text, nullptr, false);
+        auto json = ParseFileJson(*text);
         return json.is_object() ? json : nlohmann::json(nullptr);
     };
     _english = readTable("en");

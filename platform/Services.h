@@ -115,7 +115,10 @@ public:
 // Writes and reads files of the data folder. Every write goes to a temporary file in the same folder,
 // is flushed and renamed over the old one, so a crash never leaves a half-written file.
 bool WriteFileAtomically(const std::filesystem::path& path, std::string_view bytes, std::string* error);
-std::optional<std::string> ReadWholeFile(const std::filesystem::path& path);
+// The bytes of a regular file of at most maxBytes; nothing for anything else (a device, a pipe, a
+// folder, a file too large for what it should be).
+inline constexpr size_t kMaxReadBytes = size_t(64) << 20;
+std::optional<std::string> ReadWholeFile(const std::filesystem::path& path, size_t maxBytes = kMaxReadBytes);
 // Renames an unreadable file to "<name>.damaged"; an older damaged copy is kept as "<name>.damaged.N".
 // Returns false if it could not.
 bool SetFileAside(const std::filesystem::path& path);

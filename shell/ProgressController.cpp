@@ -3,6 +3,11 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <chrono>
+#include <csignal>
+#include <cstdlib>
+#include <cstring>
+#include <unistd.h>
 #include <iostream>
 #include <stdexcept>
 #include <system_error>
@@ -153,7 +158,7 @@ std::string ProgressController::WriteProgressJson(const Progress& progress) {
 std::optional<Progress> ProgressController::ReadProgressJson(std::string_view text,
                                                              const PuzzleCollectionController& puzzles,
                                                              std::string* error, int* repaired) {
-    const auto json = nlohmann::json::parse(text.begin(), text.end(), nullptr, false);
+    const auto json = ParseFileJson(text);
     if (json.is_discarded()) return fail(error, "not valid JSON");
     if (!json.is_object()) return fail(error, "not a JSON object");
 
@@ -265,9 +270,16 @@ void ProgressController::LoadProgress() {
     _progress = Progress{};
     std::error_code ec;
     // A run killed in the middle of a save leaves its temporary file behind; the real file is whole.
+    // Another copy of the game on the same folder may be saving right now: only a temporary file
+    // whose writer is gone, or that is older than any save takes, is left over.
     for (fs::directory_iterator it(_progressPath.parent_path(), ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        if (!name.starts_with("progress.tmp-")) continue;
         std::error_code ignored;
-        if (it->path().filename().string().starts_with("progress.tmp-")) fs::remove(it->path(), ignored);
+        const long writer = std::strtol(name.c_str() + std::strlen("progress.tmp-"), nullptr, 10);
+        const bool writerAlive = writer > 0 && writer != long(::getpid()) && ::kill(pid_t(writer), 0) == 0;
+        const auto age = fs::file_time_type::clock::now() - fs::last_write_time(it->path(), ignored);
+        if (!writerAlive || age > std::chrono::minutes(1)) fs::remove(it->path(), ignored);
     }
     ec.clear();
     const auto status = fs::symlink_status(_progressPath, ec);
@@ -282,7 +294,8 @@ void ProgressController::LoadProgress() {
     }
 
     std::string problem = "it cannot be read";
-    if (auto text = ReadWholeFile(_progressPath)) {
+    // A progress file is small: anything larger (or a device, a pipe) is not one.
+    if (auto text = ReadWholeFile(_progressPath, size_t(4) << 20)) {
         int repaired = 0;
         if (auto progress = ReadProgressJson(*text, *_puzzleCollectionController, &problem, &repaired)) {
             _progress = std::move(*progress);

@@ -33,7 +33,7 @@ bool readInt(const nlohmann::json& object, const char* name, int32_t& out, std::
 }  // namespace
 
 std::optional<Puzzle> ParsePuzzleJson(std::string_view text, std::string* error) {
-    const auto json = nlohmann::json::parse(text.begin(), text.end(), nullptr, false);
+    const auto json = ParseFileJson(text);
     if (json.is_discarded()) {
         if (error) *error = "not valid JSON";
         return std::nullopt;
@@ -78,6 +78,11 @@ std::optional<Puzzle> ParsePuzzleJson(std::string_view text, std::string* error)
 std::string ValidatePuzzle(const Puzzle& puzzle) {
     if (puzzle.width <= 0 || puzzle.height <= 0) {
         return "width and height must be positive";
+    }
+    // The largest shipped board is 12 x 20; a grid of millions of columns would take the board
+    // seconds to set up.
+    if (puzzle.width > kMaxGridSide || puzzle.height > kMaxGridSide) {
+        return "width and height must be at most " + std::to_string(kMaxGridSide);
     }
     // A board without islands can never be solved, and the hint solver has nothing to start from.
     if (puzzle.points.empty()) {

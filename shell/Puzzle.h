@@ -15,6 +15,9 @@ struct Point {
     int32_t n = 0;
 };
 
+// No side of a puzzle's grid is larger.
+inline constexpr int32_t kMaxGridSide = 100;
+
 struct Puzzle {
     int32_t width = 0;
     int32_t height = 0;

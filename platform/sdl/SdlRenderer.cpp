@@ -10,7 +10,9 @@
 #include <array>
 #include <type_traits>
 #include <cmath>
+#include <cstdio>
 #include <iostream>
+#include <unistd.h>
 
 #include "platform/Ui.h"
 #include "platform/UiLayout.h"
@@ -445,6 +447,9 @@ SDL_Texture* SdlRenderer::sprite(const std::string& name, int widthPx, int heigh
         _missing[name] = true;
         return nullptr;
     }
+    // A picture that failed to read once is not parsed again on every draw (SDL_image leaks a little
+    // on each failed attempt).
+    if (auto failed = _missing.find(name); failed != _missing.end() && failed->second) return nullptr;
     const bool svg = path->extension() == ".svg";
     // A bitmap has one size; an SVG is rasterised at about the size it is drawn.
     // Huge sizes (a sprite zoomed far past the screen) are drawn from a capped rasterisation.
@@ -976,11 +981,22 @@ bool SoftwareCanvas::SavePng(const std::string& path, std::string* error) const 
         if (error) *error = "no drawing surface";
         return false;
     }
-    if (IMG_SavePNG(_surface, path.c_str()) != 0) {
+    // SDL_image does not see a write that fails late (a full disk): the picture is written beside,
+    // read back whole, and only then put in place atomically, every failure reported.
+    const std::string draft = path + ".draft-" + std::to_string(::getpid());
+    if (IMG_SavePNG(_surface, draft.c_str()) != 0) {
         if (error) *error = IMG_GetError();
+        std::remove(draft.c_str());
         return false;
     }
-    return true;
+    const auto bytes = ReadWholeFile(draft);
+    std::remove(draft.c_str());
+    static const std::string kEnd("IEND\xae\x42\x60\x82", 8);
+    if (!bytes || bytes->size() < kEnd.size() || bytes->compare(bytes->size() - kEnd.size(), kEnd.size(), kEnd) != 0) {
+        if (error) *error = "the picture could not be written whole";
+        return false;
+    }
+    return WriteFileAtomically(path, *bytes, error);
 }
 
 }  // namespace lumkin
