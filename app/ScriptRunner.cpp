@@ -304,12 +304,7 @@ int ScriptRunner::RunFile(const std::filesystem::path& script) {
     return RunText(*text, script.string());
 }
 
-int ScriptRunner::RunText(const std::string& text, const std::string& sourceName) {
-    struct Line {
-        int number;
-        std::vector<std::string> words;
-    };
-    std::vector<Line> lines;
+int ScriptRunner::parse(const std::string& text, const std::string& sourceName, std::vector<ScriptLine>* lines) {
     std::istringstream in(text);
     std::string raw;
     for (int number = 1; std::getline(in, raw); ++number) {
@@ -328,8 +323,18 @@ int ScriptRunner::RunText(const std::string& text, const std::string& sourceName
             _err << sourceName << ":" << number << ": " << problem << std::endl;
             return 2;
         }
-        lines.push_back({number, std::move(words)});
+        if (lines) lines->push_back({number, std::move(words)});
     }
+    return 0;
+}
+
+int ScriptRunner::CheckText(const std::string& text, const std::string& sourceName) {
+    return parse(text, sourceName, nullptr);
+}
+
+int ScriptRunner::RunText(const std::string& text, const std::string& sourceName) {
+    std::vector<ScriptLine> lines;
+    if (const int status = parse(text, sourceName, &lines); status != 0) return status;
     for (const auto& line : lines) {
         if (auto problem = _commands[line.words[0]].run(line.words); !problem.empty()) {
             _err << sourceName << ":" << line.number << ": " << problem << std::endl;

@@ -20,6 +20,8 @@ public:
     // Runs the script file; returns the exit status: 0, or 2 for a bad script.
     int RunFile(const std::filesystem::path& script);
     int RunText(const std::string& text, const std::string& sourceName);
+    // Only the check of every line, nothing played: 0, or 2 with the bad line named.
+    int CheckText(const std::string& text, const std::string& sourceName);
 
     static constexpr float kFrameStep = 1.0f / 60.0f;
     void RunFrames(int count);
@@ -50,6 +52,11 @@ public:
     Vec2 centreOf(const SceneObject& object) const;
 
 private:
+    struct ScriptLine {
+        int number;
+        std::vector<std::string> words;
+    };
+    int parse(const std::string& text, const std::string& sourceName, std::vector<ScriptLine>* lines);
     void step();
     // The widget of type T on the object NAME; null with a problem naming what is missing.
     template <class T>

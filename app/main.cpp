@@ -7,6 +7,7 @@
 #include "app/Game.h"
 #include "app/GameCommands.h"
 #include "app/ScriptRunner.h"
+#include "app/Soak.h"
 #include "platform/Errors.h"
 #include "platform/Version.h"
 #include "platform/sdl/SdlApp.h"
@@ -33,6 +34,12 @@ int main(int argc, char** argv) {
         ->type_name("FILE");
     cli.add_flag("--gallery", options.gallery, "Show every menu widget in each of its states instead of the game");
     cli.add_option("--frames", options.frames, "Quit after N frames (smoke tests)")->type_name("N");
+    long long soakFrames = 0;
+    cli.add_option("--soak", soakFrames,
+                   "Play N frames of random input headless, checking the board every frame; status 3 when a check "
+                   "fails (progress goes to a fresh folder unless --data-dir is given)")
+        ->type_name("N")
+        ->check(CLI::Range(1LL, 1000000000000LL));
 
     try {
         cli.parse(argc, argv);
@@ -59,12 +66,21 @@ int main(int argc, char** argv) {
     options.dataDir = dataDir;
     options.contentDir = contentDir;
     options.analyticsLog = analyticsLog;
-    if (options.headless && options.script.empty()) {
+    if (soakFrames > 0) {
+        if (!options.script.empty()) {
+            std::cerr << "--soak and --script do not go together" << std::endl;
+            return 2;
+        }
+        options.headless = true;
+        if (!options.seed) options.seed = 1;
+    }
+    if (options.headless && options.script.empty() && soakFrames == 0) {
         std::cerr << "--headless needs --script FILE" << std::endl;
         return 2;
     }
 
     try {
+        if (soakFrames > 0) return lumkin::RunSoak(options, soakFrames, std::cout);
         lumkin::Game game(options);
         if (!options.script.empty()) {
             lumkin::ScriptRunner runner(game, std::cout, std::cerr);

@@ -43,6 +43,8 @@ public:
     // True whenever no puzzle is in play; false from LoadPuzzle until the solved puzzle is dismissed
     // or the puzzle is closed.
     bool Solved() const { return _solved; }
+    // Every number has its lines and all are one group; stays so until the next puzzle is laid.
+    bool Completed() const { return _completed; }
 
     // Starts a puzzle; expects none in play.
     void LoadPuzzle(Puzzle puzzle);

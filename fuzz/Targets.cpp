@@ -5,7 +5,9 @@
 #include <string>
 #include <unistd.h>
 
+#include "content/DigitPaths.h"
 #include "platform/Errors.h"
+#include "platform/Ui.h"
 #include "platform/Services.h"
 #include "shell/Puzzle.h"
 #include "shell/PuzzleArchive.h"
@@ -15,14 +17,27 @@ namespace {
 
 std::string bytes(const uint8_t* data, size_t size) { return {reinterpret_cast<const char*>(data), size}; }
 
-// Fuzzed files live in a folder of their own, per process, emptied for every input.
+// Fuzzed files live in a folder of their own, per process, removed when the process ends. Writes do not
+// wait for the disk: a hundred inputs a second would spend their time there.
+class ScratchDir {
+public:
+    ScratchDir() : _path(std::filesystem::temp_directory_path() / ("lumkin-fuzz-" + std::to_string(::getpid()))) {
+        std::filesystem::create_directories(_path);
+        SetDurableWrites(false);
+    }
+    ~ScratchDir() {
+        std::error_code ec;
+        std::filesystem::remove_all(_path, ec);
+    }
+    const std::filesystem::path& path() const { return _path; }
+
+private:
+    std::filesystem::path _path;
+};
+
 std::filesystem::path scratchDir() {
-    static const auto dir = [] {
-        auto d = std::filesystem::temp_directory_path() / ("lumkin-fuzz-" + std::to_string(::getpid()));
-        std::filesystem::create_directories(d);
-        return d;
-    }();
-    return dir;
+    static const ScratchDir dir;
+    return dir.path();
 }
 
 }  // namespace
@@ -60,6 +75,53 @@ int Preferences(const uint8_t* data, size_t size) {
     prefs.GetFloat("AmbientSound0Level", 1.0f);
     prefs.SetInt("CustomAmbientSound", 1);
     prefs.Flush();
+    return 0;
+}
+
+int StringTables(const uint8_t* data, size_t size) {
+    const auto dir = scratchDir() / "content";
+    std::filesystem::create_directories(dir / "Strings");
+    for (const char* language : {"en", "de"}) {
+        std::ofstream(dir / "Strings" / (std::string(language) + ".json"), std::ios::binary)
+            .write(reinterpret_cast<const char*>(data), std::streamsize(size));
+    }
+    Resources resources;
+    resources.contentDir = dir;
+    Localization strings;
+    strings.Load(resources, {"de-DE"});
+    for (const char* key : {"Yes", "No", "Title"}) {
+        const std::string text = strings.Get("Dialogs", key);
+        Localization::Format(text, {"The Meadow", "7"});
+        ParseRichText(text);
+    }
+    return 0;
+}
+
+int DigitData(const uint8_t* data, size_t size) {
+    std::string error;
+    if (auto set = ParseDigitSet(bytes(data, size), &error)) {
+        for (const auto& [digit, stroke] : set->digits) {
+            if (stroke.empty()) __builtin_trap();  // accepted means drawable
+            DigitSvg(*set, digit);
+        }
+    }
+    return 0;
+}
+
+int RichText(const uint8_t* data, size_t size) {
+    const lumkin::RichText text = ParseRichText(bytes(data, size));
+    if (text.Plain().size() > size) __builtin_trap();  // markup only ever takes away
+    ApproximateFontMetrics metrics;
+    for (float width : {0.0f, 1.0f, 37.0f, 400.0f}) {
+        const TextLayout layout = LayOutRichText(text, 24, width, TextAlign::Center, metrics);
+        for (const TextPiece& piece : layout.pieces) {
+            if (piece.style.link >= int(text.links.size())) __builtin_trap();
+        }
+        for (float y = 0; y <= layout.height; y += 12.0f) {
+            const int link = layout.LinkAt({width * 0.5f, y});
+            if (link >= int(text.links.size())) __builtin_trap();
+        }
+    }
     return 0;
 }
 

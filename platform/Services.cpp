@@ -4,6 +4,7 @@
 #include "platform/JsonInt.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
 #include <fstream>
 #include <limits>
@@ -68,6 +69,12 @@ Vec2 Camera::WorldToScreen(Vec3 world) const {
     return {sx, sy};
 }
 
+namespace {
+std::atomic<bool> durableWrites{true};
+}  // namespace
+
+void SetDurableWrites(bool durable) { durableWrites = durable; }
+
 bool WriteFileAtomically(const std::filesystem::path& path, std::string_view bytes, std::string* error) {
     std::error_code ec;
     if (path.has_parent_path()) std::filesystem::create_directories(path.parent_path(), ec);
@@ -79,7 +86,7 @@ bool WriteFileAtomically(const std::filesystem::path& path, std::string_view byt
     }
     bool ok = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
     ok = std::fflush(f) == 0 && ok;
-    ok = ::fsync(fileno(f)) == 0 && ok;
+    if (durableWrites) ok = ::fsync(fileno(f)) == 0 && ok;
     ok = std::fclose(f) == 0 && ok;
     if (!ok) {
         std::filesystem::remove(temp, ec);
@@ -94,6 +101,7 @@ bool WriteFileAtomically(const std::filesystem::path& path, std::string_view byt
     }
     // The rename itself must reach the disk too, or a power cut could bring back the previous save.
     const auto folder = path.has_parent_path() ? path.parent_path() : std::filesystem::path(".");
+    if (!durableWrites) return true;
     if (const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY); fd >= 0) {
         ::fsync(fd);
         ::close(fd);

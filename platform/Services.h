@@ -115,6 +115,9 @@ public:
 // Writes and reads files of the data folder. Every write goes to a temporary file in the same folder,
 // is flushed and renamed over the old one, so a crash never leaves a half-written file.
 bool WriteFileAtomically(const std::filesystem::path& path, std::string_view bytes, std::string* error);
+// Whether those writes wait until the disk holds them. Always in the game; the fuzz programs, which
+// write a file for every input, turn it off.
+void SetDurableWrites(bool durable);
 // The bytes of a regular file of at most maxBytes; nothing for anything else (a device, a pipe, a
 // folder, a file too large for what it should be).
 inline constexpr size_t kMaxReadBytes = size_t(64) << 20;

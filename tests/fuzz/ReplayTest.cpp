@@ -4,9 +4,12 @@
 #include <string>
 #include <vector>
 
+#include "board/NumberController.h"
+#include "board/PuzzleController.h"
 #include "fuzz/Targets.h"
 #include "platform/Services.h"
 #include "shell/ProgressController.h"
+#include "tests/app/GameTestSupport.h"
 
 namespace lumkin {
 namespace {
@@ -75,6 +78,59 @@ TEST(FuzzReplay, Progress) {
     progress.completedLevels["The Bayou"] = {0, 1, 2};
     replay(fuzz::Progress, {ProgressController::WriteProgressJson(progress), ProgressController::WriteProgressJson({})},
            2000);
+}
+
+TEST(FuzzReplay, ScriptParser) {
+    replay(fuzz::ScriptParser,
+           {"# a comment\nplay \"The Meadow\" 0\nframes 10\ndrag 0 0 2 0\nline 0 0 0 2\npointer down 10 20\n"
+            "touch begin 1 2\ntouch end 1 2\nkey back\npress \"Hint Button\"\nslider \"Wind Slider\" 0.5\n"
+            "toggle \"Custom Audio Toggle\" on\nscroll Content -120\nwait 1.5\ndump\nshot out.png\n"},
+           3000);
+}
+
+TEST(FuzzReplay, StringTables) {
+    Resources resources;
+    resources.contentDir = LUMKIN_CONTENT_DIR;
+    const auto german = resources.Read("Strings/de.json");
+    if (!german) GTEST_SKIP() << "no string tables in " << LUMKIN_CONTENT_DIR;
+    replay(fuzz::StringTables,
+           {R"({"Dialogs":{"Yes":"Ja {0} {1} {9999} {","No":"<b>Nein</b>"},"Menu":[]})", german->substr(0, 8192)}, 300);
+}
+
+TEST(FuzzReplay, DigitData) {
+    const auto digits = ReadWholeFile(std::filesystem::path(LUMKIN_SOURCE_DIR) / "content" / "digits.json");
+    ASSERT_TRUE(digits);
+    replay(fuzz::DigitData, {*digits}, 600);
+}
+
+TEST(FuzzReplay, RichText) {
+    replay(fuzz::RichText,
+           {R"(<b>Bold <i>both</i></b> <color=#ff8800>warm</color> <link="https://example.org">a link</link>\n)"
+            R"(<color=#11223344>see-through</color> <link="x"><b>nested</b> link</link> <unknown> <b>open)",
+            "averyveryverylongwordthatmustbebrokenwhereitmust and short words"},
+           3000);
+}
+
+TEST(FuzzReplay, SavedBoard) {
+    // A real saved board: a line laid on a puzzle in play, kept as the game keeps it.
+    std::string seed;
+    {
+        testing::ScriptedGame g("fuzz-seed");
+        ASSERT_EQ(g.runner.RunText("play \"The Bayou\" 2\nframes 60\n", "s"), 0) << g.err.str();
+        auto* board = g.game.scene->FindController<PuzzleController>("Puzzle");
+        const NumberController* a = board->Numbers().front();
+        const NumberController* b = nullptr;
+        for (const NumberController* n : a->adjacentNumbers) b = b ? b : n;
+        ASSERT_TRUE(b);
+        board->AddLine({float(a->x), float(a->y)}, {float(b->x), float(b->y)});
+        board->SetTryMode(true);
+        board->AddLine({float(a->x), float(a->y)}, {float(b->x), float(b->y)});
+        board->KeepBoardNow();
+        auto* progress = g.game.scene->FindController<ProgressController>("State");
+        ASSERT_TRUE(progress->Board());
+        seed = ProgressController::WriteProgressJson(progress->CurrentProgress());
+    }
+    replay(fuzz::SavedBoard, {seed}, 400);
 }
 
 }  // namespace

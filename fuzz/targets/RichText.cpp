@@ -1,0 +1,6 @@
+// libFuzzer entry for the RichText reader.
+#include "fuzz/Targets.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    return lumkin::fuzz::RichText(data, size);
+}
