@@ -2,10 +2,12 @@
 
 #include <iostream>
 #include <random>
+#include <sstream>
 #include <unistd.h>
 
 #include "board/PuzzleController.h"
 #include "content/Scene.h"
+#include "platform/Errors.h"
 #include "platform/sdl/SdlFontMetrics.h"
 #include "platform/sdl/SdlSystem.h"
 
@@ -29,23 +31,67 @@ Game::Game(const GameOptions& opts) : options(opts) {
     services.random.Seed(options.seed ? *options.seed : std::random_device{}());
     services.camera.SetScreenSize(options.width, options.height);
     services.resources.contentDir = options.contentDir.empty() ? DefaultContentDir() : options.contentDir;
-    services.dataDir = options.dataDir.empty() ? DefaultDataDir() : options.dataDir;
-    std::error_code ec;
-    std::filesystem::create_directories(services.dataDir, ec);
     services.analytics.logFile = options.analyticsLog;
     services.strings.Load(services.resources, PreferredLanguages());
-    services.fonts = MakeFontMetrics(services.resources);
-    if (auto notice = services.preferences.Load(services.dataDir / "preferences.json")) {
-        services.notices.push_back(services.strings.Get("Notices", *notice));
-    }
+    try {
+        CheckContent(services.resources);
+        if (!options.dataDir.empty()) {
+            services.dataDir = options.dataDir;
+        } else if (auto dir = DefaultDataDir()) {
+            services.dataDir = *dir;
+        }
+        if (services.dataDir.empty()) {
+            services.preferences.KeepInMemory();
+            services.Tell({"There is no folder to keep your progress in (the home folder is not set or cannot be "
+                           "written to), so nothing will be kept after you quit. Starting the game with --data-dir "
+                           "FOLDER names one."});
+        } else {
+            std::error_code ec;
+            std::filesystem::create_directories(services.dataDir, ec);
+            if (auto notice = services.preferences.Load(services.dataDir / "preferences.json")) services.Tell(*notice);
+        }
+        services.fonts = MakeFontMetrics(services.resources);
 
-    scene = std::make_unique<Scene>(services);
-    scene->afterFrame.push_back([this] { services.preferences.Flush(); });
-    if (options.gallery) {
-        BuildWidgetGallery(*scene);
-    } else {
-        BuildScene(*scene);
+        scene = std::make_unique<Scene>(services);
+        scene->afterFrame.push_back([this] { services.preferences.Flush(); });
+        if (options.gallery) {
+            BuildWidgetGallery(*scene);
+        } else {
+            BuildScene(*scene);
+        }
+    } catch (const StartupError& e) {
+        // Said in the player's language while the string tables are here.
+        throw StartupError(StartupFailureText(e, &services.strings), e.Detail());
     }
+}
+
+void CheckContent(const Resources& resources) {
+    // The build lists every file it put in the content folder; an installation that lost one would
+    // start with blank pictures or no sound.
+    if (auto manifest = ReadWholeFile(resources.PathOf("manifest.txt"), size_t(1) << 20)) {
+        std::istringstream lines(*manifest);
+        std::string name;
+        while (std::getline(lines, name)) {
+            if (name.empty()) continue;
+            std::error_code ec;
+            const auto path = resources.PathOf(name);
+            if (!std::filesystem::is_regular_file(path, ec)) {
+                throw StartupError(
+                    Notice{"The game's file {0} is missing. Reinstalling the game brings it back.", {path.string()}});
+            }
+        }
+    }
+    if (auto font = MissingFontFile(resources)) {
+        throw StartupError(Notice{"The font {0} is missing. Installing the package fonts-dejavu-core brings it back.",
+                                  {font->string()}});
+    }
+}
+
+std::string StartupFailureText(const StartupError& error, const Localization* strings) {
+    if (!error.GetNotice()) return error.what();
+    const Notice& notice = *error.GetNotice();
+    if (!strings) return Localization::Format("Lumkin Isles cannot start. {0}", {error.what()});
+    return strings->Text({"Lumkin Isles cannot start. {0}", {strings->Text(notice)}});
 }
 
 Game::~Game() {

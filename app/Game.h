@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 
+#include "platform/Errors.h"
 #include "platform/Scene.h"
 #include "platform/Services.h"
 #include "platform/UiLayout.h"
@@ -43,6 +44,12 @@ public:
     GameOptions options;
     UiInputRouter uiInput;
 };
+
+// Every file the build put in the content folder is there, and the fonts too; StartupError naming the
+// first one missing.
+void CheckContent(const Resources& resources);
+// A start-up failure as the player reads it, in their language when the string tables are at hand.
+std::string StartupFailureText(const StartupError& error, const Localization* strings);
 
 // The content folder that ships beside the executable.
 std::filesystem::path DefaultContentDir();

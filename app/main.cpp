@@ -3,6 +3,7 @@
 #include <CLI/CLI.hpp>
 
 #include <iostream>
+#include <memory>
 
 #include "app/Game.h"
 #include "app/GameCommands.h"
@@ -79,32 +80,38 @@ int main(int argc, char** argv) {
         return 2;
     }
 
+    std::unique_ptr<lumkin::Game> game;
     try {
         if (soakFrames > 0) return lumkin::RunSoak(options, soakFrames, std::cout);
-        lumkin::Game game(options);
+        game = std::make_unique<lumkin::Game>(options);
         if (!options.script.empty()) {
-            lumkin::ScriptRunner runner(game, std::cout, std::cerr);
+            lumkin::ScriptRunner runner(*game, std::cout, std::cerr);
             lumkin::AddGameCommands(runner);
-            lumkin::AttachScreenshots(game.services, *game.scene, runner.shot);
+            lumkin::AttachScreenshots(game->services, *game->scene, runner.shot);
             if (options.headless) {
-                game.Start();
+                game->Start();
                 return runner.RunFile(options.script);
             }
             // The window shows what the script plays, at the script's fixed step.
-            lumkin::GameWindow window(game.services, *game.scene);
+            lumkin::GameWindow window(game->services, *game->scene);
             runner.stepFrame = [&] {
-                window.Frame([&game](float dt) { game.Step(dt); }, lumkin::ScriptRunner::kFrameStep);
+                window.Frame([&game](float dt) { game->Step(dt); }, lumkin::ScriptRunner::kFrameStep);
             };
-            game.Start();
+            game->Start();
             const int status = runner.RunFile(options.script);
             std::cerr << "frames drawn " << window.FramesDrawn() << ", skipped as unchanged "
                       << window.FramesSkipped() << std::endl;
             return status;
         }
-        return lumkin::RunWindowed(game.services, *game.scene, options.frames, [&game] { game.Start(); },
-                                   [&game](float dt) { game.Step(dt); });
+        return lumkin::RunWindowed(game->services, *game->scene, options.frames, [&game] { game->Start(); },
+                                   [&game](float dt) { game->Step(dt); });
     } catch (const lumkin::StartupError& e) {
-        std::cerr << "Lumkin Isles cannot start: " << e.what() << std::endl;
+        const std::string text = lumkin::StartupFailureText(e, game ? &game->services.strings : nullptr);
+        std::cerr << text << std::endl;
+        if (!e.Detail().empty()) std::cerr << "  (" << e.Detail() << ")" << std::endl;
+        // A player who started the game from a launcher sees no terminal. Runs driven by a script or a
+        // frame count are automation: a box waiting for a click would hang them.
+        if (!options.headless && options.script.empty() && options.frames < 0) lumkin::ShowStartupFailure(text);
         return 1;
     }
 }

@@ -43,5 +43,22 @@ add_custom_command(OUTPUT ${LUMKIN_SOUND_OUTPUTS}
   DEPENDS lumkin-synth VERBATIM)
 list(APPEND CONTENT_OUTPUTS ${LUMKIN_SOUND_OUTPUTS})
 
+# The list of everything above but the fonts (the installed game takes the system's), which the game
+# checks at start-up so that an installation missing a file says so instead of showing blanks.
+set(CONTENT_NAMES)
+foreach(out IN LISTS CONTENT_OUTPUTS)
+  file(RELATIVE_PATH name ${LUMKIN_CONTENT_DIR} ${out})
+  if(NOT name MATCHES "^Fonts/")
+    list(APPEND CONTENT_NAMES ${name})
+  endif()
+endforeach()
+list(SORT CONTENT_NAMES)
+list(JOIN CONTENT_NAMES "\n" CONTENT_MANIFEST)
+file(CONFIGURE OUTPUT ${CMAKE_BINARY_DIR}/content-manifest.txt CONTENT "${CONTENT_MANIFEST}\n")
+add_custom_command(OUTPUT ${LUMKIN_CONTENT_DIR}/manifest.txt
+  COMMAND ${CMAKE_COMMAND} -E copy_if_different ${CMAKE_BINARY_DIR}/content-manifest.txt ${LUMKIN_CONTENT_DIR}/manifest.txt
+  DEPENDS ${CMAKE_BINARY_DIR}/content-manifest.txt VERBATIM)
+list(APPEND CONTENT_OUTPUTS ${LUMKIN_CONTENT_DIR}/manifest.txt)
+
 add_custom_target(lumkin_content ALL DEPENDS ${CONTENT_OUTPUTS})
 add_dependencies(lumkin lumkin_content)

@@ -5,6 +5,9 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cerrno>
+#include <cstring>
+#include <iostream>
 #include <cstdio>
 #include <fstream>
 #include <limits>
@@ -75,33 +78,54 @@ std::atomic<bool> durableWrites{true};
 
 void SetDurableWrites(bool durable) { durableWrites = durable; }
 
-bool WriteFileAtomically(const std::filesystem::path& path, std::string_view bytes, std::string* error) {
+namespace {
+WriteProblem problemOf(int error) {
+    switch (error) {
+        case ENOSPC:
+        case EDQUOT: return WriteProblem::DiskFull;
+        case EACCES:
+        case EPERM:
+        case EROFS: return WriteProblem::NotWritable;
+        default: return WriteProblem::Other;
+    }
+}
+}  // namespace
+
+bool WriteFileAtomically(const std::filesystem::path& path, std::string_view bytes, std::string* error,
+                         WriteProblem* problem) {
+    auto fail = [&](const std::string& what, int code) {
+        if (error) *error = what + ": " + std::strerror(code);
+        if (problem) *problem = problemOf(code);
+        return false;
+    };
+    if (problem) *problem = WriteProblem::None;
     std::error_code ec;
     if (path.has_parent_path()) std::filesystem::create_directories(path.parent_path(), ec);
     const auto temp = path.string() + ".tmp-" + std::to_string(::getpid());
     FILE* f = std::fopen(temp.c_str(), "wb");
-    if (!f) {
-        if (error) *error = "cannot create " + temp;
-        return false;
-    }
-    bool ok = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
-    ok = std::fflush(f) == 0 && ok;
-    if (durableWrites) ok = ::fsync(fileno(f)) == 0 && ok;
-    ok = std::fclose(f) == 0 && ok;
-    if (!ok) {
+    if (!f) return fail("cannot create " + temp, errno);
+    int code = 0;
+    auto step = [&code](bool ok) {
+        if (!ok && code == 0) code = errno != 0 ? errno : EIO;
+    };
+    errno = 0;
+    step(std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size());
+    step(std::fflush(f) == 0);
+    if (durableWrites) step(::fsync(fileno(f)) == 0);
+    step(std::fclose(f) == 0);
+    if (code != 0) {
         std::filesystem::remove(temp, ec);
-        if (error) *error = "cannot write " + temp;
-        return false;
+        return fail("cannot write " + temp, code);
     }
     std::filesystem::rename(temp, path, ec);
     if (ec) {
+        const int renameError = ec.value();
         std::filesystem::remove(temp, ec);
-        if (error) *error = "cannot replace " + path.string();
-        return false;
+        return fail("cannot replace " + path.string(), renameError);
     }
     // The rename itself must reach the disk too, or a power cut could bring back the previous save.
-    const auto folder = path.has_parent_path() ? path.parent_path() : std::filesystem::path(".");
     if (!durableWrites) return true;
+    const auto folder = path.has_parent_path() ? path.parent_path() : std::filesystem::path(".");
     if (const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY); fd >= 0) {
         ::fsync(fd);
         ::close(fd);
@@ -148,7 +172,7 @@ bool SetFileAside(const std::filesystem::path& path) {
     return !ec;
 }
 
-std::optional<std::string> Preferences::Load(std::filesystem::path file) {
+std::optional<Notice> Preferences::Load(std::filesystem::path file) {
     _file = std::move(file);
     _values = nlohmann::json::object();
     _dirty = false;
@@ -170,12 +194,20 @@ std::optional<std::string> Preferences::Load(std::filesystem::path file) {
     }
     if (!SetFileAside(_file)) {
         _saveBlocked = true;
-        return "Your settings could not be read and could not be moved aside; they will not be saved until "
-               "the file is repaired or removed: " +
-               _file.string();
+        return Notice{"Your settings could not be read, and the file {0} could not be moved aside. They will not be "
+                      "saved until it is repaired or removed.",
+                      {_file.string()}};
     }
-    return "Your settings could not be read and were reset. The damaged file was kept as " +
-           _file.filename().string() + ".damaged.";
+    return Notice{"Your settings could not be read and were reset. The damaged file was kept as "
+                  "preferences.json.damaged in the folder {0}.",
+                  {_file.parent_path().string()}};
+}
+
+void Preferences::KeepInMemory() {
+    _file.clear();
+    _values = nlohmann::json::object();
+    _dirty = false;
+    _saveBlocked = true;
 }
 
 // The file may have been edited by hand: a number too large for the type reads as the nearest value it
@@ -285,6 +317,18 @@ std::string Localization::Get(std::string_view table, std::string_view key) cons
         if (k != t->end() && k->is_string()) return k->get<std::string>();
     }
     return std::string(key);
+}
+
+void Services::Tell(const Notice& notice) {
+    std::string text = strings.Text(notice);
+    std::cerr << text << std::endl;
+    if (!notice.detail.empty()) std::cerr << "  (" << notice.detail << ")" << std::endl;
+    notices.push_back(std::move(text));
+}
+
+StartupError::StartupError(Notice notice)
+    : std::runtime_error(Localization::Format(notice.pattern, notice.args)), _detail(notice.detail) {
+    _notice = std::move(notice);
 }
 
 std::string Localization::Format(std::string_view pattern, const std::vector<std::string>& args) {

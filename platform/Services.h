@@ -14,6 +14,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/Errors.h"
 #include "platform/Math.h"
 #include "platform/TextLayout.h"
 
@@ -114,7 +115,10 @@ public:
 
 // Writes and reads files of the data folder. Every write goes to a temporary file in the same folder,
 // is flushed and renamed over the old one, so a crash never leaves a half-written file.
-bool WriteFileAtomically(const std::filesystem::path& path, std::string_view bytes, std::string* error);
+// What stopped a write, in words a player can be told; error gets the system's own words for developers.
+enum class WriteProblem { None, DiskFull, NotWritable, Other };
+bool WriteFileAtomically(const std::filesystem::path& path, std::string_view bytes, std::string* error,
+                         WriteProblem* problem = nullptr);
 // Whether those writes wait until the disk holds them. Always in the game; the fuzz programs, which
 // write a file for every input, turn it off.
 void SetDurableWrites(bool durable);
@@ -132,7 +136,9 @@ class Preferences {
 public:
     Preferences() = default;
     // Reads the file; returns a message for the player when it had to be set aside.
-    std::optional<std::string> Load(std::filesystem::path file);
+    std::optional<Notice> Load(std::filesystem::path file);
+    // No file at all: the values live for this session only.
+    void KeepInMemory();
     int GetInt(const std::string& key, int fallback = 0) const;
     float GetFloat(const std::string& key, float fallback = 0.0f) const;
     bool HasKey(const std::string& key) const;
@@ -177,6 +183,8 @@ public:
     std::string Get(std::string_view table, std::string_view key) const;
     // "{0}" and "{1}"... replaced by the arguments.
     static std::string Format(std::string_view pattern, const std::vector<std::string>& args);
+    // A message for the player in their language: its pattern looked up in the "Notices" table.
+    std::string Text(const Notice& notice) const { return Format(Get("Notices", notice.pattern), notice.args); }
 
 private:
     nlohmann::json _english = nlohmann::json::object();
@@ -262,6 +270,9 @@ struct Services {
     // printed to stderr until then.
     std::vector<std::string> notices;
     bool headless = true;
+
+    // Tells the player: the notice in their language, and on stderr with its detail.
+    void Tell(const Notice& notice);
 };
 
 }  // namespace lumkin

@@ -268,6 +268,11 @@ std::optional<Progress> ProgressController::ReadProgressJson(std::string_view te
 
 void ProgressController::LoadProgress() {
     _progress = Progress{};
+    if (Svc().dataDir.empty()) {
+        // No folder to keep anything in: the game has said so; progress lives for this session.
+        _saveBlocked = true;
+        return;
+    }
     std::error_code ec;
     // A run killed in the middle of a save leaves its temporary file behind; the real file is whole.
     // Another copy of the game on the same folder may be saving right now: only a temporary file
@@ -287,9 +292,10 @@ void ProgressController::LoadProgress() {
     if (ec) {
         // The file may be there but cannot be looked at now; saving could replace the player's progress.
         _saveBlocked = true;
-        tellPlayer("Your progress could not be checked ({0}); nothing will be saved in this session so that it is "
-                   "not overwritten.",
-                   {ec.message()});
+        Svc().Tell({"Your progress in the folder {0} could not be checked. Nothing will be saved in this session, so "
+                    "that it is not overwritten.",
+                    {folder()},
+                    ec.message()});
         return;
     }
 
@@ -303,46 +309,53 @@ void ProgressController::LoadProgress() {
             // Keep what was sound, the original aside, and say so once.
             const std::string kept = std::to_string(GetTotalSolvedCount());
             if (SetFileAside(_progressPath)) {
-                tellPlayer("Part of your progress could not be read. {0} solved puzzles were kept; the original "
-                           "file was kept as progress.damaged.",
-                           {kept});
+                Svc().Tell({"Part of your progress could not be read. {0} solved puzzles were kept; the original file "
+                            "was kept as progress.damaged in the folder {1}.",
+                            {kept, folder()}});
                 SaveProgress();
             } else {
                 _saveBlocked = true;
-                tellPlayer("Part of your progress could not be read. {0} solved puzzles were kept for this session; "
-                           "nothing will be saved until the file is repaired or removed: {1}",
-                           {kept, _progressPath.string()});
+                Svc().Tell({"Part of your progress could not be read. {0} solved puzzles were kept for this session; "
+                            "nothing will be saved until the file {1} is repaired or removed.",
+                            {kept, _progressPath.string()}});
             }
             return;
         }
     }
     if (SetFileAside(_progressPath)) {
-        tellPlayer("Your progress could not be read ({0}) and starts afresh. The damaged file was kept as "
-                   "progress.damaged.",
-                   {problem});
+        Svc().Tell({"Your progress could not be read and starts afresh. The damaged file was kept as "
+                    "progress.damaged in the folder {0}.",
+                    {folder()},
+                    problem});
     } else {
         _saveBlocked = true;
-        tellPlayer("Your progress could not be read ({0}) and could not be moved aside; nothing will be saved "
-                   "until it is repaired or removed: {1}",
-                   {problem, _progressPath.string()});
+        Svc().Tell({"Your progress could not be read, and the file {0} could not be moved aside. Nothing will be "
+                    "saved until it is repaired or removed.",
+                    {_progressPath.string()},
+                    problem});
     }
 }
 
 bool ProgressController::SaveProgress() {
     if (_saveBlocked) return false;
     std::string error;
-    if (WriteFileAtomically(_progressPath, WriteProgressJson(_progress), &error)) return true;
+    WriteProblem problem = WriteProblem::None;
+    if (WriteFileAtomically(_progressPath, WriteProgressJson(_progress), &error, &problem)) return true;
     if (!_toldSaveFailure) {
         _toldSaveFailure = true;
-        tellPlayer("Your progress could not be saved ({0}); the last saved progress is kept.", {error});
+        const char* pattern =
+            problem == WriteProblem::DiskFull
+                ? "Your progress could not be saved because the disk is full. The last saved progress in the folder "
+                  "{0} is kept."
+            : problem == WriteProblem::NotWritable
+                ? "Your progress could not be saved because the folder {0} cannot be written to. The last saved "
+                  "progress is kept."
+                : "Your progress could not be saved in the folder {0}. The last saved progress is kept.";
+        Svc().Tell({pattern, {folder()}, error});
     }
     return false;
 }
 
-void ProgressController::tellPlayer(std::string_view pattern, const std::vector<std::string>& args) {
-    // The alert dialog shows the notices once it exists; until then this is where the player sees it.
-    std::cerr << Localization::Format(pattern, args) << std::endl;
-    Svc().notices.push_back(Localization::Format(Svc().strings.Get("Notices", pattern), args));
-}
+std::string ProgressController::folder() const { return _progressPath.parent_path().string(); }
 
 }  // namespace lumkin

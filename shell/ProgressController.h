@@ -95,7 +95,8 @@ private:
     bool SaveProgress();
     // pattern is the English text with "{0}"... for the arguments; the player reads it in their own
     // language, looked up by that English text in the "Notices" table.
-    void tellPlayer(std::string_view pattern, const std::vector<std::string>& args);
+    // The data folder, as the player's messages name it.
+    std::string folder() const;
 
     std::filesystem::path _progressPath;
     Progress _progress;

@@ -59,11 +59,18 @@ void PuzzleCollectionController::Awake() {
 std::unique_ptr<PuzzleArchive> PuzzleCollectionController::LoadPuzzles(std::string_view puzzleZipPath) const {
     const auto& resources = Svc().resources;
     auto bytes = resources.Read(puzzleZipPath);
+    const std::string path = resources.PathOf(puzzleZipPath).string();
     if (!bytes) {
-        throw StartupError(std::string(puzzleZipPath) + " is missing or cannot be read (looked for " +
-                           resources.PathOf(puzzleZipPath).string() + ")");
+        throw StartupError(
+            Notice{"The puzzle file {0} is missing or cannot be read. Reinstalling the game brings it back.", {path}});
     }
-    return PuzzleArchive::Open(std::string(puzzleZipPath), std::move(*bytes));
+    try {
+        return PuzzleArchive::Open(std::string(puzzleZipPath), std::move(*bytes));
+    } catch (const StartupError& e) {
+        // What is wrong inside the archive is for developers; the player learns which file and what helps.
+        throw StartupError(
+            Notice{"The puzzle file {0} is damaged. Reinstalling the game repairs it.", {path}, e.what()});
+    }
 }
 
 const PuzzleArchive& PuzzleCollectionController::archive(std::string_view world) const {

@@ -60,7 +60,7 @@ GameWindow::GameWindow(Services& services, Scene& scene) : _impl(std::make_uniqu
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
     SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
-        throw StartupError(std::string("cannot open a window: ") + SDL_GetError());
+        throw StartupError(Notice{"The game window could not be opened.", {}, SDL_GetError()});
     }
     Window& w = _impl->w;
     // A window asked larger than the display opens fitted to it, keeping its shape.
@@ -79,10 +79,10 @@ GameWindow::GameWindow(Services& services, Scene& scene) : _impl(std::make_uniqu
         if (!w.renderer) w.renderer = SDL_CreateRenderer(w.window, -1, SDL_RENDERER_SOFTWARE);
     }
     if (!w.window || !w.renderer) {
-        const std::string failure = std::string("cannot open a window: ") + SDL_GetError();
+        const std::string failure = SDL_GetError();
         _impl.reset();
         SDL_Quit();
-        throw StartupError(failure);
+        throw StartupError(Notice{"The game window could not be opened.", {}, failure});
     }
     SDL_RendererInfo info;
     if (SDL_GetRendererInfo(w.renderer, &info) == 0) w.vsync = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
@@ -180,6 +180,11 @@ void AttachScreenshots(Services& services, Scene& scene,
         c->Draw(scene, camera, services.time.GameTime());
         return c->SavePng(path.string(), error);
     };
+}
+
+void ShowStartupFailure(const std::string& text) {
+    // Works without SDL set up; where there is no display it fails, and stderr has the line anyway.
+    SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Lumkin Isles", text.c_str(), nullptr);
 }
 
 }  // namespace lumkin

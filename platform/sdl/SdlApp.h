@@ -38,6 +38,9 @@ private:
 
 // Opens the window, starts the game and runs frames until the player quits (or after maxFrames when
 // it is not negative). Returns the exit status; throws StartupError when no window can be opened.
+// A start-up failure in a message box, where a player who started the game from a launcher looks.
+void ShowStartupFailure(const std::string& text);
+
 int RunWindowed(Services& services, Scene& scene, int maxFrames, const std::function<void()>& start,
                 const std::function<void(float)>& step);
 

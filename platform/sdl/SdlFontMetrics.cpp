@@ -20,6 +20,15 @@ std::string fontPath(const Resources& resources, const char* file) {
 
 }  // namespace
 
+std::optional<std::filesystem::path> MissingFontFile(const Resources& resources) {
+    for (const char* file : {"DejaVuSans.ttf", "DejaVuSans-Bold.ttf"}) {
+        const std::filesystem::path path = fontPath(resources, file);
+        std::error_code ec;
+        if (!std::filesystem::is_regular_file(path, ec)) return path;
+    }
+    return std::nullopt;
+}
+
 TTF_Font* OpenGameFont(const Resources& resources, int pixelSize, bool bold, bool italic) {
     TTF_Font* f = nullptr;
     if (bold) f = TTF_OpenFont(fontPath(resources, "DejaVuSans-Bold.ttf").c_str(), pixelSize);

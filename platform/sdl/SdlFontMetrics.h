@@ -2,7 +2,9 @@
 // Text measured with the fonts the renderer draws with, so that rich text wraps and its links are hit
 // in the window and the headless game exactly where they are drawn.
 
+#include <filesystem>
 #include <map>
+#include <optional>
 #include <memory>
 #include <tuple>
 
@@ -12,6 +14,9 @@
 typedef struct _TTF_Font TTF_Font;
 
 namespace lumkin {
+
+// The first of the game's font files that is not there (or not a file), where the game looks for it.
+std::optional<std::filesystem::path> MissingFontFile(const Resources& resources);
 
 class TtfFontMetrics : public FontMetrics {
 public:

@@ -4,9 +4,9 @@
 
 namespace lumkin {
 
-std::filesystem::path DefaultDataDir() {
+std::optional<std::filesystem::path> DefaultDataDir() {
     char* path = SDL_GetPrefPath("", "lumkin-isles");
-    if (!path) return std::filesystem::path(".") / "lumkin-isles";
+    if (!path) return std::nullopt;
     std::filesystem::path out(path);
     SDL_free(path);
     return out;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <csignal>
 #include <cstdlib>
 #include <chrono>
@@ -77,15 +78,51 @@ TEST(ShellStartup, DamagedArchiveStopsStartUpWithAMessageAndStatusOne) {
                         {"001.json", R"({"width":3,"height":2,"points":[{"x":1,"y":5,"n":2}]})"}}));
     auto r = runGame(work.path(), "dump\n", content);
     EXPECT_EQ(r.status, 1);
-    EXPECT_EQ(r.err,
-              "Lumkin Isles cannot start: Puzzles/medium-hard.zip: entry 1 (\"001.json\"): point (1,5) lies "
-              "outside the grid\n");
+    // One line for the player, then what is wrong inside for developers.
+    EXPECT_EQ(r.err, "Lumkin Isles cannot start. The puzzle file " + (content / "Puzzles/medium-hard.zip").string() +
+                         " is damaged. Reinstalling the game repairs it.\n  (Puzzles/medium-hard.zip: entry 1 "
+                         "(\"001.json\"): point (1,5) lies outside the grid)\n");
     EXPECT_EQ(r.out, "");
 
     fs::remove(content / "Puzzles/tutorial.zip");
     r = runGame(work.path(), "dump\n", content);
     EXPECT_EQ(r.status, 1);
-    EXPECT_EQ(r.err.rfind("Lumkin Isles cannot start: Puzzles/tutorial.zip is missing", 0), 0u) << r.err;
+    EXPECT_EQ(r.err, "Lumkin Isles cannot start. The puzzle file " + (content / "Puzzles/tutorial.zip").string() +
+                         " is missing or cannot be read. Reinstalling the game brings it back.\n");
+}
+
+// An installation that lost a file of its content stops at once, naming it, instead of starting with a
+// blank picture.
+TEST(ShellStartup, AMissingFileOfTheContentStopsStartUpNamingIt) {
+    TempDir work{"startup"};
+    const auto content = work.path() / "content";
+    fs::copy(LUMKIN_CONTENT_DIR, content, fs::copy_options::recursive);
+    ASSERT_TRUE(fs::exists(content / "manifest.txt"));
+    fs::remove(content / "Images/number-3.svg");
+    const auto r = runGame(work.path(), "dump\n", content);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, "Lumkin Isles cannot start. The game's file " + (content / "Images/number-3.svg").string() +
+                         " is missing. Reinstalling the game brings it back.\n");
+    EXPECT_EQ(r.out, "");
+}
+
+// Without a home folder the game still plays, says that nothing will be kept, and leaves nothing in
+// the folder it was started from.
+TEST(ShellStartup, WithoutAHomeFolderThePlayerIsToldNothingIsKept) {
+    TempDir work{"startup"};
+    WriteBytes(work.path() / "script.txt", "frames 2\ndump\n");
+    const std::string command = "cd '" + work.path().string() + "' && env -u HOME -u XDG_DATA_HOME " + LUMKIN_EXE +
+                                " --headless --script script.txt >out.txt 2>err.txt";
+    const int raw = std::system(command.c_str());
+    ASSERT_TRUE(WIFEXITED(raw));
+    EXPECT_EQ(WEXITSTATUS(raw), 0) << ReadBytes(work.path() / "err.txt");
+    EXPECT_NE(ReadBytes(work.path() / "err.txt").find("There is no folder to keep your progress in"), std::string::npos);
+    const auto dump = lastDump({0, ReadBytes(work.path() / "out.txt"), ""});
+    EXPECT_EQ(dump["dialog"]["alert"]["shown"], true);
+    std::vector<std::string> left;
+    for (const auto& entry : fs::directory_iterator(work.path())) left.push_back(entry.path().filename().string());
+    std::sort(left.begin(), left.end());
+    EXPECT_EQ(left, (std::vector<std::string>{"err.txt", "out.txt", "script.txt"}));
 }
 
 TEST(ShellStartup, DamagedProgressIsSetAsideAndTheGameStartsAfresh) {
@@ -127,7 +164,8 @@ TEST(ShellStartup, DamagedSettingsAreToldInThePlayersLanguage) {
     EXPECT_EQ(alert["shown"], true) << r.out;
     EXPECT_EQ(alert["text"],
               "Deine Einstellungen konnten nicht gelesen werden und wurden zurückgesetzt. Die beschädigte Datei "
-              "wurde als preferences.json.damaged aufbewahrt.");
+              "wurde als preferences.json.damaged im Ordner " +
+                  (work.path() / "data").string() + " aufbewahrt.");
     EXPECT_EQ(ReadBytes(work.path() / "data/preferences.json.damaged"), "{\"music\":");
 }
 

@@ -62,8 +62,9 @@ TEST(PreferencesTest, DamagedFileThatCannotBeSetAsideIsNeverOverwritten) {
     Preferences prefs;
     const auto notice = prefs.Load(file);
     ASSERT_TRUE(notice.has_value());
-    EXPECT_EQ(notice->find("was kept as"), std::string::npos) << *notice;
-    EXPECT_NE(notice->find(file.string()), std::string::npos) << *notice;
+    const std::string text = Localization::Format(notice->pattern, notice->args);
+    EXPECT_EQ(text.find("was kept as"), std::string::npos) << text;
+    EXPECT_NE(text.find(file.string()), std::string::npos) << text;
     EXPECT_EQ(prefs.GetInt("CustomAmbientSound", 0), 0);
     prefs.SetInt("CustomAmbientSound", 0);
     EXPECT_FALSE(prefs.Flush());

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
+#include <nlohmann/json.hpp>
+#include <unistd.h>
 #include <string>
 #include <vector>
 
@@ -329,32 +332,107 @@ TEST_F(ProgressTest, DamagedFileThatCannotBeMovedAsideIsNeverOverwritten) {
     WriteBytes(file(), "garbage");
     auto& p = start();
     ASSERT_EQ(services->notices.size(), 1u);
-    EXPECT_NE(services->notices[0].find("nothing will be saved"), std::string::npos) << services->notices[0];
+    EXPECT_NE(services->notices[0].find("Nothing will be saved"), std::string::npos) << services->notices[0];
     p.SetSelectedWorld("The Bayou");
     solve();
     p.ResetProgress();
     EXPECT_EQ(ReadBytes(file()), "garbage");
 }
 
-// The notices carry a detail in the middle of their text; the player still reads them in their own
-// language, with the detail in place.
-TEST_F(ProgressTest, NoticesAreInThePlayersLanguage) {
-    languages = {"de-DE"};
-    WriteBytes(file(), "garbage");
-    start();
-    ASSERT_EQ(services->notices.size(), 1u);
-    EXPECT_EQ(services->notices[0], "Dein Fortschritt konnte nicht gelesen werden (not valid JSON) und beginnt von "
-                                    "vorn. Die beschädigte Datei wurde als progress.damaged aufbewahrt.");
+// Every notice the progress raises, in both languages: the player reads what happened, which file or
+// folder, and what to do, in plain words of their own language; never a JSON field, a parser's reason,
+// a temporary file or a system error in English.
+TEST_F(ProgressTest, NoticesSpeakThePlayersLanguageInPlainWords) {
+    struct Case {
+        const char* name;
+        std::function<void()> before;  // damage done before the start
+        std::function<void()> after;   // done once started (a failed save)
+        // The whole text in each language; "{data}" is the data folder, "{file}" the progress file.
+        const char* english;
+        const char* german;
+    };
+    auto writeGarbage = [this] { WriteBytes(file(), "{\"version\": 1, \"selectedWorld\": 7"); };
+    auto blockAside = [this] { fs::create_directories(damaged() / "older"); };
+    auto partial = [this] {
+        WriteBytes(file(), R"({"version":1,"selectedWorld":"The Bayou","selectedPuzzle":1,)"
+                             R"("completedLevels":{"The Bayou":[0,99]}})");
+    };
+    auto failSave = [this] {
+        fs::create_directories(data.path() / ("progress.tmp-" + std::to_string(::getpid())) / "x");
+        progress->SetSelectedWorld("The Swamp");
+    };
+    const std::vector<Case> cases = {
+        {"damaged file", writeGarbage, nullptr,
+         "Your progress could not be read and starts afresh. The damaged file was kept as progress.damaged in the "
+         "folder {data}.",
+         "Dein Fortschritt konnte nicht gelesen werden und beginnt von vorn. Die beschädigte Datei wurde als "
+         "progress.damaged im Ordner {data} aufbewahrt."},
+        {"damaged file that cannot be moved aside",
+         [&, this] {
+             writeGarbage();
+             blockAside();
+         },
+         nullptr,
+         "Your progress could not be read, and the file {file} could not be moved aside. Nothing will be saved until "
+         "it is repaired or removed.",
+         "Dein Fortschritt konnte nicht gelesen werden, und die Datei {file} konnte nicht beiseitegelegt werden. Bis "
+         "sie repariert oder entfernt ist, wird nichts gespeichert."},
+        {"an entry past the archive's end", partial, nullptr,
+         "Part of your progress could not be read. 1 solved puzzles were kept; the original file was kept as "
+         "progress.damaged in the folder {data}.",
+         "Ein Teil deines Fortschritts konnte nicht gelesen werden. 1 gelöste Rätsel wurden behalten; die "
+         "ursprüngliche Datei wurde als progress.damaged im Ordner {data} aufbewahrt."},
+        {"an entry past the archive's end, original not movable",
+         [&, this] {
+             partial();
+             blockAside();
+         },
+         nullptr,
+         "Part of your progress could not be read. 1 solved puzzles were kept for this session; nothing will be "
+         "saved until the file {file} is repaired or removed.",
+         "Ein Teil deines Fortschritts konnte nicht gelesen werden. 1 gelöste Rätsel bleiben für diese Sitzung; "
+         "gespeichert wird erst wieder, wenn die Datei {file} repariert oder entfernt ist."},
+        {"a save that fails", nullptr, failSave,
+         "Your progress could not be saved in the folder {data}. The last saved progress is kept.",
+         "Dein Fortschritt konnte im Ordner {data} nicht gespeichert werden. Der zuletzt gespeicherte Fortschritt "
+         "bleibt erhalten."},
+    };
+    auto fill = [this](std::string text) {
+        for (const auto& [mark, value] : {std::pair{std::string("{data}"), data.path().string()},
+                                          std::pair{std::string("{file}"), file().string()}}) {
+            for (size_t at; (at = text.find(mark)) != std::string::npos;) text.replace(at, mark.size(), value);
+        }
+        return text;
+    };
+    for (const auto& c : cases) {
+        for (const bool german : {false, true}) {
+            SCOPED_TRACE(std::string(c.name) + (german ? " (de)" : " (en)"));
+            fs::remove_all(data.path());
+            fs::create_directories(data.path());
+            languages = {german ? "de-DE" : "en-GB"};
+            if (c.before) c.before();
+            start();
+            if (c.after) c.after();
+            ASSERT_EQ(services->notices.size(), 1u);
+            const std::string& text = services->notices[0];
+            EXPECT_EQ(text, fill(german ? c.german : c.english));
+            for (const char* internal : {"\"", "JSON", "version", ".tmp-", "entries", "unsound", "No such", "errno"}) {
+                EXPECT_EQ(text.find(internal), std::string::npos) << internal;
+            }
+        }
+    }
+}
 
-    // A folder in the way of the damaged copy: the file stays where it is.
-    fs::remove(damaged());
-    fs::create_directories(damaged() / "older");
-    WriteBytes(file(), "garbage");
-    start();
-    ASSERT_EQ(services->notices.size(), 1u);
-    EXPECT_TRUE(services->notices[0].starts_with("Dein Fortschritt konnte nicht gelesen (not valid JSON)"))
-        << services->notices[0];
-    EXPECT_TRUE(services->notices[0].ends_with(": " + file().string())) << services->notices[0];
+// Every notice has its German text, and no German text is left without an English one.
+TEST(NoticeTables, BothLanguagesHoldTheSameNotices) {
+    const auto en = nlohmann::json::parse(ReadBytes(fs::path(LUMKIN_SOURCE_DIR) / "content/strings/en.json"));
+    const auto de = nlohmann::json::parse(ReadBytes(fs::path(LUMKIN_SOURCE_DIR) / "content/strings/de.json"));
+    ASSERT_TRUE(en.contains("Notices") && de.contains("Notices"));
+    for (const auto& [key, text] : en["Notices"].items()) {
+        EXPECT_TRUE(de["Notices"].contains(key)) << key;
+        EXPECT_NE(de["Notices"].value(key, key), key) << "not translated: " << key;
+    }
+    for (const auto& [key, text] : de["Notices"].items()) EXPECT_TRUE(en["Notices"].contains(key)) << key;
 }
 
 TEST_F(ProgressTest, FailedSaveKeepsThePreviousFileAndTellsThePlayerOnce) {

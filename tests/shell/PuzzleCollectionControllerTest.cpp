@@ -197,7 +197,14 @@ TEST_F(PuzzleCollectionTest, DamagedArchiveStopsStartUpNamingArchiveEntryAndProb
         try {
             freshScene.Start();
         } catch (const StartupError& e) {
+            // The player reads which file is damaged and what helps; the details go to developers.
             message = e.what();
+            EXPECT_EQ(message.rfind("The puzzle file " + (dir.path() / "Puzzles/small-hard.zip").string() +
+                                        " is damaged. Reinstalling",
+                                    0),
+                      0u)
+                << message;
+            message = e.Detail();
         }
         EXPECT_NE(message.find(c.message), std::string::npos) << "expected: " << c.message << "\ngot: " << message;
     }
@@ -207,8 +214,8 @@ TEST_F(PuzzleCollectionTest, MissingArchiveStopsStartUpNamingIt) {
     WriteFixtureArchives(content.path());
     std::filesystem::remove(content.path() / "Puzzles/large-hard.zip");
     const auto message = startupMessage();
-    EXPECT_EQ(message.rfind("Puzzles/large-hard.zip is missing", 0), 0u) << message;
-    EXPECT_NE(message.find((content.path() / "Puzzles/large-hard.zip").string()), std::string::npos) << message;
+    EXPECT_EQ(message, "The puzzle file " + (content.path() / "Puzzles/large-hard.zip").string() +
+                           " is missing or cannot be read. Reinstalling the game brings it back.");
 }
 
 TEST(PuzzleArchiveTest, EncryptedEntryIsRefused) {
