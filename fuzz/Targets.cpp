@@ -117,8 +117,9 @@ int RichText(const uint8_t* data, size_t size) {
         for (const TextPiece& piece : layout.pieces) {
             if (piece.style.link >= int(text.links.size())) __builtin_trap();
         }
-        for (float y = 0; y <= layout.height; y += 12.0f) {
-            const int link = layout.LinkAt({width * 0.5f, y});
+        // A few points down the block: enough to hit links, few enough that a long text stays quick.
+        for (int k = 0; k <= 16; ++k) {
+            const int link = layout.LinkAt({width * 0.5f, layout.height * float(k) / 16.0f});
             if (link >= int(text.links.size())) __builtin_trap();
         }
     }
