@@ -13,6 +13,74 @@
 #include "platform/Version.h"
 #include "platform/sdl/SdlApp.h"
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <nlohmann/json.hpp>
+
+#include "platform/UiLayout.h"
+
+#include "tools/lumkin-synth/Dsp.h"
+
+namespace {
+
+// The page carries no ambient loops: they are most of the content's bytes, and our own synthesiser makes
+// them here in a fraction of a second, the same bytes as the native build's.
+void synthesizeAmbientLoops(const std::filesystem::path& sounds) {
+    const std::pair<const char*, synth::Samples (*)()> loops[] = {
+        {"birds.wav", synth::Birds}, {"water.wav", synth::Water}, {"crickets.wav", synth::Crickets},
+        {"owl.wav", synth::Owl},     {"rain.wav", synth::Rain},   {"wind.wav", synth::Wind},
+    };
+    std::error_code ec;
+    std::filesystem::create_directories(sounds, ec);
+    for (const auto& [name, make] : loops) {
+        if (std::filesystem::exists(sounds / name, ec)) continue;
+        lumkin::WriteFileAtomically(sounds / name, synth::Wav(make()), nullptr);
+    }
+}
+
+lumkin::Game* pageGame = nullptr;
+
+// Screen pixels of the drawable to the page's CSS pixels.
+nlohmann::json cssPoint(lumkin::Vec2 screen) {
+    const double ratio = EM_ASM_DOUBLE({ return window.innerWidth; }) / double(pageGame->services.camera.screenWidth);
+    return nlohmann::json::array({screen.x * ratio, screen.y * ratio});
+}
+
+}  // namespace
+
+// What a page test reads and where it touches: the game's state as the headless runner dumps it, and
+// the page point of a scene object ("Continue Button") or of a grid point of the board ("grid 2 4").
+extern "C" EMSCRIPTEN_KEEPALIVE const char* lumkin_dump() {
+    static std::string text;
+    text = pageGame ? pageGame->scene->Dump().dump() : "null";
+    return text.c_str();
+}
+
+extern "C" EMSCRIPTEN_KEEPALIVE const char* lumkin_locate(const char* what) {
+    static std::string text;
+    text = "null";
+    if (!pageGame || !what) return text.c_str();
+    const std::string name = what;
+    lumkin::Scene& scene = *pageGame->scene;
+    float x = 0, y = 0;
+    if (std::sscanf(name.c_str(), "grid %f %f", &x, &y) == 2) {
+        if (lumkin::SceneObject* board = scene.Find("Puzzle")) {
+            text = cssPoint(pageGame->services.camera.WorldToScreen(board->transform.TransformPoint({x, y, 0.0f}))).dump();
+        }
+    } else if (lumkin::SceneObject* object = scene.Find(name)) {
+        lumkin::UiPlacement p;
+        if (lumkin::PlaceUi(*object, pageGame->services.camera, p)) {
+            text = cssPoint(lumkin::CanvasToScreen(p, {p.rect.x + p.rect.width * 0.5f, p.rect.y + p.rect.height * 0.5f}))
+                       .dump();
+        }
+    }
+    return text.c_str();
+}
+#endif
+
 int main(int argc, char** argv) {
     lumkin::GameOptions options;
     CLI::App cli{"Lumkin Isles: join the numbered islands with lines until every island has its number."};
@@ -81,6 +149,9 @@ int main(int argc, char** argv) {
     }
 
     std::unique_ptr<lumkin::Game> game;
+#ifdef __EMSCRIPTEN__
+    if (!options.contentDir.empty()) synthesizeAmbientLoops(options.contentDir / "Sounds");
+#endif
     try {
         if (soakFrames > 0) return lumkin::RunSoak(options, soakFrames, std::cout);
         game = std::make_unique<lumkin::Game>(options);
@@ -103,8 +174,18 @@ int main(int argc, char** argv) {
                       << window.FramesSkipped() << std::endl;
             return status;
         }
+#ifdef __EMSCRIPTEN__
+        lumkin::Game* page = game.get();
+        pageGame = page;
+        lumkin::RunInBrowser(page->services, *page->scene, [page] { page->Start(); },
+                             [page](float dt) { page->Step(dt); });
+        // The page keeps the game from here on; main returns, the browser goes on calling frames.
+        game.release();
+        return 0;
+#else
         return lumkin::RunWindowed(game->services, *game->scene, options.frames, [&game] { game->Start(); },
                                    [&game](float dt) { game->Step(dt); });
+#endif
     } catch (const lumkin::StartupError& e) {
         const std::string text = lumkin::StartupFailureText(e, game ? &game->services.strings : nullptr);
         std::cerr << text << std::endl;

@@ -14,6 +14,9 @@
 #include <sstream>
 #include <system_error>
 #include <fcntl.h>
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
 #include <unistd.h>
 
 namespace lumkin {
@@ -123,6 +126,12 @@ bool WriteFileAtomically(const std::filesystem::path& path, std::string_view byt
         std::filesystem::remove(temp, ec);
         return fail("cannot replace " + path.string(), renameError);
     }
+#ifdef __EMSCRIPTEN__
+    // In a browser the data folder is a copy in memory of the page's storage: hand it over now.
+    EM_ASM({
+        if (Module.syncStorage) Module.syncStorage();
+    });
+#endif
     // The rename itself must reach the disk too, or a power cut could bring back the previous save.
     if (!durableWrites) return true;
     const auto folder = path.has_parent_path() ? path.parent_path() : std::filesystem::path(".");

@@ -6,6 +6,11 @@
 #include <cmath>
 #include <memory>
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#include <emscripten/html5.h>
+#endif
+
 #include "platform/Errors.h"
 #include "platform/sdl/SdlAudio.h"
 #include "platform/sdl/SdlInput.h"
@@ -110,6 +115,16 @@ GameWindow::~GameWindow() {
     SDL_Quit();
 }
 
+void GameWindow::FitTo(int width, int height) {
+    if (width < 16 || height < 16) return;
+    int w = 0, h = 0;
+    SDL_GetWindowSize(_impl->w.window, &w, &h);
+    if (w == width && h == height) return;
+    SDL_SetWindowSize(_impl->w.window, width, height);
+    _impl->scale = updateScreen(_impl->w, _impl->services.camera);
+    _impl->redraw = true;
+}
+
 void GameWindow::Frame(const std::function<void(float)>& step, float fixedStep) {
     Impl& m = *_impl;
     Services& services = m.services;
@@ -148,9 +163,12 @@ void GameWindow::Frame(const std::function<void(float)>& step, float fixedStep) 
     } else {
         ++_skipped;
     }
-    // Vsync may hold the present back; what it does not wait for, the delay does.
+#ifndef __EMSCRIPTEN__
+    // Vsync may hold the present back; what it does not wait for, the delay does. In a browser the
+    // animation callback paces the frames, and a delay would only block the page.
     const double spent = double(SDL_GetPerformanceCounter() - begun) / m.frequency;
     if (spent < m.interval) SDL_Delay(Uint32(std::ceil((m.interval - spent) * 1000.0)));
+#endif
 }
 
 int RunWindowed(Services& services, Scene& scene, int maxFrames, const std::function<void()>& start,
@@ -163,6 +181,46 @@ int RunWindowed(Services& services, Scene& scene, int maxFrames, const std::func
     }
     return 0;
 }
+
+#ifdef __EMSCRIPTEN__
+namespace {
+
+struct BrowserLoop {
+    Services& services;
+    std::unique_ptr<GameWindow> window;
+    std::function<void(float)> step;
+};
+
+// The page's size in CSS pixels: the canvas fills it.
+void pageSize(int& width, int& height) {
+    width = EM_ASM_INT({ return window.innerWidth; });
+    height = EM_ASM_INT({ return window.innerHeight; });
+}
+
+void browserFrame(void* arg) {
+    auto* loop = static_cast<BrowserLoop*>(arg);
+    // The canvas follows the page (a resized window, a turned phone): the page's size becomes the
+    // window's, and SDL scales the drawable by the device's pixel ratio.
+    int width = 0, height = 0;
+    pageSize(width, height);
+    loop->window->FitTo(width, height);
+    loop->window->Frame(loop->step);
+}
+
+}  // namespace
+
+void RunInBrowser(Services& services, Scene& scene, const std::function<void()>& start,
+                  std::function<void(float)> step) {
+    int width = 0, height = 0;
+    pageSize(width, height);
+    if (width >= 16 && height >= 16) services.camera.SetScreenSize(width, height);
+    // Lives as long as the page: the browser calls every frame from here on.
+    auto* loop = new BrowserLoop{services, std::make_unique<GameWindow>(services, scene), std::move(step)};
+    start();
+    // 0 frames a second: one frame per animation callback, the display's own rate.
+    emscripten_set_main_loop_arg(browserFrame, loop, 0, 0);
+}
+#endif
 
 void AttachScreenshots(Services& services, Scene& scene,
                        std::function<bool(const std::filesystem::path&, std::string*)>& shot) {

@@ -27,6 +27,9 @@ public:
     // otherwise by the time since the last frame.
     void Frame(const std::function<void(float)>& step, float fixedStep = 0.0f);
 
+    // Sets the window's size in window coordinates when it differs (a browser page that changed).
+    void FitTo(int width, int height);
+
     uint64_t FramesDrawn() const { return _drawn; }
     uint64_t FramesSkipped() const { return _skipped; }
 
@@ -40,6 +43,13 @@ private:
 // it is not negative). Returns the exit status; throws StartupError when no window can be opened.
 // A start-up failure in a message box, where a player who started the game from a launcher looks.
 void ShowStartupFailure(const std::string& text);
+
+#ifdef __EMSCRIPTEN__
+// The game in a browser page: the window on the page's canvas, started, then one frame per animation
+// callback. Returns at once; everything it was given must live as long as the page.
+void RunInBrowser(Services& services, Scene& scene, const std::function<void()>& start,
+                  std::function<void(float)> step);
+#endif
 
 int RunWindowed(Services& services, Scene& scene, int maxFrames, const std::function<void()>& start,
                 const std::function<void(float)>& step);
