@@ -55,7 +55,11 @@ nlohmann::json cssPoint(lumkin::Vec2 screen) {
 // the page point of a scene object ("Continue Button") or of a grid point of the board ("grid 2 4").
 extern "C" EMSCRIPTEN_KEEPALIVE const char* lumkin_dump() {
     static std::string text;
-    text = pageGame ? pageGame->scene->Dump().dump() : "null";
+    if (!pageGame) return "null";
+    nlohmann::json line = pageGame->scene->Dump();
+    line["frame"] = pageGame->services.time.FrameCount();
+    line["time"] = pageGame->services.time.GameTime();
+    text = line.dump();
     return text.c_str();
 }
 

@@ -17,7 +17,8 @@ void TutorialDialogController::Start() {
 
 void TutorialDialogController::Update() {
     const Input& input = Svc().input;
-    const bool touched = !input.touches.empty() || input.pointerHeld || input.backPressed;
+    // A click shorter than a frame is pressed and released within it: it counts as well.
+    const bool touched = !input.touches.empty() || input.pointerHeld || input.pointerPressed || input.backPressed;
     if (touched && _stage != TutorialDialogControllerStage::FadeOut) {
         if (_mediationController) _mediationController->Broadcast(MediationController::TOPIC_TUTORIAL_MENU_CLOSED);
         _stage = TutorialDialogControllerStage::FadeOut;

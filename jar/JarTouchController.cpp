@@ -31,11 +31,10 @@ void JarTouchController::Update() {
         began = input.touches.front().phase == TouchPhase::Began;
         point = input.touches.front().position;
     }
-    if (input.pointerHeld) {
-        if (!_isMouseDown) {
-            _isMouseDown = true;
-            began = true;
-        }
+    if (input.pointerHeld || input.pointerPressed) {
+        // A click shorter than a frame is pressed and released within it: still a tap.
+        if (!_isMouseDown || input.pointerPressed) began = true;
+        _isMouseDown = input.pointerHeld;
         point = input.pointerPosition;
     } else {
         _isMouseDown = false;

@@ -1,5 +1,8 @@
 #include "platform/ImageInfo.h"
 
+#include <locale>
+#include <sstream>
+
 #include <charconv>
 #include <cstdint>
 #include <string>
@@ -30,6 +33,24 @@ std::string_view attribute(std::string_view tag, std::string_view name) {
     return {};
 }
 
+// One number from `at` on, read in the classic locale whatever the system's; `at` moves past it. (The
+// browser build's standard library has no std::from_chars for floats.)
+bool readNumber(std::string_view text, size_t& at, float& out) {
+    size_t end = at;
+    while (end < text.size() && (std::isdigit(static_cast<unsigned char>(text[end])) || text[end] == '-' ||
+                                 text[end] == '+' || text[end] == '.' || text[end] == 'e' || text[end] == 'E')) {
+        ++end;
+    }
+    if (end == at) return false;
+    std::istringstream in(std::string(text.substr(at, end - at)));
+    in.imbue(std::locale::classic());
+    in >> out;
+    if (in.fail()) return false;
+    const auto used = in.eof() ? std::streamoff(end - at) : std::streamoff(in.tellg());
+    at += size_t(used);
+    return true;
+}
+
 std::vector<float> numbers(std::string_view text) {
     std::vector<float> out;
     size_t i = 0;
@@ -37,10 +58,8 @@ std::vector<float> numbers(std::string_view text) {
         while (i < text.size() && (text[i] == ' ' || text[i] == ',' || text[i] == '\t' || text[i] == '\n')) ++i;
         if (i >= text.size()) break;
         float v = 0;
-        const auto [end, ec] = std::from_chars(text.data() + i, text.data() + text.size(), v);
-        if (ec != std::errc()) break;
+        if (!readNumber(text, i, v)) break;
         out.push_back(v);
-        i = size_t(end - text.data());
         // A unit such as "px" after a length is skipped.
         while (i < text.size() && std::isalpha(static_cast<unsigned char>(text[i]))) ++i;
     }

@@ -29,6 +29,8 @@ target_compile_options(lumkin PRIVATE -fexceptions)
 set_property(SOURCE ${CMAKE_SOURCE_DIR}/platform/Version.cpp APPEND PROPERTY COMPILE_DEFINITIONS
   LUMKIN_VERSION="${PROJECT_VERSION}")
 
+file(WRITE ${CMAKE_BINARY_DIR}/library-functions.json "[\"$autoResumeAudioContext\", \"$dynCall\"]\n")
+
 # By full path: a -l name would be turned into the port of the same name.
 set(WEB_LIBRARIES SDL2_ttf freetype SDL2_image SDL2_mixer SDL2 zip z fmt)
 list(TRANSFORM WEB_LIBRARIES REPLACE "(.+)" "${LUMKIN_WEB_DEPS}/lib/lib\\1.a")
@@ -37,7 +39,8 @@ target_link_libraries(lumkin PRIVATE ${WEB_LIBRARIES})
 # The ambient loops are left out: the page makes them with our synthesiser at start-up.
 set(WEB_EXCLUDES)
 foreach(loop birds water crickets owl rain wind)
-  list(APPEND WEB_EXCLUDES "--exclude-file" "*${loop}.wav")
+  # One group per file: CMake would merge repeated options otherwise.
+  list(APPEND WEB_EXCLUDES "SHELL:--exclude-file '*${loop}.wav'")
 endforeach()
 target_link_options(lumkin PRIVATE
   -fexceptions
@@ -47,9 +50,12 @@ target_link_options(lumkin PRIVATE
   -lidbfs.js
   "-sEXPORTED_RUNTIME_METHODS=['FS','addRunDependency','removeRunDependency','ccall']"
   "-sEXPORTED_FUNCTIONS=['_main','_lumkin_dump','_lumkin_locate']"
+  # SDL's audio for the browser calls these library helpers; nothing else pulls them in. Their names
+  # start with "$", which no shell or build file passes on unchanged, so they come from a file.
+  "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${CMAKE_BINARY_DIR}/library-functions.json"
   ${LUMKIN_WEB_LINK_OPTIONS}
   ${WEB_EXCLUDES}
-  --preload-file "${LUMKIN_WEB_CONTENT}@/content")
+  "SHELL:--preload-file '${LUMKIN_WEB_CONTENT}@/content'")
 set_property(TARGET lumkin APPEND PROPERTY LINK_DEPENDS ${LUMKIN_WEB_CONTENT}/manifest.txt)
 
 # The page of our own beside the program.

@@ -149,6 +149,13 @@ TEST(TutorialTest, ADialogClosesOnTheFirstTouchAndSaysSoOnce) {
         EXPECT_FALSE(g.game.services.app.quitRequested);
         EXPECT_FALSE(g.board->Solved()) << "the bar asked to close on the first key and the second answered no";
     }
+    // A mouse click shorter than a frame (pressed and released within it) closes it too.
+    {
+        TutorialGame g;
+        g.play("The Meadow", 0);
+        g.run("frames 30\npointer down 270 100\npointer up 270 100\nframes 1\n");
+        EXPECT_EQ(g.topics, (std::vector<std::string>{"tutorial-menu-opened", "tutorial-menu-closed"}));
+    }
 }
 
 TEST(TutorialTest, PuzzlesOutsideTheTableGetNoTutorial) {

@@ -63,7 +63,8 @@ try {
 
 const page = await browser.newPage();
 page.on("console", (message) => {
-  if (message.type() === "error") fail(`console error: ${message.text()}`);
+  if (process.env.LUMKIN_PAGE_VERBOSE) console.log(`page ${message.type()}: ${message.text()}`);
+  if (message.type() === "error") fail(`console error: ${message.text()} ${JSON.stringify(message.location())}`);
 });
 page.on("pageerror", (error) => fail(`page error: ${error.message}`));
 page.on("requestfailed", (request) => fail(`request failed: ${request.url()} ${request.failure()?.errorText}`));
@@ -158,6 +159,7 @@ try {
   const phoneStart = await open(PHONE);
   console.log(`phone: first frame ${phoneStart} ms after the page was asked for`);
   if (phoneStart > 2000) fail(`the first frame came ${phoneStart} ms after the page load`);
+  await sleep(600);  // the loading cover fades out
   await page.screenshot({ path: join(shotsDir, "phone-menu.png") });
   await playNext(true, PHONE, "phone-puzzle.png");
   await waitFor("the solve to be kept", async () => ((await dump()).progress.completedLevels["The Meadow"] ?? []).length === 1);
@@ -185,6 +187,7 @@ try {
   console.log(`desktop: first frame ${desktopStart} ms after the page was asked for`);
   const kept = (await dump()).progress.completedLevels["The Meadow"] ?? [];
   if (JSON.stringify(kept) !== "[0]") fail(`after a reload the solved puzzles are ${JSON.stringify(kept)}, not [0]`);
+  await sleep(600);
   await page.screenshot({ path: join(shotsDir, "desktop-menu.png") });
   await playNext(false, DESKTOP, "desktop-puzzle.png");
   await waitFor("the second solve to be kept", async () => ((await dump()).progress.completedLevels["The Meadow"] ?? []).length === 2);
