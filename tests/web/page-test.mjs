@@ -161,6 +161,16 @@ try {
   if (phoneStart > 2000) fail(`the first frame came ${phoneStart} ms after the page load`);
   await sleep(600);  // the loading cover fades out
   await page.screenshot({ path: join(shotsDir, "phone-menu.png") });
+  // Turned on its side and back: the canvas follows at the device's pixel ratio.
+  for (const turned of [{ ...PHONE, width: PHONE.height, height: PHONE.width }, PHONE]) {
+    await page.setViewport(turned);
+    const size = await waitFor("the canvas to follow the page", () => page.evaluate((w, h) => {
+      const c = document.getElementById("canvas");
+      return c.width === w && c.height === h ? [c.width, c.height] : null;
+    }, turned.width * turned.deviceScaleFactor, turned.height * turned.deviceScaleFactor), 5000).catch(() => null);
+    if (!size) fail(`the canvas did not follow a ${turned.width}x${turned.height} page`);
+    if (turned.width > turned.height) await page.screenshot({ path: join(shotsDir, "phone-landscape.png") });
+  }
   await playNext(true, PHONE, "phone-puzzle.png");
   await waitFor("the solve to be kept", async () => ((await dump()).progress.completedLevels["The Meadow"] ?? []).length === 1);
 
