@@ -307,16 +307,23 @@ void ProgressController::LoadProgress() {
             _progress = std::move(*progress);
             if (repaired == 0) return;
             // Keep what was sound, the original aside, and say so once.
-            const std::string kept = std::to_string(GetTotalSolvedCount());
+            const int count = GetTotalSolvedCount();
+            const std::string kept = std::to_string(count);
+            // One solved puzzle reads differently from several, in both languages.
             if (SetFileAside(_progressPath)) {
-                Svc().Tell({"Part of your progress could not be read. {0} solved puzzles were kept; the original file "
-                            "was kept as progress.damaged in the folder {1}.",
+                Svc().Tell({count == 1 ? "Part of your progress could not be read. 1 solved puzzle was kept; the "
+                                         "original file was kept as progress.damaged in the folder {1}."
+                                       : "Part of your progress could not be read. {0} solved puzzles were kept; the "
+                                         "original file was kept as progress.damaged in the folder {1}.",
                             {kept, folder()}});
                 SaveProgress();
             } else {
                 _saveBlocked = true;
-                Svc().Tell({"Part of your progress could not be read. {0} solved puzzles were kept for this session; "
-                            "nothing will be saved until the file {1} is repaired or removed.",
+                Svc().Tell({count == 1 ? "Part of your progress could not be read. 1 solved puzzle was kept for this "
+                                         "session; nothing will be saved until the file {1} is repaired or removed."
+                                       : "Part of your progress could not be read. {0} solved puzzles were kept for "
+                                         "this session; nothing will be saved until the file {1} is repaired or "
+                                         "removed.",
                             {kept, _progressPath.string()}});
             }
             return;

@@ -378,9 +378,19 @@ TEST_F(ProgressTest, NoticesSpeakThePlayersLanguageInPlainWords) {
          "Dein Fortschritt konnte nicht gelesen werden, und die Datei {file} konnte nicht beiseitegelegt werden. Bis "
          "sie repariert oder entfernt ist, wird nichts gespeichert."},
         {"an entry past the archive's end", partial, nullptr,
-         "Part of your progress could not be read. 1 solved puzzles were kept; the original file was kept as "
+         "Part of your progress could not be read. 1 solved puzzle was kept; the original file was kept as "
          "progress.damaged in the folder {data}.",
-         "Ein Teil deines Fortschritts konnte nicht gelesen werden. 1 gelöste Rätsel wurden behalten; die "
+         "Ein Teil deines Fortschritts konnte nicht gelesen werden. 1 gelöstes Rätsel wurde behalten; die "
+         "ursprüngliche Datei wurde als progress.damaged im Ordner {data} aufbewahrt."},
+        {"two entries kept, one past the archive's end",
+         [this] {
+             WriteBytes(file(), R"({"version":1,"selectedWorld":"The Bayou","selectedPuzzle":1,)"
+                                R"("completedLevels":{"The Bayou":[0,1,99]}})");
+         },
+         nullptr,
+         "Part of your progress could not be read. 2 solved puzzles were kept; the original file was kept as "
+         "progress.damaged in the folder {data}.",
+         "Ein Teil deines Fortschritts konnte nicht gelesen werden. 2 gelöste Rätsel wurden behalten; die "
          "ursprüngliche Datei wurde als progress.damaged im Ordner {data} aufbewahrt."},
         {"an entry past the archive's end, original not movable",
          [&, this] {
@@ -388,9 +398,9 @@ TEST_F(ProgressTest, NoticesSpeakThePlayersLanguageInPlainWords) {
              blockAside();
          },
          nullptr,
-         "Part of your progress could not be read. 1 solved puzzles were kept for this session; nothing will be "
-         "saved until the file {file} is repaired or removed.",
-         "Ein Teil deines Fortschritts konnte nicht gelesen werden. 1 gelöste Rätsel bleiben für diese Sitzung; "
+         "Part of your progress could not be read. 1 solved puzzle was kept for this session; nothing will be saved "
+         "until the file {file} is repaired or removed.",
+         "Ein Teil deines Fortschritts konnte nicht gelesen werden. 1 gelöstes Rätsel bleibt für diese Sitzung; "
          "gespeichert wird erst wieder, wenn die Datei {file} repariert oder entfernt ist."},
         {"a save that fails", nullptr, failSave,
          "Your progress could not be saved in the folder {data}. The last saved progress is kept.",
