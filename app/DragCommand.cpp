@@ -21,13 +21,11 @@ std::string checkDrag(const std::vector<std::string>& words) {
 
 std::string runDrag(ScriptRunner& runner, const std::vector<std::string>& words) {
     Game& game = runner.game();
-    SceneObject* board = game.scene->Find("Puzzle");
-    if (!board) return "there is no board";
+    if (!game.scene->Find("Puzzle")) return "there is no board";
     float v[4] = {};
     ParseScriptNumbers(words, 1, 4, kGridPointLimit, v);
-    const Camera& camera = game.services.camera;
-    const Vec2 from = camera.WorldToScreen(board->transform.TransformPoint({v[0], v[1], 0.0f}));
-    const Vec2 to = camera.WorldToScreen(board->transform.TransformPoint({v[2], v[3], 0.0f}));
+    const Vec2 from = BoardPointOnScreen(game, v[0], v[1]);
+    const Vec2 to = BoardPointOnScreen(game, v[2], v[3]);
 
     Input& input = game.services.input;
     if (input.pointerHeld) {
@@ -53,6 +51,12 @@ std::string runDrag(ScriptRunner& runner, const std::vector<std::string>& words)
 }
 
 }  // namespace
+
+Vec2 BoardPointOnScreen(const Game& game, float x, float y) {
+    SceneObject* board = game.scene->Find("Puzzle");
+    if (!board) return {};
+    return game.services.camera.WorldToScreen(board->transform.TransformPoint({x, y, 0.0f}));
+}
 
 void AddDragCommand(ScriptRunner& runner) {
     runner.AddCommand("drag", {checkDrag, [&runner](const auto& words) { return runDrag(runner, words); }});

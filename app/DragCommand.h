@@ -11,4 +11,8 @@ inline constexpr double kGridPointLimit = 1000;
 
 void AddDragCommand(ScriptRunner& runner);
 
+// The screen point (pixels, origin top left) of a grid point of the board; the origin when the game has
+// no board.
+Vec2 BoardPointOnScreen(const Game& game, float x, float y);
+
 }  // namespace lumkin

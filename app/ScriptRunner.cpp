@@ -118,11 +118,13 @@ void ScriptRunner::step() {
     }
 }
 
-Vec2 ScriptRunner::centreOf(const SceneObject& object) const {
+Vec2 ScreenCentreOf(const SceneObject& object, const Camera& camera) {
     UiPlacement p;
-    if (!PlaceUi(object, _game.services.camera, p)) return {};
+    if (!PlaceUi(object, camera, p)) return {};
     return CanvasToScreen(p, {p.rect.x + p.rect.width * 0.5f, p.rect.y + p.rect.height * 0.5f});
 }
+
+Vec2 ScriptRunner::centreOf(const SceneObject& object) const { return ScreenCentreOf(object, _game.services.camera); }
 
 void ScriptRunner::click(Vec2 at) { drag(at, at, 0); }
 

@@ -77,6 +77,9 @@ private:
     std::map<std::string, Command> _commands;
 };
 
+// The screen point at the middle of a UI object's rectangle; the origin when it is not on a canvas.
+Vec2 ScreenCentreOf(const SceneObject& object, const Camera& camera);
+
 // Splits a line into words; a double-quoted word may hold spaces. Returns false on an open quote.
 bool SplitScriptLine(const std::string& line, std::vector<std::string>& words);
 // Parses a whole number or a finite decimal; false when the text is not one.

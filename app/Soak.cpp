@@ -5,6 +5,7 @@
 #include <ostream>
 #include <unistd.h>
 
+#include "app/DragCommand.h"
 #include "board/HintRequest.h"
 #include "board/LineController.h"
 #include "board/NumberController.h"
@@ -88,8 +89,9 @@ const SoakReport& Soak::Run(long long frames) {
 
         auto* board = _game.scene->FindController<PuzzleController>("Puzzle");
         auto* dialogs = _game.scene->FindController<DialogStateController>("State");
-        const LineSet before = lineSet();
         const bool dialogBefore = dialogs && dialogs->IsDialogOpen();
+        // Only a frame that starts under a dialog can show input reaching the board through it.
+        const LineSet before = dialogBefore ? lineSet() : LineSet{};
         const bool hintBefore = board && board->ShowingHint();
         _game.Step(kStep);
         ++_report.frames;
@@ -148,11 +150,7 @@ void Soak::gesture(Vec2 from, Vec2 to, int moves, bool finger) {
     _queue.push_back(frame(3, to));
 }
 
-Vec2 Soak::gridToScreen(float x, float y) const {
-    SceneObject* board = _game.scene->Find("Puzzle");
-    if (!board) return {};
-    return _game.services.camera.WorldToScreen(board->transform.TransformPoint({x, y, 0.0f}));
-}
+Vec2 Soak::gridToScreen(float x, float y) const { return BoardPointOnScreen(_game, x, y); }
 
 Vec2 Soak::randomScreenPoint(bool farOff) {
     const Camera& camera = _game.services.camera;

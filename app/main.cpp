@@ -20,8 +20,9 @@
 #include <filesystem>
 #include <nlohmann/json.hpp>
 
-#include "platform/UiLayout.h"
+#include <fstream>
 
+#include "app/DragCommand.h"
 #include "tools/lumkin-synth/Dsp.h"
 
 namespace {
@@ -37,7 +38,9 @@ void synthesizeAmbientLoops(const std::filesystem::path& sounds) {
     std::filesystem::create_directories(sounds, ec);
     for (const auto& [name, make] : loops) {
         if (std::filesystem::exists(sounds / name, ec)) continue;
-        lumkin::WriteFileAtomically(sounds / name, synth::Wav(make()), nullptr);
+        // The content lives in the page's memory only: a plain write, nothing for the storage to keep.
+        const std::string wav = synth::Wav(make());
+        std::ofstream(sounds / name, std::ios::binary).write(wav.data(), std::streamsize(wav.size()));
     }
 }
 
@@ -71,15 +74,9 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* lumkin_locate(const char* what) {
     lumkin::Scene& scene = *pageGame->scene;
     float x = 0, y = 0;
     if (std::sscanf(name.c_str(), "grid %f %f", &x, &y) == 2) {
-        if (lumkin::SceneObject* board = scene.Find("Puzzle")) {
-            text = cssPoint(pageGame->services.camera.WorldToScreen(board->transform.TransformPoint({x, y, 0.0f}))).dump();
-        }
+        if (scene.Find("Puzzle")) text = cssPoint(lumkin::BoardPointOnScreen(*pageGame, x, y)).dump();
     } else if (lumkin::SceneObject* object = scene.Find(name)) {
-        lumkin::UiPlacement p;
-        if (lumkin::PlaceUi(*object, pageGame->services.camera, p)) {
-            text = cssPoint(lumkin::CanvasToScreen(p, {p.rect.x + p.rect.width * 0.5f, p.rect.y + p.rect.height * 0.5f}))
-                       .dump();
-        }
+        text = cssPoint(lumkin::ScreenCentreOf(*object, pageGame->services.camera)).dump();
     }
     return text.c_str();
 }

@@ -76,12 +76,9 @@ Vec2 Camera::WorldToScreen(Vec3 world) const {
 }
 
 namespace {
+
 std::atomic<bool> durableWrites{true};
-}  // namespace
 
-void SetDurableWrites(bool durable) { durableWrites = durable; }
-
-namespace {
 WriteProblem problemOf(int error) {
     switch (error) {
         case ENOSPC:
@@ -92,7 +89,10 @@ WriteProblem problemOf(int error) {
         default: return WriteProblem::Other;
     }
 }
+
 }  // namespace
+
+void SetDurableWrites(bool durable) { durableWrites = durable; }
 
 bool WriteFileAtomically(const std::filesystem::path& path, std::string_view bytes, std::string* error,
                          WriteProblem* problem) {

@@ -3,7 +3,7 @@
 # download), and the content of a native build packed beside it. Only the game: no tools or tests.
 set(LUMKIN_WEB_DEPS "" CACHE PATH "The prefix scripts/build-web-deps printed")
 set(LUMKIN_WEB_CONTENT "${CMAKE_SOURCE_DIR}/build/ci/content" CACHE PATH "The content folder of a native build")
-if(NOT EXISTS "${LUMKIN_WEB_DEPS}/lib/libSDL2.a")
+if(NOT EXISTS "${LUMKIN_WEB_DEPS}/lib/libSDL2.a" OR NOT EXISTS "${LUMKIN_WEB_DEPS}/share/web-deps/library-funcs.json")
   message(FATAL_ERROR "LUMKIN_WEB_DEPS must name the prefix of scripts/build-web-deps (./play-web sets it)")
 endif()
 
@@ -29,8 +29,6 @@ target_compile_options(lumkin PRIVATE -fexceptions)
 set_property(SOURCE ${CMAKE_SOURCE_DIR}/platform/Version.cpp APPEND PROPERTY COMPILE_DEFINITIONS
   LUMKIN_VERSION="${PROJECT_VERSION}")
 
-file(WRITE ${CMAKE_BINARY_DIR}/library-functions.json "[\"$autoResumeAudioContext\", \"$dynCall\"]\n")
-
 # By full path: a -l name would be turned into the port of the same name.
 set(WEB_LIBRARIES SDL2_ttf freetype SDL2_image SDL2_mixer SDL2 zip z fmt)
 list(TRANSFORM WEB_LIBRARIES REPLACE "(.+)" "${LUMKIN_WEB_DEPS}/lib/lib\\1.a")
@@ -50,9 +48,9 @@ target_link_options(lumkin PRIVATE
   -lidbfs.js
   "-sEXPORTED_RUNTIME_METHODS=['FS','addRunDependency','removeRunDependency','ccall']"
   "-sEXPORTED_FUNCTIONS=['_main','_lumkin_dump','_lumkin_locate']"
-  # SDL's audio for the browser calls these library helpers; nothing else pulls them in. Their names
-  # start with "$", which no shell or build file passes on unchanged, so they come from a file.
-  "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${CMAKE_BINARY_DIR}/library-functions.json"
+  # SDL's audio for the browser calls library helpers nothing else pulls in; the libraries' prefix
+  # lists them in a file, since their "$" names pass through no shell or build file unchanged.
+  "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${LUMKIN_WEB_DEPS}/share/web-deps/library-funcs.json"
   ${LUMKIN_WEB_LINK_OPTIONS}
   ${WEB_EXCLUDES}
   "SHELL:--preload-file '${LUMKIN_WEB_CONTENT}@/content'")
