@@ -36,7 +36,10 @@ Game::Game(const GameOptions& opts) : options(opts) {
     try {
         CheckContent(services.resources);
         if (!options.dataDir.empty()) {
-            services.dataDir = options.dataDir;
+            // Absolute, so that a message naming the folder names it wherever the player looks from.
+            std::error_code ec;
+            services.dataDir = std::filesystem::absolute(options.dataDir, ec);
+            if (ec) services.dataDir = options.dataDir;
         } else if (auto dir = DefaultDataDir()) {
             services.dataDir = *dir;
         }
