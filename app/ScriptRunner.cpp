@@ -128,6 +128,35 @@ Vec2 ScriptRunner::centreOf(const SceneObject& object) const { return ScreenCent
 
 void ScriptRunner::click(Vec2 at) { drag(at, at, 0); }
 
+std::string ScriptRunner::whyNotPressable(const SceneObject& object, bool buttonOnly) const {
+    // What the input router would click: an active receiver, interactable, not faded out to nothing,
+    // on a canvas that no shown dialog lies above.
+    if (!object.Get<UiButton>() && (buttonOnly || !object.Get<UiPointerHandler>())) return kNotAButton;
+    if (object.IsDestroyed() || !object.ActiveInHierarchy()) return "it is hidden";
+    if (!IsInteractable(object)) return "it is not interactable";
+    if (EffectiveGroupAlpha(object) <= 0.0f) return "it is fully transparent";
+    UiPlacement placement;
+    if (!PlaceUi(object, _game.services.camera, placement)) return "it is on no canvas";
+    const auto canvases = CanvasesInDrawOrder(*_game.scene);
+    auto above = std::find(canvases.begin(), canvases.end(), placement.canvas);
+    if (above == canvases.end()) return "it is hidden";
+    for (++above; above != canvases.end(); ++above) {
+        const SceneObject& root = (*above)->Owner();
+        if (!(*above)->modal || !root.ActiveInHierarchy() || EffectiveGroupAlpha(root) <= 0.0f) continue;
+        bool blocks = true;
+        for (const SceneObject* o = &root; o != nullptr; o = o->Parent()) {
+            if (auto* group = o->Get<UiGroup>(); group && !group->blocksRaycasts) blocks = false;
+        }
+        if (blocks) return "it is under the open dialog \"" + root.Name() + "\"";
+    }
+    // A finger on its middle must reach it, not a panel drawn over it or nothing at all.
+    const Vec2 centre = centreOf(object);
+    SceneObject* hit = UiHitTest(*_game.scene, _game.services.camera, centre);
+    if (ReceiverFor(hit) == &object) return {};
+    if (!hit) return "nothing of it is under its middle (out of view or clipped)";
+    return "it is covered by \"" + hit->Name() + "\"";
+}
+
 void ScriptRunner::drag(Vec2 from, Vec2 to, int steps) {
     auto& input = _game.services.input;
     input.pointerPosition = from;
@@ -222,9 +251,37 @@ void ScriptRunner::addBuiltins() {
                          [this](const auto& w) {
                              SceneObject* object = _game.scene->Find(w[1]);
                              if (!object) return "there is no object named \"" + w[1] + "\"";
+                             // A press a player could not make would let a script pass where play fails.
+                             if (auto why = whyNotPressable(*object, true); !why.empty()) {
+                                 return "\"" + w[1] + "\" cannot be pressed now: " + why;
+                             }
                              PressButton(*object);
                              return std::string();
                          }});
+    AddCommand("wait-for", {[](const auto& w) {
+                                long long n = 0;
+                                if ((w.size() != 2 && w.size() != 3) ||
+                                    (w.size() == 3 && (!ParseScriptInt(w[2], n) || n < 1 || n > 10'000'000))) {
+                                    return std::string("usage: wait-for NAME [FRAMES] (FRAMES a whole number, 1 or more)");
+                                }
+                                return std::string();
+                            },
+                            [this](const auto& w) {
+                                const long long limit = w.size() == 3 ? std::stoll(w[2]) : kWaitForFrames;
+                                for (long long frame = 0;; ++frame) {
+                                    SceneObject* object = _game.scene->Find(w[1]);
+                                    std::string why = object ? whyNotPressable(*object, false)
+                                                             : "there is no object of that name";
+                                    if (why.empty() || _game.services.app.quitRequested) return std::string();
+                                    // What is no button now never becomes one.
+                                    if (why == kNotAButton) return "\"" + w[1] + "\" cannot be pressed: " + why;
+                                    if (frame >= limit) {
+                                        return "\"" + w[1] + "\" did not become pressable in " + std::to_string(limit) +
+                                               " frames: " + why;
+                                    }
+                                    RunFrames(1);
+                                }
+                            }});
     AddCommand("toggle", {[](const auto& w) {
                               return w.size() == 3 && (w[2] == "on" || w[2] == "off") ? std::string()
                                                                                       : std::string("usage: toggle NAME on|off");

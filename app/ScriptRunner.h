@@ -24,6 +24,8 @@ public:
     int CheckText(const std::string& text, const std::string& sourceName);
 
     static constexpr float kFrameStep = 1.0f / 60.0f;
+    // Frames "wait-for" runs at most unless the line gives its own limit: a minute of game time.
+    static constexpr long long kWaitForFrames = 3600;
     void RunFrames(int count);
 
     // Runs one frame of kFrameStep; set by a windowed run to poll the window and draw as well. Unset,
@@ -57,6 +59,10 @@ private:
         std::vector<std::string> words;
     };
     int parse(const std::string& text, const std::string& sourceName, std::vector<ScriptLine>* lines);
+    // Why a player could not press the object now (a button, or with buttonOnly false any widget
+    // that takes the pointer); empty when they could.
+    std::string whyNotPressable(const SceneObject& object, bool buttonOnly) const;
+    static constexpr const char* kNotAButton = "it is not a button";
     void step();
     // The widget of type T on the object NAME; null with a problem naming what is missing.
     template <class T>

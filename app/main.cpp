@@ -106,10 +106,10 @@ int main(int argc, char** argv) {
     cli.add_option("--frames", options.frames, "Quit after N frames (smoke tests)")->type_name("N");
     long long soakFrames = 0;
     cli.add_option("--soak", soakFrames,
-                   "Play N frames of random input headless, checking the board every frame; status 3 when a check "
+                   "Play N frames (1 or more) of random input headless, checking the board every frame; status 3 when a check "
                    "fails (progress goes to a fresh folder unless --data-dir is given)")
         ->type_name("N")
-        ->check(CLI::Range(1LL, 1000000000000LL));
+        ->check(CLI::Range(1LL, 1000000000000LL).description(""));
 
     try {
         cli.parse(argc, argv);

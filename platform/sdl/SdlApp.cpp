@@ -67,6 +67,17 @@ GameWindow::GameWindow(Services& services, Scene& scene) : _impl(std::make_uniqu
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         throw StartupError(Notice{"The game window could not be opened.", {}, SDL_GetError()});
     }
+    // Where no display answers, SDL falls back to drivers that draw nowhere: the game would run with no
+    // window until killed. Only a run that asks for one by name (SDL_VIDEODRIVER) gets it.
+    const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+    const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+    if ((driver == "offscreen" || driver == "dummy") && (!asked || !*asked)) {
+        _impl.reset();
+        SDL_Quit();
+        throw StartupError(Notice{"The game window could not be opened.", {},
+                                  "no display answered: DISPLAY and WAYLAND_DISPLAY are unset or unreachable, and SDL "
+                                  "fell back to its " + driver + " driver"});
+    }
     Window& w = _impl->w;
     // A window asked larger than the display opens fitted to it, keeping its shape.
     int width = services.camera.screenWidth, height = services.camera.screenHeight;

@@ -66,7 +66,10 @@ TEST_F(ScriptRunnerTest, BadLinesStopBeforeAnythingRunsAndNameTheLine) {
                                            {"frames 1\nline nan 0 1 0\n", "s:2: X1 Y1 X2 Y2 must be numbers"},
                                            {"frames 1\ndrag 0 0 1 0 2\n", "s:2: usage: drag X1 Y1 X2 Y2"},
                                            {"frames 1\ndrag 0 0 1 1e4\n", "s:2: grid points must be numbers; usage: drag"},
-                                           {"frames 1\ndrag inf 0 1 0\n", "s:2: grid points must be numbers"}}) {
+                                           {"frames 1\ndrag inf 0 1 0\n", "s:2: grid points must be numbers"},
+                                           {"wait-for\n", "s:1: usage: wait-for NAME [FRAMES]"},
+                                           {"wait-for \"Continue Button\" 0\n", "s:1: usage: wait-for NAME [FRAMES]"},
+                                           {"wait-for \"Continue Button\" soon\n", "s:1: usage: wait-for"}}) {
         err.str("");
         out.str("");
         const auto frameBefore = game->services.time.FrameCount();
@@ -75,6 +78,50 @@ TEST_F(ScriptRunnerTest, BadLinesStopBeforeAnythingRunsAndNameTheLine) {
         EXPECT_EQ(game->services.time.FrameCount(), frameBefore) << "nothing may run: " << c.script;
         EXPECT_TRUE(out.str().empty());
     }
+}
+
+// A press that a player could not make stops the script naming the line, as an unknown name does.
+TEST_F(ScriptRunnerTest, PressesAPlayerCouldNotMakeStopTheScript) {
+    struct Case {
+        const char* script;
+        const char* message;
+    };
+    for (const auto& c : std::vector<Case>{
+             {"press \"Continue Button\"\n", "s:1: \"Continue Button\" cannot be pressed now: it is fully transparent"},
+             {"wait 3\npress \"Level Complete OK\"\n",
+              "s:2: \"Level Complete OK\" cannot be pressed now: it is not interactable"},
+             {"wait 3\npress \"Alert OK\"\n", "s:2: \"Alert OK\" cannot be pressed now: it is not interactable"},
+             {"wait 3\npress \"Confirmation Yes\"\n", "s:2: \"Confirmation Yes\" cannot be pressed now"},
+             {"wait 3\npress Puzzle\n", "s:2: \"Puzzle\" cannot be pressed now: it is not a button"},
+             {"wait-for \"Level Complete OK\" 30\n",
+              "s:1: \"Level Complete OK\" did not become pressable in 30 frames: it is not interactable"},
+             {"wait-for Nowhere 5\n", "s:1: \"Nowhere\" did not become pressable in 5 frames: there is no object"},
+             {"wait-for Puzzle\n", "s:1: \"Puzzle\" cannot be pressed: it is not a button"},
+         }) {
+        err.str("");
+        EXPECT_EQ(runner->RunText(c.script, "s"), 2) << c.script;
+        EXPECT_NE(err.str().find(c.message), std::string::npos) << err.str();
+    }
+}
+
+TEST_F(ScriptRunnerTest, WaitForRunsFramesUntilAPlayerCouldPress) {
+    ASSERT_EQ(runner->RunText("wait-for \"Continue Button\"\n", "s"), 0) << err.str();
+    const auto ready = game->services.time.FrameCount();
+    EXPECT_GT(ready, 0u) << "the main menu fades in first";
+    // Already pressable: no frame more, and the press goes through.
+    ASSERT_EQ(runner->RunText("wait-for \"Continue Button\"\npress \"Continue Button\"\nframes 2\ndump\n", "s"), 0)
+        << err.str();
+    const auto line = nlohmann::json::parse(out.str());
+    EXPECT_EQ(line["frame"], ready + 2);
+    EXPECT_FALSE(line["board"]["solved"].get<bool>()) << "the puzzle is in play";
+}
+
+TEST_F(ScriptRunnerTest, WaitForLetsAScriptPressAsSoonAsAPlayerCould) {
+    AddGameCommands(*runner);
+    ASSERT_EQ(runner->RunText("play \"The Bayou\" 0\nwait-for \"Hint Button\"\npress \"Hint Button\"\nwait 2\ndump\n", "s"),
+              0)
+        << err.str();
+    EXPECT_FALSE(nlohmann::json::parse(out.str())["board"]["lines"].empty()) << "the hint laid its line";
 }
 
 TEST_F(ScriptRunnerTest, AScriptThatCannotBeReadIsAnErrorNotAnEmptyRun) {
@@ -168,6 +215,14 @@ TEST(CommandLineTest, ThreeLineScriptPrintsADumpAndBadScriptsExitWithTwo) {
     EXPECT_EQ(WEXITSTATUS(std::system((base + script.string() + " 2>/dev/null").c_str())), 2);
     EXPECT_EQ(WEXITSTATUS(std::system((std::string(LUMKIN_EXE) + " --help >/dev/null").c_str())), 0);
     EXPECT_EQ(WEXITSTATUS(std::system((std::string(LUMKIN_EXE) + " --version >/dev/null").c_str())), 0);
+    // Every option reads alike in the help: its name, the word for its value, what it does.
+    FILE* help = ::popen((std::string(LUMKIN_EXE) + " --help").c_str(), "r");
+    ASSERT_NE(help, nullptr);
+    std::string text;
+    for (size_t got = 0; (got = std::fread(buffer, 1, sizeof(buffer), help)) > 0;) text.append(buffer, got);
+    ::pclose(help);
+    EXPECT_NE(text.find("  --soak N  "), std::string::npos) << text;
+    EXPECT_EQ(text.find(":INT"), std::string::npos) << text;
     // One status for every kind of bad command line.
     for (const char* args : {" --no-such-option", " --frames many", " --size 10x10", " extra words", " --headless",
                              " --seed"}) {

@@ -98,6 +98,38 @@ TEST(WidgetGalleryTest, AnOpenDialogTakesEveryPressOverlaysIncluded) {
     EXPECT_NE(g.status().find("Presses 1"), std::string::npos) << g.status();
 }
 
+// "press" reaches only what a finger could: nothing hidden, under a dialog, under a panel or scrolled
+// out of view; "wait-for" runs frames until it could.
+TEST(WidgetGalleryTest, PressesAPlayerCouldNotMakeStopTheScript) {
+    struct Case {
+        const char* script;
+        const char* message;
+    };
+    for (const Case& c : std::vector<Case>{
+             {"frames 2\npress \"Gallery Open Dialog\"\n", "s:2: \"Gallery Open Dialog\" cannot be pressed now: it is hidden"},
+             {"frames 2\npress \"Gallery Open Overlay\"\npress \"Gallery Open Dialog\"\npress \"Gallery Overlay Back\"\n",
+              "s:4: \"Gallery Overlay Back\" cannot be pressed now: it is under the open dialog \"Gallery Dialog\""},
+             {"frames 2\npress \"Gallery Open Overlay\"\npress \"Gallery Button\"\n",
+              "s:3: \"Gallery Button\" cannot be pressed now: it is covered by \"Gallery Overlay Panel\""},
+             {"frames 2\npress \"Gallery Scroll Button\"\n",
+              "s:2: \"Gallery Scroll Button\" cannot be pressed now: nothing of it is under its middle"},
+             {"frames 2\nwait-for \"Gallery Scroll Button\" 20\n",
+              "s:2: \"Gallery Scroll Button\" did not become pressable in 20 frames: nothing of it"},
+         }) {
+        Gallery g;
+        EXPECT_EQ(g.runner.RunText(c.script, "s"), 2) << c.script;
+        EXPECT_NE(g.err.str().find(c.message), std::string::npos) << g.err.str();
+        EXPECT_NE(g.status().find("Presses 0"), std::string::npos) << c.script << ": " << g.status();
+    }
+    Gallery g;
+    ASSERT_EQ(g.runner.RunText("frames 2\nscroll \"Gallery Scroll\" 700\nwait-for \"Gallery Scroll Button\"\n"
+                               "press \"Gallery Scroll Button\"\n",
+                               "s"),
+              0)
+        << g.err.str();
+    EXPECT_NE(g.status().find("Presses 1"), std::string::npos) << g.status();
+}
+
 TEST(WidgetGalleryTest, UnknownNamesAndWrongWidgetsStopTheScriptNamingTheLine) {
     struct Case {
         const char* script;

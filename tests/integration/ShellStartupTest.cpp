@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <csignal>
 #include <cstdlib>
 #include <chrono>
@@ -186,14 +187,20 @@ TEST(ShellStartup, ProgressSurvivesKillDuringSaving) {
     int killedMidSave = 0;
     const int rounds = 40;
     for (int round = 0; round < rounds; ++round) {
+        // The moment of the kill counts from when the child starts saving, not from the fork: a busy
+        // machine that is slow to start the game must not turn every round into a kill before saving.
+        int ready[2];
+        ASSERT_EQ(::pipe(ready), 0);
         const pid_t child = ::fork();
         ASSERT_GE(child, 0);
         if (child == 0) {
+            ::close(ready[0]);
             try {
                 Game game(options);
                 game.Start();
                 auto* progress = game.scene->FindController<ProgressController>("State");
                 auto* bus = game.scene->FindController<MediationController>("State");
+                if (::write(ready[1], "s", 1) != 1) ::_exit(4);
                 for (unsigned i = 0;; ++i) {
                     progress->SetSelectedWorld(PuzzleCollectionController::WORLDS[i % 7]);
                     bus->Broadcast(MediationController::TOPIC_PUZZLE_SOLVED);
@@ -203,6 +210,12 @@ TEST(ShellStartup, ProgressSurvivesKillDuringSaving) {
                 ::_exit(3);
             }
         }
+        ::close(ready[1]);
+        char started = 0;
+        // Nothing to read means the child ended before it saved; its status below says why.
+        while (::read(ready[0], &started, 1) < 0 && errno == EINTR) {
+        }
+        ::close(ready[0]);
         std::this_thread::sleep_for(std::chrono::microseconds(std::uniform_int_distribution<int>(2000, 40000)(random)));
         ::kill(child, SIGKILL);
         int status = 0;
