@@ -15,13 +15,23 @@ if(MODE STREQUAL "validate")
   if(NOT status EQUAL 0)
     message(FATAL_ERROR "appstreamcli validate failed")
   endif()
-  foreach(f share/man/man6/lumkin.6 share/icons/hicolor/scalable/apps/${APP_ID}.svg
+  foreach(f share/man/man6/lumkin.6.gz share/icons/hicolor/scalable/apps/${APP_ID}.svg
             share/icons/hicolor/16x16/apps/${APP_ID}.png share/icons/hicolor/512x512/apps/${APP_ID}.png
-            share/lumkin-isles/screenshots/menu.png share/lumkin-isles/content/Puzzles/tutorial.zip bin/lumkin-solve)
+            share/lumkin-isles/screenshots/menu.png share/lumkin-isles/content/Puzzles/tutorial.zip
+            share/doc/lumkin-isles/copyright share/doc/lumkin-isles/changelog.gz)
     if(NOT EXISTS ${PREFIX}/${f})
       message(FATAL_ERROR "not installed: ${f}")
     endif()
   endforeach()
+  # The solver tool has no manual page and is no part of the player's game; a developer asks for it.
+  if(EXISTS ${PREFIX}/bin/lumkin-solve)
+    message(FATAL_ERROR "the player's install holds the developer's bin/lumkin-solve")
+  endif()
+  execute_process(COMMAND ${CMAKE_COMMAND} --install ${BUILD} --prefix ${PREFIX} --component tools
+                  RESULT_VARIABLE status OUTPUT_QUIET)
+  if(NOT status EQUAL 0 OR NOT EXISTS ${PREFIX}/bin/lumkin-solve)
+    message(FATAL_ERROR "the tools component did not install bin/lumkin-solve")
+  endif()
 else()
   execute_process(COMMAND ${PREFIX}/bin/lumkin --version OUTPUT_VARIABLE version RESULT_VARIABLE status)
   if(NOT status EQUAL 0 OR NOT version MATCHES "^Lumkin Isles [0-9]")

@@ -1,0 +1,27 @@
+# Builds the Debian package of the build in BUILD into OUT with CPACK and runs lintian on it, with
+# every tag shown (-I --pedantic): an error or a warning fails the check.
+file(REMOVE_RECURSE ${OUT})
+execute_process(COMMAND ${CPACK} -G DEB --config ${BUILD}/CPackConfig.cmake -B ${OUT}
+                RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE out)
+if(NOT status EQUAL 0)
+  message(FATAL_ERROR "cpack failed:\n${out}")
+endif()
+file(GLOB debs ${OUT}/*.deb)
+list(LENGTH debs count)
+if(NOT count EQUAL 1)
+  message(FATAL_ERROR "cpack made ${count} packages in ${OUT}, not one:\n${out}")
+endif()
+find_program(LINTIAN lintian)
+if(NOT LINTIAN)
+  message(FATAL_ERROR "lintian is not installed (scripts/ensure-deps installs it)")
+endif()
+execute_process(COMMAND ${LINTIAN} -I --pedantic --fail-on error,warning ${debs}
+                RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE err)
+string(STRIP "${out}" out)
+if(out)
+  message("lintian on ${debs}:\n${out}")
+endif()
+if(NOT status EQUAL 0)
+  message(FATAL_ERROR "lintian found errors or warnings in ${debs} (status ${status}) ${err}")
+endif()
+message("lintian: nothing to report on ${debs}")
