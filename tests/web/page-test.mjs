@@ -64,6 +64,8 @@ try {
 }
 
 const page = await browser.newPage();
+// Puppeteer's own limits (a page load among them), as generous as the waits below.
+page.setDefaultTimeout(120000);
 page.on("console", (message) => {
   if (process.env.LUMKIN_PAGE_VERBOSE) console.log(`page ${message.type()}: ${message.text()}`);
   if (message.type() === "error") fail(`console error: ${message.text()} ${JSON.stringify(message.location())}`);
