@@ -83,7 +83,8 @@ TEST(FuzzReplay, Progress) {
 TEST(FuzzReplay, ScriptParser) {
     replay(fuzz::ScriptParser,
            {"# a comment\nplay \"The Meadow\" 0\nframes 10\ndrag 0 0 2 0\nline 0 0 0 2\npointer down 10 20\n"
-            "touch begin 1 2\ntouch end 1 2\nkey back\npress \"Hint Button\"\nslider \"Wind Slider\" 0.5\n"
+            "touch begin 1 2\ntouch end 1 2\nkey back\nwait-for \"Hint Button\" 10\npress \"Hint Button\"\n"
+            "slider \"Wind Slider\" 0.5\n"
             "toggle \"Custom Audio Toggle\" on\nscroll Content -120\nwait 1.5\ndump\nshot out.png\n"},
            3000);
 }
