@@ -2,13 +2,20 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <limits>
 
 namespace lumkin::exact {
 namespace {
 
-// Nodes of the shortest run; the restart schedule multiplies it by the Luby sequence.
-constexpr uint64_t RUN_UNIT = 64;
+// Nodes of the first run; each restart gives the next run this much more room, so the runs soon
+// outgrow any tree and the search stays complete.
+constexpr double RUN_UNIT = 200;
+constexpr double RUN_GROWTH = 1.15;
+// How much more a dead end weighs than the one before it: recent trouble counts most.
+constexpr double BUMP_GROWTH = 1.05;
+// Random weight added per island at each restart, so runs differ where the weights tie.
+constexpr double TIE_BREAK = 0.3;
 
 }  // namespace
 
@@ -56,14 +63,9 @@ uint64_t ExactSolver::random() {
     return z ^ (z >> 31);
 }
 
-uint64_t ExactSolver::luby(uint64_t i) const {
-    // The i-th term (from 1) of 1, 1, 2, 1, 1, 2, 4, ...
-    for (;;) {
-        uint64_t k = 1;
-        while ((uint64_t{1} << k) - 1 < i) ++k;
-        if ((uint64_t{1} << k) - 1 == i) return uint64_t{1} << (k - 1);
-        i -= (uint64_t{1} << (k - 1)) - 1;
-    }
+uint64_t ExactSolver::runLimit(uint64_t run) {
+    const double limit = RUN_UNIT * std::pow(RUN_GROWTH, static_cast<double>(run));
+    return limit < 1e18 ? static_cast<uint64_t>(limit) : std::numeric_limits<uint64_t>::max();
 }
 
 bool ExactSolver::narrow(int e, int lo, int hi) {
@@ -187,7 +189,11 @@ int ExactSolver::connectivityPass() {
     for (int i = 0; i < n; ++i) {
         // A group with no strand left to give is closed: it must already be everything.
         if (_parent[static_cast<size_t>(i)] == i && _rem[static_cast<size_t>(i)] == 0 && _size[static_cast<size_t>(i)] < n) {
-            _failedAt = i;
+            _failedAt = -1;
+            // The whole group is to blame.
+            for (int j = 0; j < n; ++j) {
+                if (find(j) == i) bump(j);
+            }
             return -1;
         }
     }
@@ -250,6 +256,11 @@ int ExactSolver::connectivityPass() {
     }
     if (timer < n) {
         _failedAt = -1;
+        // The smaller side of the split is to blame.
+        const bool cutOff = 2 * timer > n;
+        for (int j = 0; j < n; ++j) {
+            if ((_order[static_cast<size_t>(j)] < 0) == cutOff) bump(j);
+        }
         return -1;
     }
 
@@ -285,7 +296,7 @@ bool ExactSolver::propagate() {
 void ExactSolver::bump(int island) {
     if (island < 0) return;
     _weight[static_cast<size_t>(island)] += _bumpBy;
-    _bumpBy *= 1.05;
+    _bumpBy *= BUMP_GROWTH;
     if (_bumpBy > 1e100) {
         for (double& w : _weight) w *= 1e-100;
         _bumpBy *= 1e-100;
@@ -337,13 +348,14 @@ void ExactSolver::pushFrame(int edge) {
     f.edge = edge;
     f.islandA = _board.edges[e].a;
     f.islandB = _board.edges[e].b;
-    // Strong lines first; when looking for a second solution, the values the first one lacks first.
+    // Strong lines first; when looking for a second solution, the first one's value first, so that a
+    // restart searches close to it, where a second one is most likely.
+    const bool second = _phase == Phase::Second;
+    const bool inRange = second && _answer.solution[e] >= _lo[e] && _answer.solution[e] <= _hi[e];
+    if (inRange) f.values[f.count++] = static_cast<uint8_t>(_answer.solution[e]);
     for (int v = _hi[e]; v >= _lo[e]; --v) {
-        if (_phase == Phase::Second && v == _answer.solution[e]) continue;
+        if (second && v == _answer.solution[e]) continue;
         f.values[f.count++] = static_cast<uint8_t>(v);
-    }
-    if (_phase == Phase::Second && _answer.solution[e] >= _lo[e] && _answer.solution[e] <= _hi[e]) {
-        f.values[f.count++] = static_cast<uint8_t>(_answer.solution[e]);
     }
     _stack.push_back(f);
 }
@@ -354,8 +366,8 @@ void ExactSolver::restart() {
     _needDecision = true;
     ++_runs;
     _runNodes = 0;
-    _runLimit = _phase == Phase::Count ? std::numeric_limits<uint64_t>::max() : RUN_UNIT * luby(_runs + 1);
-    for (double& t : _tieBreak) t = static_cast<double>(random() >> 11) * 0x1.0p-53 * 0.3;
+    _runLimit = _phase == Phase::Count ? std::numeric_limits<uint64_t>::max() : runLimit(_runs);
+    for (double& t : _tieBreak) t = static_cast<double>(random() >> 11) * 0x1.0p-53 * TIE_BREAK;
 }
 
 void ExactSolver::leaf() {
@@ -364,8 +376,8 @@ void ExactSolver::leaf() {
         case Phase::First:
             _answer.solution = std::move(counts);
             _phase = Phase::Second;
-            _runs = 0;
-            restart();
+            // Go on from here: most second solutions differ from the first in the last few choices.
+            _needDecision = false;
             return;
         case Phase::Second:
             if (counts == _answer.solution) {
@@ -405,7 +417,7 @@ bool ExactSolver::Step(uint64_t nodes) {
         }
         _rootFailed = !propagate();
         _rootTrail = _trail.size();
-        _runLimit = _phase == Phase::Count ? std::numeric_limits<uint64_t>::max() : RUN_UNIT * luby(1);
+        _runLimit = _phase == Phase::Count ? std::numeric_limits<uint64_t>::max() : runLimit(0);
     }
     uint64_t done = 0;
     while (_phase != Phase::Done && done < nodes) {

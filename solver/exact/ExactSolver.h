@@ -84,7 +84,7 @@ private:
     void restart();
     void leaf();
     void exhausted();
-    uint64_t luby(uint64_t i) const;
+    static uint64_t runLimit(uint64_t run);
     uint64_t random();
 
     const ExactBoard& _board;
