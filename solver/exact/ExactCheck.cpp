@@ -71,11 +71,11 @@ void ExactCheck::work(Job& job, double untilMs) {
     // Searches until the answer, the end of the slice or the end of the budget.
     const auto start = std::chrono::steady_clock::now();
     while (!job.finished) {
-        if (job.solver->Step(NODES_PER_LOOK)) {
-            job.finished = true;
-        } else if (job.spentMs + msSince(start) >= job.budgetMs) {
+        if (job.spentMs + msSince(start) >= job.budgetMs) {
             job.finished = true;
             job.outOfBudget = true;
+        } else if (job.solver->Step(NODES_PER_LOOK)) {
+            job.finished = true;
         } else if (msSince(start) >= untilMs) {
             break;
         }
