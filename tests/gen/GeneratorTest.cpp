@@ -206,9 +206,6 @@ TEST(Workers, ResultsComeBackByIndexWhateverTheWorkerCount) {
                  std::runtime_error);
 }
 
-}  // namespace
-}  // namespace lumkin::gen
-
 TEST(BigPuzzle, MakesUniquePuzzlesOfFortyBySixty) {
     for (uint64_t seed : {1u, 2u}) {
         BigPuzzleStats stats;
@@ -222,3 +219,6 @@ TEST(BigPuzzle, MakesUniquePuzzlesOfFortyBySixty) {
         EXPECT_EQ(answer.verdict, exact::Verdict::Unique) << "seed " << seed;
     }
 }
+
+}  // namespace
+}  // namespace lumkin::gen
