@@ -37,6 +37,7 @@ ExactSolver::ExactSolver(const ExactBoard& board, ExactRules rules) : _board(boa
     for (size_t i = 0; i < _islands; ++i) _need[i] = board.points[i].n;
     _lo.assign(board.edges.size(), 0);
     _hi.assign(board.edges.size(), 0);
+    _saved.assign(board.edges.size(), 2);
     for (size_t e = 0; e < board.edges.size(); ++e) {
         const ExactEdge& edge = board.edges[e];
         const int cap = std::clamp(std::min({2, _need[static_cast<size_t>(edge.a)], _need[static_cast<size_t>(edge.b)]}), 0, 2);
@@ -85,6 +86,7 @@ bool ExactSolver::narrow(int e, int lo, int hi) {
     if (oldLo == 0 && lo > 0 && _rules.noCrossing && !_board.crossings[edge].empty()) _crossQueue.push_back(e);
     _lo[edge] = static_cast<uint8_t>(lo);
     _hi[edge] = static_cast<uint8_t>(hi);
+    if (lo == hi) _saved[edge] = static_cast<uint8_t>(lo);
     for (const size_t i : {a, b}) {
         if (!_queued[i]) {
             _queued[i] = 1;
@@ -348,13 +350,17 @@ void ExactSolver::pushFrame(int edge) {
     f.edge = edge;
     f.islandA = _board.edges[e].a;
     f.islandB = _board.edges[e].b;
-    // Strong lines first; when looking for a second solution, the first one's value first, so that a
-    // restart searches close to it, where a second one is most likely.
+    // When looking for a second solution, the first one's value first, so that a restart searches
+    // close to it, where a second one is most likely. Otherwise the value the edge had when it was
+    // last fixed, so that a restart keeps what went well before it; then strong lines first.
     const bool second = _phase == Phase::Second;
     const bool inRange = second && _answer.solution[e] >= _lo[e] && _answer.solution[e] <= _hi[e];
+    const int saved = _saved[e];
+    const bool savedFirst = !inRange && saved >= _lo[e] && saved <= _hi[e];
     if (inRange) f.values[f.count++] = static_cast<uint8_t>(_answer.solution[e]);
+    if (savedFirst) f.values[f.count++] = static_cast<uint8_t>(saved);
     for (int v = _hi[e]; v >= _lo[e]; --v) {
-        if (second && v == _answer.solution[e]) continue;
+        if ((second && v == _answer.solution[e]) || (savedFirst && v == saved)) continue;
         f.values[f.count++] = static_cast<uint8_t>(v);
     }
     _stack.push_back(f);

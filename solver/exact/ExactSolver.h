@@ -98,6 +98,7 @@ private:
     std::vector<int> _need;
     std::vector<uint8_t> _lo;
     std::vector<uint8_t> _hi;
+    std::vector<uint8_t> _saved;  // each edge's value when it was last fixed
     std::vector<int> _sumLo;
     std::vector<int> _sumHi;
     size_t _open = 0;

@@ -1,4 +1,4 @@
-// lumkin-exact-bench FOLDER... [--budget-ms N]
+// lumkin-exact-bench FOLDER... [--budget-ms N] [--each] [--cpu-time]
 // Runs the exact solver on every puzzle file under the folders, one thread, and prints per island
 // count how many were answered and the mean, median and worst time. Every solution it returns is
 // checked against the rules on its own. Exit status 1 when a returned solution is wrong.
@@ -19,14 +19,28 @@
 #include <string>
 #include <vector>
 
+#include <time.h>
+
+namespace {
+
+double threadCpuMs() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1000.0 + static_cast<double>(t.tv_nsec) / 1e6;
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
     CLI::App app{"Times the exact solver on a folder of puzzles."};
     std::vector<std::string> folders;
     double budgetMs = 20000;
     bool each = false;
+    bool cpuTime = false;
     app.add_option("FOLDER", folders, "folders of puzzle files (searched below)")->required();
     app.add_option("--budget-ms", budgetMs, "give up on a puzzle after this long");
     app.add_flag("--each", each, "print one line per puzzle as well");
+    app.add_flag("--cpu-time", cpuTime, "give the thread's processor time instead of wall time, for a loaded machine");
     CLI11_PARSE(app, argc, argv);
 
     std::vector<std::filesystem::path> files;
@@ -60,9 +74,11 @@ int main(int argc, char** argv) {
             continue;
         }
         const auto start = std::chrono::steady_clock::now();
+        const double cpuStart = threadCpuMs();
         const auto board = lumkin::exact::ExactBoard::Build(puzzle->points);
         const auto answer = lumkin::exact::ExactSolver::Solve(board, budgetMs);
-        const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+        const double ms = cpuTime ? threadCpuMs() - cpuStart
+                                  : std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
         Row& row = rows[puzzle->points.size()];
         ++row.puzzles;
         row.ms.push_back(ms);
