@@ -2,7 +2,9 @@
 // Unique puzzles on big grids (up to 40 x 60 and beyond). A random solution of that size almost
 // never has one solution only, so the maker repairs it: while the exact solver finds a second
 // solution, an island is set into a line of the intended one where the two differ, which keeps the
-// intended solution and takes that line away from the other.
+// intended solution and takes that line away from the other. Known limit: where every line that
+// differs is too short for an island with a free spot on each side, it goes next to another, so big
+// puzzles have a few islands side by side (the shipped archives never do).
 
 #include "shell/Puzzle.h"
 
