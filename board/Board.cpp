@@ -416,6 +416,48 @@ void Board::Restart() {
     _redo.clear();
 }
 
+bool Board::LayKept(std::span<const KeptLine> lines, bool tryMode) {
+    auto drag = [this](const KeptLine& l) {
+        const int a = NumberAt(l.x1, l.y1);
+        const int b = NumberAt(l.x2, l.y2);
+        if (a < 0 || b < 0 || a == b) return false;
+        const Direction d = directionOf(float(l.x1), float(l.y1), float(l.x2), float(l.y2));
+        if (_numbers[std::size_t(a)].adjacent[Index(d)] != b) return false;
+        return Place(float(l.x1), float(l.y1), float(l.x2), float(l.y2)).outcome == Placement::Outcome::Placed;
+    };
+    auto laid = [&] {
+        for (const KeptLine& l : lines) {
+            if (l.count < 0 || l.count > 2 || l.tryCount < 0 || l.tryCount > 2 || l.count + l.tryCount < 1) return false;
+            if (l.tryCount > 0 && !tryMode) return false;
+            for (int i = 0; i < l.count; ++i) {
+                if (!drag(l)) return false;
+            }
+        }
+        if (tryMode) SetTryMode(true);
+        for (const KeptLine& l : lines) {
+            for (int i = 0; i < l.tryCount; ++i) {
+                if (!drag(l)) return false;
+            }
+        }
+        std::size_t alive = 0;
+        for (const LineRecord& record : _lines) alive += record.alive ? 1 : 0;
+        if (alive != lines.size()) return false;
+        for (const KeptLine& l : lines) {
+            const int id = LineAt(float(l.x1), float(l.y1), float(l.x2), float(l.y2));
+            if (id < 0) return false;
+            const LineRecord& record = _lines[std::size_t(id)];
+            const Number& from = _numbers[std::size_t(record.from)];
+            if (from.x != l.x1 || from.y != l.y1 || record.count != l.count || record.tryCount != l.tryCount) {
+                return false;
+            }
+        }
+        return true;
+    }();
+    _undo.clear();
+    _redo.clear();
+    return laid;
+}
+
 Board::Check Board::CheckSolution() const {
     Check result;
     const std::size_t count = _numbers.size();

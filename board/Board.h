@@ -124,6 +124,16 @@ public:
     // Every line gone and the history empty; the mode stays.
     void Restart();
 
+    // A kept line: From end, other end, fixed and tentative strands.
+    struct KeptLine {
+        int32_t x1 = 0, y1 = 0, x2 = 0, y2 = 0, count = 0, tryCount = 0;
+    };
+    // Lays kept lines on an empty board as drags through the rules: the fixed strands first, then, in
+    // try mode, the tentative ones. Anything the rules refuse, or that comes out other than kept (a
+    // pair listed twice, a count out of range), refuses the whole board (false; the board is then
+    // to be thrown away). The drags leave no history.
+    bool LayKept(std::span<const KeptLine> lines, bool tryMode);
+
     Check CheckSolution() const;
     // The fixed lines as the solver reads them, in the map's walk order.
     BoardLineMap SolverLineMap() const;

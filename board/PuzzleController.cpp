@@ -475,46 +475,6 @@ void PuzzleController::keepBoard() {
 
 namespace {
 
-// Lays a kept board's lines as drags through the board's own rules: the fixed strands first, then,
-// in try mode, the tentative ones. Anything the rules refuse, or that comes out other than kept (a
-// pair listed twice, a count out of range), refuses the whole board.
-bool replayKeptBoard(Board& board, const SavedBoard& kept) {
-    auto drag = [&board](const SavedBoard::Line& l) {
-        const int a = board.NumberAt(l.x1, l.y1);
-        const int b = board.NumberAt(l.x2, l.y2);
-        if (a < 0 || b < 0 || a == b) return false;
-        const Direction d = PuzzleController::GetDirection(Vec3(float(l.x1), float(l.y1), 0.0f),
-                                                           Vec3(float(l.x2), float(l.y2), 0.0f));
-        if (board.NumberOf(a).adjacent[Index(d)] != b) return false;
-        return board.Place(float(l.x1), float(l.y1), float(l.x2), float(l.y2)).outcome ==
-               Board::Placement::Outcome::Placed;
-    };
-    for (const auto& l : kept.lines) {
-        if (l.count < 0 || l.count > 2 || l.tryCount < 0 || l.tryCount > 2 || l.count + l.tryCount < 1) return false;
-        if (l.tryCount > 0 && !kept.tryMode) return false;
-        for (int i = 0; i < l.count; ++i) {
-            if (!drag(l)) return false;
-        }
-    }
-    if (kept.tryMode) board.SetTryMode(true);
-    for (const auto& l : kept.lines) {
-        for (int i = 0; i < l.tryCount; ++i) {
-            if (!drag(l)) return false;
-        }
-    }
-    int alive = 0;
-    for (const auto& record : board.LineRecords()) alive += record.alive ? 1 : 0;
-    if (alive != int(kept.lines.size())) return false;
-    for (const auto& l : kept.lines) {
-        const int id = board.LineAt(float(l.x1), float(l.y1), float(l.x2), float(l.y2));
-        if (id < 0) return false;
-        const auto& record = board.LineOf(id);
-        const auto& from = board.NumberOf(record.from);
-        if (from.x != l.x1 || from.y != l.y1 || record.count != l.count || record.tryCount != l.tryCount) return false;
-    }
-    return true;
-}
-
 // The kept history, or none when any step does not read.
 std::optional<std::vector<BoardStep>> decodeSteps(const std::vector<std::string>& texts) {
     std::vector<BoardStep> steps;
@@ -536,7 +496,9 @@ void PuzzleController::restoreBoard() {
     // A board that does not fit this puzzle (another archive, a hand-edited file) is dropped whole,
     // without a word; the progress itself stays.
     lumkin::Board laid(_puzzle);
-    if (!replayKeptBoard(laid, *kept)) {
+    std::vector<lumkin::Board::KeptLine> lines;
+    for (const auto& l : kept->lines) lines.push_back({l.x1, l.y1, l.x2, l.y2, l.count, l.tryCount});
+    if (!laid.LayKept(lines, kept->tryMode)) {
         _progressController->KeepBoard(std::nullopt);
         return;
     }
