@@ -15,7 +15,7 @@ namespace {
 
 // The bar is this many reference units high; the board keeps as much world height free above it.
 constexpr float kBarHeight = 100.0f;
-constexpr float kButtonSize = 100.0f;
+constexpr float kButtonSize = 96.0f;
 
 // A round button whose whole picture is its child "Image", so that it can be swapped or hidden as one.
 // fromRight places its centre from the bar's right edge; a negative one from its left edge.
@@ -56,22 +56,23 @@ void BuildPuzzleMenuContent(Scene& scene, SceneObject& bar) {
     look::Place(row, {0.0f, 1.0f}, {1.0f, 1.0f}, {0.5f, 1.0f}, {0.0f, -6.0f}, {0.0f, kBarHeight});
 
     // Close, undo and redo on the left; what changes the board on the right, the hint at the edge where a thumb rests.
-    barButton(scene, row, "Close Button", "Images/ui-bar-close", -62.0f, [&menu] { menu.ClosePuzzle(); });
-    barButton(scene, row, "Undo Button", "Images/ui-bar-undo", -170.0f, [&menu] { menu.UndoPressed(); });
-    barButton(scene, row, "Redo Button", "Images/ui-bar-redo", -278.0f, [&menu] { menu.RedoPressed(); });
-    barButton(scene, row, "Hint Button", "Images/ui-bar-hint", 62.0f, [&menu] { menu.HintPressed(); });
-    barButton(scene, row, "Restart Button", "Images/ui-bar-restart", 170.0f, [&menu] { menu.RestartPuzzle(); });
-    barButton(scene, row, "Try Button", "Images/ui-bar-try", 278.0f, [&menu] { menu.TryPressed(); });
-    SceneObject& fix = barButton(scene, row, "Fix Try Button", "Images/ui-bar-fix", 386.0f, [&menu] { menu.FixTryPressed(); });
+    barButton(scene, row, "Close Button", "Images/ui-bar-close", -58.0f, [&menu] { menu.ClosePuzzle(); });
+    barButton(scene, row, "Undo Button", "Images/ui-bar-undo", -160.0f, [&menu] { menu.UndoPressed(); });
+    barButton(scene, row, "Redo Button", "Images/ui-bar-redo", -262.0f, [&menu] { menu.RedoPressed(); });
+    barButton(scene, row, "Hint Button", "Images/ui-bar-hint", 58.0f, [&menu] { menu.HintPressed(); });
+    barButton(scene, row, "Restart Button", "Images/ui-bar-restart", 160.0f, [&menu] { menu.RestartPuzzle(); });
+    barButton(scene, row, "Try Button", "Images/ui-bar-try", 262.0f, [&menu] { menu.TryPressed(); });
+    SceneObject& fix = barButton(scene, row, "Fix Try Button", "Images/ui-bar-fix", 364.0f, [&menu] { menu.FixTryPressed(); });
     // Try mode starts off: the fix-try button is there but unseen and takes no presses.
     fix.Get<UiButton>()->interactable = false;
     fix.FindChild("Image")->Get<UiImage>()->color = {1.0f, 1.0f, 1.0f, 0.0f};
 
     UiText& name = look::Text(scene, row, "Name", "", look::Type::Label);
-    // One line between the button groups: a long name gives up size rather than wrap.
-    look::Place(name.Owner(), {0.0f, 0.5f}, {1.0f, 0.5f}, {0.0f, 0.5f}, {340.0f, 0.0f}, {-340.0f - 448.0f, 58.0f});
+    // One line between the button groups: a long name gives up size rather than wrap (the box is too
+    // low for two lines even at half size).
+    look::Place(name.Owner(), {0.0f, 0.5f}, {1.0f, 0.5f}, {0.0f, 0.5f}, {322.0f, 0.0f}, {-322.0f - 424.0f, 46.0f});
     name.alignment = TextAlign::Left;
-    name.fontSize = 46.0f;
+    name.fontSize = 42.0f;
     name.shrinkToFit = true;
     auto& binding = name.Owner().Add<UiTextBinding>();
     binding.pattern = {"PuzzleMenu", "Name"};
