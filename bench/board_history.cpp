@@ -10,7 +10,12 @@
 
 #include "board/Board.h"
 #include "board/HintRequest.h"
+#include "board/PuzzleController.h"
+#include "content/Scene.h"
+#include "platform/Scene.h"
 #include "platform/Services.h"
+#include "shell/DialogStateController.h"
+#include "shell/MediationController.h"
 #include "shell/ProgressController.h"
 #include "shell/PuzzleArchive.h"
 
@@ -98,6 +103,57 @@ void BM_BoardUndoAndRedo(benchmark::State& state, bool undo) {
 }
 BENCHMARK_CAPTURE(BM_BoardUndoAndRedo, Undo, true)->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(BM_BoardUndoAndRedo, Redo, false)->Unit(benchmark::kMicrosecond);
+
+// The same through the board controller, as a player's drag and the undo button reach it: the rules,
+// then the line objects, counters, marks and sound laid out to match. Destroyed objects go at the end
+// of a frame; one runs, untimed, every few calls.
+void BM_PuzzleControllerMoveUndoRedo(benchmark::State& state, int kind) {
+    const Played& p = played();
+    Services services;
+    services.camera.SetScreenSize(1080, 1920);
+    Scene scene{services};
+    scene.Create("State").Add<MediationController>();
+    scene.Find("State")->Add<DialogStateController>();
+    scene.Create("Puzzle");
+    scene.Create("Audio");
+    BuildBoardContent(scene);
+    BuildCreatureContent(scene);
+    BuildBoardViewContent(scene);
+    scene.Start();
+    auto* board = scene.FindController<PuzzleController>("Puzzle");
+    board->LoadPuzzle(p.puzzle);
+    scene.Frame(1.0f / 60.0f);
+    auto dragOn = [&](const Line& l) {
+        board->AddLine({float(l.Coordinate1.X), float(l.Coordinate1.Y)}, {float(l.Coordinate2.X), float(l.Coordinate2.Y)});
+    };
+    for (std::size_t i = 0; i + 1 < p.solution.size(); ++i) {
+        for (int k = 0; k < p.solution[i].Count; ++k) dragOn(p.solution[i]);
+    }
+    scene.Frame(1.0f / 60.0f);
+    int calls = 0;
+    for (auto _ : state) {
+        if (++calls % 32 == 0 || (kind == 1 && board->UndoCount() == 0) || (kind == 2 && board->RedoCount() == 0)) {
+            state.PauseTiming();
+            if (kind == 1 && board->UndoCount() == 0) {
+                while (board->Redo()) {
+                }
+            }
+            if (kind == 2 && board->RedoCount() == 0) {
+                while (board->Undo()) {
+                }
+            }
+            scene.Frame(1.0f / 60.0f);
+            state.ResumeTiming();
+        }
+        if (kind == 0) dragOn(p.solution.back());
+        if (kind == 1) board->Undo();
+        if (kind == 2) board->Redo();
+    }
+    state.SetLabel(p.source);
+}
+BENCHMARK_CAPTURE(BM_PuzzleControllerMoveUndoRedo, Move, 0)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_PuzzleControllerMoveUndoRedo, Undo, 1)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_PuzzleControllerMoveUndoRedo, Redo, 2)->Unit(benchmark::kMicrosecond);
 
 // The progress file of the largest puzzle with its history full: round after round the whole
 // solution is tried and dropped, so that the big steps fill the history up to its bounds.
