@@ -8,14 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "bench/BoardBench.h"
 #include "board/Board.h"
 #include "board/HintRequest.h"
-#include "board/PuzzleController.h"
-#include "content/Scene.h"
-#include "platform/Scene.h"
-#include "platform/Services.h"
-#include "shell/DialogStateController.h"
-#include "shell/MediationController.h"
 #include "shell/ProgressController.h"
 #include "shell/PuzzleArchive.h"
 
@@ -109,18 +104,9 @@ BENCHMARK_CAPTURE(BM_BoardUndoAndRedo, Redo, false)->Unit(benchmark::kMicrosecon
 // of a frame; one runs, untimed, every few calls.
 void BM_PuzzleControllerMoveUndoRedo(benchmark::State& state, int kind) {
     const Played& p = played();
-    Services services;
-    services.camera.SetScreenSize(1080, 1920);
-    Scene scene{services};
-    scene.Create("State").Add<MediationController>();
-    scene.Find("State")->Add<DialogStateController>();
-    scene.Create("Puzzle");
-    scene.Create("Audio");
-    BuildBoardContent(scene);
-    BuildCreatureContent(scene);
-    BuildBoardViewContent(scene);
-    scene.Start();
-    auto* board = scene.FindController<PuzzleController>("Puzzle");
+    BoardBench bench;
+    Scene& scene = bench.scene;
+    PuzzleController* board = bench.board;
     board->LoadPuzzle(p.puzzle);
     scene.Frame(1.0f / 60.0f);
     auto dragOn = [&](const Line& l) {
