@@ -262,7 +262,8 @@ void PuzzleController::syncBoard() {
     _lineMap = LineMap{};
     for (const auto& [x, column] : _board.LineMap()) {
         for (const auto& [y, list] : column) {
-            auto& objects = _lineMap.GetOrAdd(x).GetOrAdd(y);
+            // A list the board keeps empty stays in the map too, as the board's own does.
+            _lineMap.GetOrAdd(x).GetOrAdd(y);
             for (const int id : list) {
                 const auto& record = records[std::size_t(id)];
                 LineController*& line = _lineObjects[id];
@@ -276,7 +277,7 @@ void PuzzleController::syncBoard() {
                 }
                 line->Count = record.count;
                 line->TryCount = record.tryCount;
-                objects.push_back(line);
+                AddToLineMap(x, y, line);
             }
         }
     }
