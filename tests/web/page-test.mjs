@@ -143,6 +143,15 @@ async function playNext(touch, viewport, shotName) {
     for (let strand = 0; strand < line.count; ++strand) {
       await closeTutorialDialog(touch, viewport);
       await drag(await locate(`grid ${line.x1} ${line.y1}`), await locate(`grid ${line.x2} ${line.y2}`), touch);
+      if (first && !touch) {
+        // The keys take the strand back and lay it again.
+        for (const [key, redo] of [["z", 1], ["y", 0]]) {
+          await page.keyboard.down("Control");
+          await page.keyboard.press(key);
+          await page.keyboard.up("Control");
+          await waitFor(`Ctrl+${key.toUpperCase()}`, async () => (await dump()).board.history.redo === redo, 5000);
+        }
+      }
       if (first) {
         await page.screenshot({ path: join(shotsDir, shotName) });
         first = false;
