@@ -1,5 +1,6 @@
 // The bar above the board while a puzzle is played: its name and its five round buttons.
 
+#include <algorithm>
 #include <string>
 
 #include "content/Scene.h"
@@ -65,10 +66,19 @@ void BuildPuzzleMenuContent(Scene& scene, SceneObject& bar) {
     fix.Get<UiButton>()->interactable = false;
     fix.FindChild("Image")->Get<UiImage>()->color = {1.0f, 1.0f, 1.0f, 0.0f};
 
-    UiText& name = look::Text(scene, row, "Name", "", look::Type::Label);
-    look::Place(name.Owner(), {0.0f, 0.0f}, {1.0f, 1.0f}, {0.0f, 0.5f}, {148.0f, 0.0f}, {-148.0f - 500.0f, 0.0f});
+    // One line at one size in every world, ended with an ellipsis where the buttons leave too little room.
+    // Its room ends at the leftmost of the buttons on the right, however many the bar has.
+    float buttonsFromRight = 0.0f;
+    for (const auto& child : row.Children()) {
+        const auto* rect = child->Get<RectTransform>();
+        if (child->Get<UiButton>() && rect && rect->anchorMin.x == 1.0f) {
+            buttonsFromRight = std::max(buttonsFromRight, -rect->anchoredPosition.x + 0.5f * rect->sizeDelta.x);
+        }
+    }
+    UiText& name = look::Text(scene, row, "Name", "", look::Type::Caption);
+    look::Place(name.Owner(), {0.0f, 0.0f}, {1.0f, 1.0f}, {0.0f, 0.5f}, {148.0f, 0.0f},
+                {-148.0f - buttonsFromRight - 10.0f, 0.0f});
     name.alignment = TextAlign::Left;
-    name.fontSize = 46.0f;
     auto& binding = name.Owner().Add<UiTextBinding>();
     binding.pattern = {"PuzzleMenu", "Name"};
     binding.arguments = [&menu] { return std::vector<std::string>{menu.SelectedWorldName, menu.SelectedPuzzleName}; };

@@ -143,10 +143,9 @@ void MenuController::Update() {
         Back();
         return;
     }
-    // Quit only from the main menu a player can see and use: not under a dialog, and not while the
-    // menu is still away (the moments between a puzzle's end and the menu's return).
-    const bool mainShown = _isVisible && _mainMenuGroup && _mainMenuGroup->interactable;
-    if (!dialogOpen && mainShown) Svc().app.Quit();
+    // Once the puzzle has ended the key quits, also while the jar's animation still keeps the menu
+    // away; never under a dialog.
+    if (!dialogOpen) Svc().app.Quit();
 }
 
 void MenuController::setTakesInput(UiGroup* group, bool takesInput) {

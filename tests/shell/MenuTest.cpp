@@ -91,7 +91,7 @@ TEST(MenuTest, BackKeyInEachState) {
              g.frames(1);
              ASSERT_TRUE(g.board->Solved());
          },
-         false, Menu::Main},
+         true, Menu::Main},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.state);
