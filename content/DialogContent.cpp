@@ -101,20 +101,19 @@ void BuildDialogContent(Scene& scene) {
         SceneObject& contents = scene.Create("Contents", &overlay);
         look::Stretch(contents);
         SetDialogGroupOpen(&contents.Add<UiGroup>(), false);
-        // The title and the puzzle's name beside the button, the count across the panel below them.
-        auto line = [&](const char* name, look::Type type, float top, float height, float right) {
+        // Three lines across the panel, the button under them.
+        auto line = [&](const char* name, look::Type type, float top, float height) {
             UiText& text = look::Text(scene, contents, name, "", type);
-            look::Place(text.Owner(), {0.0f, 1.0f}, {1.0f, 1.0f}, {0.0f, 1.0f}, {80.0f, top}, {-160.0f - right, height});
-            text.alignment = TextAlign::Left;
+            look::Place(text.Owner(), {0.0f, 1.0f}, {1.0f, 1.0f}, {0.5f, 1.0f}, {0.0f, top}, {-160.0f, height});
             text.color = look::INK;
             return &text;
         };
-        line("Text", look::Type::Title, -56.0f, 110.0f, 400.0f);
-        line("Puzzle", look::Type::Label, -166.0f, 80.0f, 400.0f);
-        line("Count", look::Type::Body, -262.0f, 130.0f, 0.0f);
+        line("Text", look::Type::Label, -44.0f, 72.0f);
+        line("Puzzle", look::Type::Caption, -114.0f, 56.0f);
+        line("Count", look::Type::Body, -168.0f, 100.0f);
         SceneObject& ok = look::TextButton(scene, contents, "Level Complete OK", strings.Get("Dialogs", "Continue"),
                                            [&complete] { complete.OkClicked(); });
-        look::Place(ok, {1.0f, 1.0f}, {1.0f, 1.0f}, {1.0f, 1.0f}, {-60.0f, -70.0f}, {390.0f, 150.0f});
+        look::Place(ok, {0.5f, 0.0f}, {0.5f, 0.0f}, {0.5f, 0.0f}, {0.0f, 46.0f}, {390.0f, 140.0f});
     }
 }
 

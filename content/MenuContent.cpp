@@ -113,7 +113,7 @@ SceneObject& overlayRoot(Scene& scene, SceneObject& root, const std::string& tit
     look::Place(panel, {0.5f, 1.0f}, {0.5f, 1.0f}, {0.5f, 1.0f}, {0.0f, -60.0f}, {1020.0f, panelHeight});
     UiText& heading = look::Text(scene, panel, "Title", title, look::Type::Title);
     // Clear of the back button (70 to 220 from the left).
-    look::Place(heading.Owner(), {0.0f, 1.0f}, {1.0f, 1.0f}, {0.0f, 1.0f}, {250.0f, -70.0f}, {-250.0f - 30.0f, 130.0f});
+    look::Place(heading.Owner(), {0.0f, 1.0f}, {1.0f, 1.0f}, {0.0f, 1.0f}, {250.0f, -70.0f}, {-250.0f - 70.0f, 130.0f});
     SceneObject& backButton = look::IconButton(scene, panel, backName, "Images/ui-icon-back", std::move(back));
     look::Place(backButton, {0.0f, 1.0f}, {0.0f, 1.0f}, {0.0f, 1.0f}, {70.0f, -60.0f}, {150.0f, 150.0f});
     return panel;

@@ -33,7 +33,7 @@ UiImage& art(SceneObject& object, std::string sprite, float sliceBorder = 0.0f) 
 
 float FontSize(Type type) {
     switch (type) {
-        case Type::Title: return 80.0f;
+        case Type::Title: return 72.0f;
         case Type::Label: return 52.0f;
         case Type::Caption: return 44.0f;
         case Type::Body: return 44.0f;

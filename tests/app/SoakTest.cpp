@@ -25,7 +25,7 @@ TEST(Soak, ShortRunPlaysEverythingAndFindsNothing) {
     const char* text = std::getenv("LUMKIN_SOAK_FRAMES");
     const long long frames = text ? std::atoll(text) : 40000;
     ScriptedGame g("soak");
-    Soak soak(g.game, 6);
+    Soak soak(g.game, 5);
     const SoakReport& report = soak.Run(frames);
     std::ostringstream printed;
     report.Print(printed);
@@ -98,7 +98,7 @@ TEST(Soak, ChecksCatchWhatHasGoneWrong) {
         ASSERT_TRUE(b);
         board->AddLine({float(a->x), float(a->y)}, {float(b->x), float(b->y)});
 
-        Soak soak(g.game, 6);
+        Soak soak(g.game, 1);
         soak.Check();
         ASSERT_EQ(soak.Report().findingCount, 0) << soak.Report().findings.front();
         c.brk(*board, *progress);
