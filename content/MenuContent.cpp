@@ -40,6 +40,11 @@ void buildContinueButton(Scene& scene, SceneObject& parent) {
     });
     look::Place(button, {0.5f, 0.0f}, {0.5f, 0.0f}, {0.5f, 0.0f}, {0.0f, 560.0f}, {940.0f, 360.0f});
     auto& controller = button.Add<ContinueButtonController>();
+    // Above the button once the whole game is solved: continuing then plays a puzzle again.
+    UiText& all = look::Text(scene, parent, "All Solved", strings.Get("Menu", "AllSolved"), look::Type::Caption);
+    look::Place(all.Owner(), {0.5f, 0.0f}, {0.5f, 0.0f}, {0.5f, 0.0f}, {0.0f, 930.0f}, {940.0f, 70.0f});
+    all.Owner().SetActive(false);
+    controller.AllSolvedMarker = &all.Owner();
 
     UiText& caption = look::Text(scene, button, "Caption", strings.Get("Menu", "Continue"), look::Type::Title);
     look::Place(caption.Owner(), {0.0f, 1.0f}, {1.0f, 1.0f}, {0.5f, 1.0f}, {0.0f, -30.0f}, {-120.0f, 100.0f});

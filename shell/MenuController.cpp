@@ -131,7 +131,32 @@ void MenuController::updateAlpha(UiGroup* menuGroup, bool isVisible) {
     }
 }
 
+void MenuController::offerUnsolvedWorld() {
+    if (!_progressController || !_puzzleCollectionController) return;
+    const std::string& world = _progressController->SelectedWorld();
+    const int count = _puzzleCollectionController->GetPuzzleCount(world);
+    if (count <= 0 || _progressController->GetSolvedCount(world) < count) return;
+    std::string_view lowest;
+    double lowestShare = 1.0;
+    for (std::string_view w : PuzzleCollectionController::WORLDS) {
+        const int total = _puzzleCollectionController->GetPuzzleCount(w);
+        if (total <= 0) continue;
+        const double share = double(_progressController->GetSolvedCount(w)) / double(total);
+        if (share < lowestShare) {
+            lowest = w;
+            lowestShare = share;
+        }
+    }
+    if (lowest.empty()) return;
+    _progressController->SetSelectedWorld(lowest);
+    if (_mediationController) _mediationController->Broadcast(MediationController::TOPIC_WORLD_SELECTED);
+}
+
 void MenuController::Update() {
+    if (!_offered) {
+        _offered = true;
+        offerUnsolvedWorld();
+    }
     updateAlpha(_mainMenuGroup, _isVisible);
     const bool dialogOpen = _dialogStateController && _dialogStateController->IsDialogOpen();
     if (!dialogOpen) {
@@ -168,6 +193,7 @@ void MenuController::Hide() {
 
 void MenuController::Show() {
     _isVisible = true;
+    offerUnsolvedWorld();
     // Under an open overlay the main menu stays out of reach until the overlay is left.
     setTakesInput(_mainMenuGroup, _menu == Menu::Main);
 }
