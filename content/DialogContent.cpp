@@ -42,7 +42,8 @@ SceneObject& panel(Scene& scene, SceneObject& parent, float height) {
 // The message above the buttons, inside the panel's shadow margin.
 UiText& label(Scene& scene, SceneObject& parent, const char* name, std::string text, look::Type type) {
     UiText& ui = look::Text(scene, parent, name, std::move(text), type);
-    look::Place(ui.Owner(), {0.0f, 0.0f}, {1.0f, 1.0f}, {0.5f, 0.5f}, {0.0f, 80.0f}, {-160.0f, -290.0f});
+    // Clear of the panel's top and of the buttons below by as much.
+    look::Place(ui.Owner(), {0.0f, 0.0f}, {1.0f, 1.0f}, {0.5f, 0.5f}, {0.0f, 96.0f}, {-160.0f, -320.0f});
     // Messages in the ink colour too: they are the dialog's point, not small print.
     ui.bold = type == look::Type::Title;
     ui.color = look::INK;
