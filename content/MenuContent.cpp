@@ -232,14 +232,14 @@ void buildOptionsMenu(SceneObject& root) {
 SceneObject& helpTab(Scene& scene, SceneObject& parent, const char* name, const std::string& caption, float x,
                      std::function<void()> onClick, bool chosen) {
     SceneObject& tab = scene.Create(name, &parent);
-    look::Place(tab, {0.5f, 1.0f}, {0.5f, 1.0f}, {0.5f, 1.0f}, {x, -230.0f}, {326.0f, 120.0f});
+    look::Place(tab, {0.5f, 1.0f}, {0.5f, 1.0f}, {0.5f, 1.0f}, {x, -230.0f}, {316.0f, 120.0f});
     auto& highlight = tab.Add<UiImage>();
     highlight.sprite = "Images/ui-button";
     highlight.sliceBorder = 56.0f;
     highlight.color = {1.0f, 1.0f, 1.0f, chosen ? 0.2f : 0.0f};
     tab.Add<UiButton>().onClick = std::move(onClick);
     UiText& label = look::Text(scene, tab, "Label", caption, look::Type::Caption);
-    look::Stretch(label.Owner()).sizeDelta = {-4.0f, -20.0f};
+    look::Stretch(label.Owner()).sizeDelta = {-6.0f, -20.0f};
     return tab;
 }
 
@@ -279,11 +279,11 @@ void buildHelpMenu(SceneObject& root) {
     auto& controller = root.Add<HelpMenuController>();
     SceneObject& panel = overlayRoot(scene, root, strings.Get("Help", "Title"), "Help Back Button",
                                      [&controller] { controller.Back(); }, 1760.0f);
-    helpTab(scene, panel, "How To Play Button", strings.Get("Help", "HowToPlay"), -326.0f,
+    helpTab(scene, panel, "How To Play Button", strings.Get("Help", "HowToPlay"), -316.0f,
             [&controller] { controller.HowToPlayPressed(); }, true);
     helpTab(scene, panel, "Info Button", strings.Get("Help", "Info"), 0.0f, [&controller] { controller.InfoPressed(); },
             false);
-    helpTab(scene, panel, "Credits Button", strings.Get("Help", "Credits"), 326.0f,
+    helpTab(scene, panel, "Credits Button", strings.Get("Help", "Credits"), 316.0f,
             [&controller] { controller.CreditsPressed(); }, false);
     helpPage(scene, panel, "How To Play Scroll View", strings.Get("Help", "HowToPlayText"),
              {"Images/tutorial-1", "Images/tutorial-2", "Images/tutorial-4"}, true);

@@ -35,7 +35,7 @@ float FontSize(Type type) {
     switch (type) {
         case Type::Title: return 72.0f;
         case Type::Label: return 52.0f;
-        case Type::Caption: return 44.0f;
+        case Type::Caption: return 42.0f;
         case Type::Body: return 44.0f;
     }
     return 44.0f;
