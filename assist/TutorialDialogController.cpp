@@ -5,6 +5,7 @@
 #include "platform/Services.h"
 #include "platform/Ui.h"
 #include "shell/MediationController.h"
+#include "shell/MenuController.h"
 
 namespace lumkin {
 
@@ -33,6 +34,10 @@ void TutorialDialogController::Update() {
         if (_uiGroup) _uiGroup->alpha = std::max(0.0f, _uiGroup->alpha - dt);
         if (!_uiGroup || _uiGroup->alpha <= 0.0f) GetScene().Destroy(Owner());
         return;
+    }
+    // It comes in once the main menu has faded away, so the menu's buttons never show through it.
+    if (const SceneObject* menu = GetScene().Find(MenuController::MAIN_MENU)) {
+        if (const auto* group = menu->Get<UiGroup>(); group && group->alpha > 0.0f) return;
     }
     if (_uiGroup) _uiGroup->alpha = std::min(1.0f, _uiGroup->alpha + dt);
 }

@@ -18,14 +18,14 @@ namespace {
 // A full-screen dialog root, closed, on a modal canvas of its own above everything: while it is open
 // nothing outside its panel takes input. Its own light dimming sets it apart from an overlay menu
 // behind it.
-SceneObject& dialogRoot(Scene& scene, std::string_view name) {
+SceneObject& dialogRoot(Scene& scene, std::string_view name, float dim = 0.3f) {
     SceneObject& root = scene.Create(std::string(name));
     auto& canvas = root.Add<Canvas>();
     canvas.sortingOrder = UiOrder::DIALOG;
     canvas.modal = true;
     look::Stretch(root);
     SetDialogGroupOpen(&root.Add<UiGroup>(), false);
-    look::Dim(scene, root, 0.3f);
+    look::Dim(scene, root, dim);
     return root;
 }
 
@@ -42,7 +42,8 @@ SceneObject& panel(Scene& scene, SceneObject& parent, float height) {
 // The message above the buttons, inside the panel's shadow margin.
 UiText& label(Scene& scene, SceneObject& parent, const char* name, std::string text, look::Type type) {
     UiText& ui = look::Text(scene, parent, name, std::move(text), type);
-    look::Place(ui.Owner(), {0.0f, 0.0f}, {1.0f, 1.0f}, {0.5f, 0.5f}, {0.0f, 80.0f}, {-160.0f, -290.0f});
+    // Clear of the panel's top and of the buttons below by as much.
+    look::Place(ui.Owner(), {0.0f, 0.0f}, {1.0f, 1.0f}, {0.5f, 0.5f}, {0.0f, 96.0f}, {-160.0f, -320.0f});
     // Messages in the ink colour too: they are the dialog's point, not small print.
     ui.bold = type == look::Type::Title;
     ui.color = look::INK;
@@ -90,16 +91,30 @@ void BuildDialogContent(Scene& scene) {
         button(scene, overlay, "Alert OK", 0.5f, strings.Get("Dialogs", "OK"), [&alert] { alert.OkClicked(); });
     }
     {
-        SceneObject& root = dialogRoot(scene, LevelCompleteDialogController::OBJECT_NAME);
+        // No dimming and the panel at the bottom (beside the board on a wide screen): the finished
+        // board stays in sight.
+        SceneObject& root = dialogRoot(scene, LevelCompleteDialogController::OBJECT_NAME, 0.0f);
         auto& complete = root.Add<LevelCompleteDialogController>();
         // The panel starts flat; opening the dialog gives it its full height with the contents.
         SceneObject& overlay = panel(scene, root, 0.0f);
+        look::Place(overlay, {0.06f, 0.0f}, {0.94f, 0.0f}, {0.5f, 0.0f}, {0.0f, 40.0f}, {0.0f, 0.0f});
+        overlay.Get<MaxWidthFitter>()->wideCentre = 0.84f;
         SceneObject& contents = scene.Create("Contents", &overlay);
         look::Stretch(contents);
         SetDialogGroupOpen(&contents.Add<UiGroup>(), false);
-        label(scene, contents, "Text", strings.Get("Dialogs", "LevelComplete"), look::Type::Title);
-        button(scene, contents, "Level Complete OK", 0.5f, strings.Get("Dialogs", "Continue"),
-               [&complete] { complete.OkClicked(); });
+        // Three lines across the panel, the button under them.
+        auto line = [&](const char* name, look::Type type, float top, float height) {
+            UiText& text = look::Text(scene, contents, name, "", type);
+            look::Place(text.Owner(), {0.0f, 1.0f}, {1.0f, 1.0f}, {0.5f, 1.0f}, {0.0f, top}, {-160.0f, height});
+            text.color = look::INK;
+            return &text;
+        };
+        line("Text", look::Type::Label, -44.0f, 72.0f);
+        line("Puzzle", look::Type::Caption, -114.0f, 56.0f);
+        line("Count", look::Type::Body, -168.0f, 100.0f);
+        SceneObject& ok = look::TextButton(scene, contents, "Level Complete OK", strings.Get("Dialogs", "Continue"),
+                                           [&complete] { complete.OkClicked(); });
+        look::Place(ok, {0.5f, 0.0f}, {0.5f, 0.0f}, {0.5f, 0.0f}, {0.0f, 46.0f}, {390.0f, 140.0f});
     }
 }
 

@@ -59,9 +59,9 @@ void BuildWidgetGallery(Scene& scene) {
 
     // Row 1: text buttons, one taking input and one switched off.
     SceneObject& button = look::TextButton(scene, panel, "Gallery Button", "Press me", nullptr);
-    look::Place(button, {0.5f, 1.0f}, {0.5f, 1.0f}, {0.5f, 1.0f}, {-220.0f, -60.0f}, {400.0f, 150.0f});
+    look::Place(button, {0.5f, 1.0f}, {0.5f, 1.0f}, {0.5f, 1.0f}, {-240.0f, -60.0f}, {460.0f, 150.0f});
     SceneObject& off = look::TextButton(scene, panel, "Gallery Disabled Button", "Switched off", [] {});
-    look::Place(off, {0.5f, 1.0f}, {0.5f, 1.0f}, {0.5f, 1.0f}, {220.0f, -60.0f}, {400.0f, 150.0f});
+    look::Place(off, {0.5f, 1.0f}, {0.5f, 1.0f}, {0.5f, 1.0f}, {240.0f, -60.0f}, {460.0f, 150.0f});
     off.Get<UiButton>()->interactable = false;
 
     // Row 2: round icon buttons and the two switch states.
@@ -140,7 +140,7 @@ void BuildWidgetGallery(Scene& scene) {
 
     SceneObject& openOverlay = look::TextButton(scene, safe, "Gallery Open Overlay", "Open an overlay",
                                                 [&overlay] { overlay.SetActive(true); });
-    look::Place(openOverlay, {0.5f, 0.0f}, {0.5f, 0.0f}, {0.5f, 0.0f}, {0.0f, 40.0f}, {520.0f, 150.0f});
+    look::Place(openOverlay, {0.5f, 0.0f}, {0.5f, 0.0f}, {0.5f, 0.0f}, {0.0f, 40.0f}, {580.0f, 150.0f});
 }
 
 }  // namespace lumkin

@@ -38,27 +38,37 @@ void buildContinueButton(Scene& scene, SceneObject& parent) {
     SceneObject& button = look::PillButton(scene, parent, "Continue Button", [&scene] {
         if (auto* menu = menuOf(scene)) menu->Continue();
     });
-    look::Place(button, {0.5f, 0.0f}, {0.5f, 0.0f}, {0.5f, 0.0f}, {0.0f, 560.0f}, {860.0f, 300.0f});
+    look::Place(button, {0.5f, 0.0f}, {0.5f, 0.0f}, {0.5f, 0.0f}, {0.0f, 560.0f}, {940.0f, 360.0f});
     auto& controller = button.Add<ContinueButtonController>();
+    // Above the button once the whole game is solved: continuing then plays a puzzle again.
+    UiText& all = look::Text(scene, parent, "All Solved", strings.Get("Menu", "AllSolved"), look::Type::Caption);
+    look::Place(all.Owner(), {0.5f, 0.0f}, {0.5f, 0.0f}, {0.5f, 0.0f}, {0.0f, 930.0f}, {940.0f, 70.0f});
+    all.Owner().SetActive(false);
+    controller.AllSolvedMarker = &all.Owner();
 
     UiText& caption = look::Text(scene, button, "Caption", strings.Get("Menu", "Continue"), look::Type::Title);
-    look::Place(caption.Owner(), {0.0f, 1.0f}, {1.0f, 1.0f}, {0.5f, 1.0f}, {0.0f, -34.0f}, {-120.0f, 100.0f});
+    look::Place(caption.Owner(), {0.0f, 1.0f}, {1.0f, 1.0f}, {0.5f, 1.0f}, {0.0f, -30.0f}, {-120.0f, 100.0f});
     UiText& name = boundLabel(scene, button, "Puzzle Name", "PuzzleName", look::Type::Label, [&controller] {
         return std::vector<std::string>{controller.SelectedWorldName, controller.SelectedPuzzleName()};
     });
-    look::Place(name.Owner(), {0.0f, 0.5f}, {1.0f, 0.5f}, {0.5f, 0.5f}, {0.0f, -4.0f}, {-120.0f, 70.0f});
+    look::Place(name.Owner(), {0.0f, 0.0f}, {1.0f, 0.0f}, {0.5f, 0.5f}, {0.0f, 190.0f}, {-40.0f, 64.0f});
     name.bold = false;
 
     SceneObject& details = scene.Create("Details", &button);
-    look::Place(details, {0.0f, 0.0f}, {1.0f, 0.0f}, {0.5f, 0.0f}, {0.0f, 44.0f}, {-120.0f, 60.0f});
-    UiText& size = boundLabel(scene, details, "Size", "Size", look::Type::Body, [&controller] {
+    look::Place(details, {0.0f, 0.0f}, {1.0f, 0.0f}, {0.5f, 0.0f}, {0.0f, 40.0f}, {-120.0f, 112.0f});
+    // One row each, so that both keep the one size of their role in every language.
+    UiText& size = boundLabel(scene, details, "Size", "Size", look::Type::Caption, [&controller] {
         return std::vector<std::string>{controller.SelectedPuzzleSize};
     });
-    look::Place(size.Owner(), {0.0f, 0.0f}, {0.5f, 1.0f}, {0.5f, 0.5f}, {0.0f, 0.0f}, {-20.0f, 0.0f});
-    UiText& difficulty = boundLabel(scene, details, "Difficulty", "Difficulty", look::Type::Body, [&controller] {
+    look::Place(size.Owner(), {0.0f, 0.5f}, {1.0f, 1.0f}, {0.5f, 0.5f}, {0.0f, 0.0f}, {0.0f, 0.0f});
+    size.bold = false;
+    size.color = look::INK_SOFT;
+    UiText& difficulty = boundLabel(scene, details, "Difficulty", "Difficulty", look::Type::Caption, [&controller] {
         return std::vector<std::string>{controller.SelectedPuzzleDifficulty};
     });
-    look::Place(difficulty.Owner(), {0.5f, 0.0f}, {1.0f, 1.0f}, {0.5f, 0.5f}, {0.0f, 0.0f}, {-20.0f, 0.0f});
+    look::Place(difficulty.Owner(), {0.0f, 0.0f}, {1.0f, 0.5f}, {0.5f, 0.5f}, {0.0f, 0.0f}, {0.0f, 0.0f});
+    difficulty.bold = false;
+    difficulty.color = look::INK_SOFT;
 }
 
 void buildMainMenu(Scene& scene, SceneObject& menu) {
@@ -107,7 +117,8 @@ SceneObject& overlayRoot(Scene& scene, SceneObject& root, const std::string& tit
     SceneObject& panel = look::Panel(scene, safe, "Panel");
     look::Place(panel, {0.5f, 1.0f}, {0.5f, 1.0f}, {0.5f, 1.0f}, {0.0f, -60.0f}, {1020.0f, panelHeight});
     UiText& heading = look::Text(scene, panel, "Title", title, look::Type::Title);
-    look::Place(heading.Owner(), {0.0f, 1.0f}, {1.0f, 1.0f}, {0.5f, 1.0f}, {40.0f, -70.0f}, {-300.0f, 130.0f});
+    // Clear of the back button (70 to 220 from the left).
+    look::Place(heading.Owner(), {0.0f, 1.0f}, {1.0f, 1.0f}, {0.0f, 1.0f}, {250.0f, -70.0f}, {-250.0f - 70.0f, 130.0f});
     SceneObject& backButton = look::IconButton(scene, panel, backName, "Images/ui-icon-back", std::move(back));
     look::Place(backButton, {0.0f, 1.0f}, {0.0f, 1.0f}, {0.0f, 1.0f}, {70.0f, -60.0f}, {150.0f, 150.0f});
     return panel;
@@ -125,7 +136,7 @@ void buildWorldMenu(SceneObject& root) {
         SceneObject& button = look::PillButton(scene, panel, name + " Button", [&controller, name] {
             controller.SelectWorld(name);
         });
-        look::Place(button, {0.5f, 1.0f}, {0.5f, 1.0f}, {0.5f, 1.0f}, {0.0f, y}, {900.0f, 190.0f});
+        look::Place(button, {0.5f, 1.0f}, {0.5f, 1.0f}, {0.5f, 1.0f}, {0.0f, y}, {940.0f, 190.0f});
         y -= 198.0f;
 
         // Shown on the world the continue button plays.
@@ -137,29 +148,37 @@ void buildWorldMenu(SceneObject& root) {
         glow.raycastTarget = false;
 
         UiText& label = look::Text(scene, button, "Name", strings.Get("Environments", name), look::Type::Label);
-        look::Place(label.Owner(), {0.0f, 0.5f}, {0.68f, 1.0f}, {0.5f, 0.5f}, {50.0f, -16.0f}, {-100.0f, -10.0f});
+        // The name across the top row, beside the mark of a finished world.
+        look::Place(label.Owner(), {0.0f, 0.5f}, {1.0f, 1.0f}, {0.0f, 0.5f}, {50.0f, -18.0f}, {-50.0f - 150.0f, -10.0f});
         label.alignment = TextAlign::Left;
+        SceneObject& finished = scene.Create("Finished", &button);
+        look::Place(finished, {1.0f, 0.5f}, {1.0f, 0.5f}, {0.5f, 0.5f}, {-100.0f, 38.0f}, {72.0f, 72.0f});
+        auto& tick = finished.Add<UiImage>();
+        tick.sprite = "Images/ui-icon-fix";
+        tick.color = look::INK;
+        tick.raycastTarget = false;
+        finished.SetActive(false);
         const std::string size = strings.Get("Environments", "Size/" + PuzzleCollectionController::PuzzleSize.at(name));
         const std::string level =
             strings.Get("Environments", "Difficulty/" + PuzzleCollectionController::PuzzleDifficulty.at(name));
         // The tutorial is one thing, not a size and a difficulty.
         const std::string details =
             size == level ? size : Localization::Format(strings.Get("Menu", "WorldDetails"), {size, level});
-        UiText& detail = look::Text(scene, button, "Details", details, look::Type::Body);
-        look::Place(detail.Owner(), {0.0f, 0.0f}, {0.68f, 0.5f}, {0.5f, 0.5f}, {50.0f, 22.0f}, {-100.0f, -14.0f});
+        // The details and the count share the bottom row, each on one line.
+        UiText& detail = look::Text(scene, button, "Details", details, look::Type::Caption);
+        look::Place(detail.Owner(), {0.0f, 0.0f}, {0.6f, 0.5f}, {0.0f, 0.5f}, {50.0f, 26.0f}, {-60.0f, -10.0f});
         detail.alignment = TextAlign::Left;
+        detail.bold = false;
+        detail.color = look::INK_SOFT;
 
-        SceneObject& progress = scene.Create("Progress", &button);
-        look::Place(progress, {0.7f, 0.0f}, {1.0f, 1.0f}, {0.5f, 0.5f}, {-40.0f, 4.0f}, {-40.0f, -60.0f});
-        auto& count = progress.Add<UiText>();
-        count.fontSize = look::FontSize(look::Type::Label);
-        count.color = look::INK;
-        count.bold = true;
+        UiText& count = look::Text(scene, button, "Progress", "", look::Type::Caption);
+        SceneObject& progress = count.Owner();
+        look::Place(progress, {0.6f, 0.0f}, {1.0f, 0.5f}, {1.0f, 0.5f}, {-50.0f, 26.0f}, {-60.0f, -10.0f});
         count.alignment = TextAlign::Right;
-        count.shrinkToFit = true;
         auto& counter = progress.Add<WorldButtonProgressController>();
         counter.WorldName = name;
         counter.SelectedMarker = &marker;
+        counter.FinishedMarker = &finished;
         auto& binding = progress.Add<UiTextBinding>();
         binding.pattern = {"Menu", "WorldProgress"};
         binding.arguments = [&counter] {
@@ -177,7 +196,7 @@ void buildOptionsMenu(SceneObject& root) {
                                      [&controller] { controller.Back(); }, 1640.0f);
 
     UiText& customLabel = look::Text(scene, panel, "Custom Label", strings.Get("Options", "Custom"), look::Type::Label);
-    look::Place(customLabel.Owner(), {0.0f, 1.0f}, {1.0f, 1.0f}, {0.0f, 1.0f}, {80.0f, -250.0f}, {-380.0f, 100.0f});
+    look::Place(customLabel.Owner(), {0.0f, 1.0f}, {1.0f, 1.0f}, {0.0f, 1.0f}, {80.0f, -250.0f}, {-326.0f, 100.0f});
     customLabel.alignment = TextAlign::Left;
     UiToggle& toggle = look::Toggle(scene, panel, "Custom Audio Toggle");
     look::Place(toggle.Owner(), {1.0f, 1.0f}, {1.0f, 1.0f}, {1.0f, 1.0f}, {-80.0f, -252.0f}, {176.0f, 96.0f});
@@ -206,22 +225,21 @@ void buildOptionsMenu(SceneObject& root) {
 
     SceneObject& reset = look::TextButton(scene, panel, "Reset Progress Button", strings.Get("Options", "Reset"),
                                           [&controller] { controller.ResetProgressPressed(); });
-    look::Place(reset, {0.5f, 0.0f}, {0.5f, 0.0f}, {0.5f, 0.0f}, {0.0f, 80.0f}, {640.0f, 150.0f});
+    look::Place(reset, {0.5f, 0.0f}, {0.5f, 0.0f}, {0.5f, 0.0f}, {0.0f, 80.0f}, {680.0f, 150.0f});
 }
 
 // A tab of the help menu: its picture is a soft highlight that the menu shows on the chosen page's tab.
 SceneObject& helpTab(Scene& scene, SceneObject& parent, const char* name, const std::string& caption, float x,
                      std::function<void()> onClick, bool chosen) {
     SceneObject& tab = scene.Create(name, &parent);
-    look::Place(tab, {0.5f, 1.0f}, {0.5f, 1.0f}, {0.5f, 1.0f}, {x, -230.0f}, {300.0f, 120.0f});
+    look::Place(tab, {0.5f, 1.0f}, {0.5f, 1.0f}, {0.5f, 1.0f}, {x, -230.0f}, {316.0f, 120.0f});
     auto& highlight = tab.Add<UiImage>();
     highlight.sprite = "Images/ui-button";
     highlight.sliceBorder = 56.0f;
     highlight.color = {1.0f, 1.0f, 1.0f, chosen ? 0.2f : 0.0f};
     tab.Add<UiButton>().onClick = std::move(onClick);
-    UiText& label = look::Text(scene, tab, "Label", caption, look::Type::Label);
-    look::Stretch(label.Owner()).sizeDelta = {-30.0f, -20.0f};
-    label.fontSize = 46.0f;
+    UiText& label = look::Text(scene, tab, "Label", caption, look::Type::Caption);
+    look::Stretch(label.Owner()).sizeDelta = {-6.0f, -20.0f};
     return tab;
 }
 
@@ -261,11 +279,11 @@ void buildHelpMenu(SceneObject& root) {
     auto& controller = root.Add<HelpMenuController>();
     SceneObject& panel = overlayRoot(scene, root, strings.Get("Help", "Title"), "Help Back Button",
                                      [&controller] { controller.Back(); }, 1760.0f);
-    helpTab(scene, panel, "How To Play Button", strings.Get("Help", "HowToPlay"), -310.0f,
+    helpTab(scene, panel, "How To Play Button", strings.Get("Help", "HowToPlay"), -316.0f,
             [&controller] { controller.HowToPlayPressed(); }, true);
     helpTab(scene, panel, "Info Button", strings.Get("Help", "Info"), 0.0f, [&controller] { controller.InfoPressed(); },
             false);
-    helpTab(scene, panel, "Credits Button", strings.Get("Help", "Credits"), 310.0f,
+    helpTab(scene, panel, "Credits Button", strings.Get("Help", "Credits"), 316.0f,
             [&controller] { controller.CreditsPressed(); }, false);
     helpPage(scene, panel, "How To Play Scroll View", strings.Get("Help", "HowToPlayText"),
              {"Images/tutorial-1", "Images/tutorial-2", "Images/tutorial-4"}, true);

@@ -4,6 +4,7 @@
 
 #include "content/Scene.h"
 #include "content/UiLook.h"
+#include "platform/Services.h"
 #include "platform/Ui.h"
 #include "platform/Widgets.h"
 #include "shell/DialogGroup.h"
@@ -13,8 +14,12 @@ namespace lumkin {
 
 namespace {
 
-// The bar is this many reference units high; the board keeps as much world height free above it.
+// The buttons' row is this many reference units high, and the puzzle's name has a row of its own
+// below it, so that every world's name fits at one size however many buttons the bar has.
 constexpr float kBarHeight = 100.0f;
+constexpr float kNameRowHeight = 60.0f;
+// The board keeps 100 x the bar object's vertical scale free at the top: both rows and their margins.
+constexpr float kReservedHeight = 6.0f + kBarHeight + kNameRowHeight + 6.0f;
 constexpr float kButtonSize = 96.0f;
 
 // A round button whose whole picture is its child "Image", so that it can be swapped or hidden as one.
@@ -40,6 +45,7 @@ SceneObject& barButton(Scene& scene, SceneObject& parent, const char* name, cons
 }  // namespace
 
 void BuildPuzzleMenuContent(Scene& scene, SceneObject& bar) {
+    bar.transform.localScale.y *= kReservedHeight / 100.0f;
     bar.Add<Canvas>().sortingOrder = UiOrder::BOARD;
     look::Stretch(bar);
     SetDialogGroupOpen(&bar.Add<UiGroup>(), false);
@@ -52,6 +58,20 @@ void BuildPuzzleMenuContent(Scene& scene, SceneObject& bar) {
     SceneObject& safe = scene.Create("SafeArea", &bar);
     look::Stretch(safe);
     safe.Add<SafeAreaFitter>();
+    // Try mode tints the bar and names itself, so tentative lines are never taken for real ones; the
+    // label sits between the undo and redo group and the try buttons.
+    SceneObject& tryMode = scene.Create("Try Mode", &safe);
+    look::Place(tryMode, {0.0f, 1.0f}, {1.0f, 1.0f}, {0.5f, 1.0f}, {0.0f, 0.0f}, {0.0f, kReservedHeight});
+    auto& tint = tryMode.Add<UiImage>();
+    tint.color = {1.0f, 0.55f, 0.2f, 0.28f};
+    tint.raycastTarget = false;
+    UiText& tryLabel = look::Text(scene, tryMode, "Label", scene.Svc().strings.Get("PuzzleMenu", "TryMode"),
+                                  look::Type::Caption);
+    look::Place(tryLabel.Owner(), {0.0f, 1.0f}, {0.0f, 1.0f}, {0.0f, 0.5f}, {330.0f, -6.0f - 0.5f * kBarHeight},
+                {330.0f, kBarHeight});
+    tryLabel.alignment = TextAlign::Left;
+    tryMode.SetActive(false);
+
     SceneObject& row = scene.Create("Bar", &safe);
     look::Place(row, {0.0f, 1.0f}, {1.0f, 1.0f}, {0.5f, 1.0f}, {0.0f, -6.0f}, {0.0f, kBarHeight});
 
@@ -67,13 +87,10 @@ void BuildPuzzleMenuContent(Scene& scene, SceneObject& bar) {
     fix.Get<UiButton>()->interactable = false;
     fix.FindChild("Image")->Get<UiImage>()->color = {1.0f, 1.0f, 1.0f, 0.0f};
 
-    UiText& name = look::Text(scene, row, "Name", "", look::Type::Label);
-    // One line between the button groups: a long name gives up size rather than wrap (the box is too
-    // low for two lines even at half size).
-    look::Place(name.Owner(), {0.0f, 0.5f}, {1.0f, 0.5f}, {0.0f, 0.5f}, {322.0f, 0.0f}, {-322.0f - 424.0f, 46.0f});
+    // One line at one size in every world, under the buttons.
+    UiText& name = look::Text(scene, row, "Name", "", look::Type::Caption);
+    look::Place(name.Owner(), {0.0f, 0.0f}, {1.0f, 0.0f}, {0.0f, 1.0f}, {40.0f, 0.0f}, {-80.0f, kNameRowHeight});
     name.alignment = TextAlign::Left;
-    name.fontSize = 42.0f;
-    name.shrinkToFit = true;
     auto& binding = name.Owner().Add<UiTextBinding>();
     binding.pattern = {"PuzzleMenu", "Name"};
     binding.arguments = [&menu] { return std::vector<std::string>{menu.SelectedWorldName, menu.SelectedPuzzleName}; };

@@ -33,8 +33,9 @@ UiImage& art(SceneObject& object, std::string sprite, float sliceBorder = 0.0f) 
 
 float FontSize(Type type) {
     switch (type) {
-        case Type::Title: return 80.0f;
-        case Type::Label: return 56.0f;
+        case Type::Title: return 72.0f;
+        case Type::Label: return 52.0f;
+        case Type::Caption: return 42.0f;
         case Type::Body: return 44.0f;
     }
     return 44.0f;
@@ -77,7 +78,8 @@ UiText& Text(Scene& scene, SceneObject& parent, std::string name, std::string te
     label.fontSize = FontSize(type);
     label.color = type == Type::Body ? INK_SOFT : INK;
     label.bold = type != Type::Body;
-    label.shrinkToFit = true;
+    label.shrinkToFit = type == Type::Body;
+    label.ellipsis = type != Type::Body;
     return label;
 }
 
@@ -112,7 +114,7 @@ SceneObject& TextButton(Scene& scene, SceneObject& parent, std::string name, std
     label.fontSize = FontSize(Type::Label);
     label.color = INK;
     label.bold = true;
-    label.shrinkToFit = true;
+    label.ellipsis = true;
     return object;
 }
 

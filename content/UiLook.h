@@ -20,7 +20,10 @@ inline constexpr Color INK_SOFT{1.0f, 0.97f, 0.78f, 0.82f};             // body 
 inline constexpr Color LINK{0.55f, 0.86f, 1.0f, 1.0f};                  // links in body text
 inline constexpr float DIM_ALPHA = 0.55f;                               // the layer behind overlays
 
-enum class Type { Title, Label, Body };
+// The type scale. Title, Label and Caption texts are one line each, drawn at their role's size (chosen
+// so that the longest text of the role, in every language shipped, fits) and never shrunk on their own;
+// Body texts wrap, and a message longer than its room gives up size as a whole.
+enum class Type { Title, Label, Caption, Body };
 float FontSize(Type type);
 
 RectTransform& Stretch(SceneObject& object);

@@ -124,7 +124,9 @@ Vec3 JarController::mouth() const {
 }
 
 Vec3 JarController::_getLocationAtTopOfScreen() {
-    return {Owner().transform.localScale.x * _randomX(), Svc().camera.orthographicSize, 0.0f};
+    // Straight above the glass, wherever the screen's shape has put it (beside the menu when wide).
+    const float x = Owner().transform.Position().x;
+    return {x + Owner().transform.localScale.x * _randomX(), Svc().camera.orthographicSize, 0.0f};
 }
 
 JarLumkinController* JarController::_createLumkin(float size) {

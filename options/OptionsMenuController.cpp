@@ -68,10 +68,9 @@ void OptionsMenuController::AudioLevelChanged(std::string_view name) {
 }
 
 void OptionsMenuController::ResetProgressPressed() {
-    if (_uiGroup) {
-        _uiGroup->alpha = 0.0f;
-        _uiGroup->interactable = false;
-    }
+    // The question is asked over the options, which stay in sight (out of reach) behind it: hiding them
+    // would leave it floating over the main menu, as if it came from there.
+    if (_uiGroup) _uiGroup->interactable = false;
     _waitingForResetConfirmation = true;
     if (_mediationController) {
         _mediationController->Broadcast(MediationController::TOPIC_CONFIRMATION_REQUIRED,

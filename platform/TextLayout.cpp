@@ -296,4 +296,87 @@ TextLayout LayOutRichText(const RichText& text, int pixelSize, float wrapWidth, 
     return out;
 }
 
+namespace {
+
+// The pieces of a word a line may end after: the word whole, or split after each path separator.
+std::vector<std::string_view> separatorPieces(std::string_view word) {
+    std::vector<std::string_view> pieces;
+    size_t start = 0;
+    for (size_t i = 0; i < word.size(); ++i) {
+        if ((word[i] == '/' || word[i] == '\\') && i + 1 < word.size()) {
+            pieces.push_back(word.substr(start, i + 1 - start));
+            start = i + 1;
+        }
+    }
+    pieces.push_back(word.substr(start));
+    return pieces;
+}
+
+}  // namespace
+
+BrokenText BreakIntoLines(std::string_view text, float width, const std::function<float(std::string_view)>& measure) {
+    BrokenText out;
+    size_t paragraphStart = 0;
+    while (paragraphStart <= text.size()) {
+        const size_t paragraphEnd = std::min(text.find('\n', paragraphStart), text.size());
+        const std::string_view paragraph = text.substr(paragraphStart, paragraphEnd - paragraphStart);
+        std::string line;
+        auto place = [&](std::string_view piece, bool spaced) {
+            std::string candidate = line;
+            if (!candidate.empty() && spaced) candidate += ' ';
+            candidate += piece;
+            if (line.empty() || measure(candidate) <= width) {
+                line = std::move(candidate);
+            } else {
+                out.text += line;
+                out.text += '\n';
+                line = std::string(piece);
+            }
+            if (measure(line) > width) out.fits = false;
+        };
+        size_t at = 0;
+        while (at < paragraph.size()) {
+            const size_t end = std::min(paragraph.find(' ', at), paragraph.size());
+            const std::string_view word = paragraph.substr(at, end - at);
+            if (!word.empty()) {
+                std::string probe = line;
+                if (!probe.empty()) probe += ' ';
+                probe += word;
+                if (measure(probe) <= width || measure(word) <= width) {
+                    place(word, true);
+                } else {
+                    bool first = true;
+                    for (std::string_view piece : separatorPieces(word)) {
+                        place(piece, first);
+                        first = false;
+                    }
+                }
+            }
+            at = end + 1;
+        }
+        out.text += line;
+        if (paragraphEnd >= text.size()) break;
+        out.text += '\n';
+        paragraphStart = paragraphEnd + 1;
+    }
+    return out;
+}
+
+std::string EllipsizeToWidth(std::string_view text, float width, const std::function<float(std::string_view)>& measure) {
+    if (measure(text) <= width) return std::string(text);
+    static constexpr std::string_view kEllipsis = "\u2026";
+    size_t keep = text.size();
+    while (keep > 0) {
+        // Back to the start of the previous UTF-8 character.
+        do {
+            --keep;
+        } while (keep > 0 && (static_cast<unsigned char>(text[keep]) & 0xC0) == 0x80);
+        std::string candidate(text.substr(0, keep));
+        while (!candidate.empty() && candidate.back() == ' ') candidate.pop_back();
+        candidate += kEllipsis;
+        if (measure(candidate) <= width) return candidate;
+    }
+    return std::string(kEllipsis);
+}
+
 }  // namespace lumkin

@@ -6,6 +6,7 @@
 // link</link>, and "\n" for a new line. Tags nest; an unknown tag is shown as text, so a typo in a
 // string table is visible rather than lost, and a tag left open lasts to the end.
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -73,6 +74,19 @@ struct TextLayout {
     // The link under a point relative to the block's top left: its index into RichText::links, or -1.
     int LinkAt(Vec2 point) const;
 };
+
+// Plain text broken into lines of at most `width` (as `measure` gives widths): at spaces, and a word
+// wider than a line after its path separators ("/", "\\") so a folder name breaks between folders.
+// A word is never cut inside otherwise; `fits` tells whether every line is within the width.
+struct BrokenText {
+    std::string text;  // the lines joined with "\n"
+    bool fits = true;
+};
+BrokenText BreakIntoLines(std::string_view text, float width, const std::function<float(std::string_view)>& measure);
+
+// The text on one line within `width`: itself when it fits, otherwise cut at a character and ended
+// with an ellipsis.
+std::string EllipsizeToWidth(std::string_view text, float width, const std::function<float(std::string_view)>& measure);
 
 // Wraps at spaces to wrapWidth pixels (a word longer than a line is broken where it must be) and
 // aligns each line in that width.

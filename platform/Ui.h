@@ -85,6 +85,8 @@ public:
     // A text whose length is not known in advance (a message, a translation) gives up font size, down
     // to half, until its wrapped lines fit the rectangle's height.
     bool shrinkToFit = false;
+    // One line whatever its length: a text too long for the rectangle is cut and ends with an ellipsis.
+    bool ellipsis = false;
 };
 
 // A button: calls onClick when clicked while it and every group above it are interactable.

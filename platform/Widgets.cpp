@@ -265,8 +265,9 @@ void MaxWidthFitter::fit() {
     const float width = std::min(p.rect.width * share, maxWidth);
     auto& rt = rectOf(Owner());
     const float half = 0.5f * width / p.rect.width;
-    rt.anchorMin.x = 0.5f - half;
-    rt.anchorMax.x = 0.5f + half;
+    const float centre = p.rect.width > p.rect.height ? std::clamp(wideCentre, half, 1.0f - half) : 0.5f;
+    rt.anchorMin.x = centre - half;
+    rt.anchorMax.x = centre + half;
 }
 
 // ---- UiFollowWorld

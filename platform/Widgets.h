@@ -191,6 +191,9 @@ class MaxWidthFitter : public Controller {
 public:
     float share = 0.9f;
     float maxWidth = 1000.0f;
+    // Where the middle sits, as a share of the parent's width, on a parent wider than tall: a panel
+    // beside the board rather than over it.
+    float wideCentre = 0.5f;
     void Start() override { fit(); }
     void Update() override { fit(); }
 

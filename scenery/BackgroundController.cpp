@@ -70,21 +70,28 @@ void BackgroundController::cover() {
     }
 }
 
+void BackgroundController::showAlpha() {
+    // The day goes in the first half of the fade and the night comes in the second: the sun and the
+    // moon are never on screen together, nor a ghost of the day's sun on the night sky.
+    const float day = std::clamp(2.0f * _alpha - 1.0f, 0.0f, 1.0f);
+    const float night = std::clamp(1.0f - 2.0f * _alpha, 0.0f, 1.0f);
+    if (_dayRenderer) _dayRenderer->color = Color{1.0f, 1.0f, 1.0f, day};
+    if (_nightRenderer) _nightRenderer->color = Color{1.0f, 1.0f, 1.0f, night};
+}
+
 void BackgroundController::Update() {
     const bool solved = !_puzzleController || _puzzleController->Solved();
     const float step = float(Svc().time.FrameTime()) / FADE_SECONDS;
     if (solved && _alpha < 1.0f) {
         _alpha = std::min(1.0f, _alpha + step);
-        if (_dayRenderer) {
-            _dayRenderer->color = Color{1.0f, 1.0f, 1.0f, _alpha};
-            _dayRenderer->enabled = true;
-        }
+        if (_dayRenderer) _dayRenderer->enabled = true;
         if (_alpha == 1.0f && _nightRenderer) _nightRenderer->enabled = false;
+        showAlpha();
     } else if (!solved && _alpha > 0.0f) {
         _alpha = std::max(0.0f, _alpha - step);
-        if (_dayRenderer) _dayRenderer->color = Color{1.0f, 1.0f, 1.0f, _alpha};
         if (_nightRenderer) _nightRenderer->enabled = true;
         if (_alpha == 0.0f && _dayRenderer) _dayRenderer->enabled = false;
+        showAlpha();
     }
     if (_progressController && _progressController->SelectedWorld() != _selectedWorld) {
         _selectedWorld = _progressController->SelectedWorld();

@@ -1,7 +1,8 @@
 #pragma once
 // Each world's landscape behind the board and the menus: by day in the menus, by night in play. When
-// a puzzle starts the day picture fades out over five seconds and reveals the night behind it; when it
-// ends, day comes back the same way. A change of the selected world swaps both pictures at once.
+// a puzzle starts the day turns to night over five seconds (the day picture fading out in the first
+// half, the night one in over the second, so no sky object is seen twice); when it ends, day comes
+// back the same way. A change of the selected world swaps both pictures at once.
 
 #include <map>
 #include <string>
@@ -30,6 +31,8 @@ private:
     void UpdateImage();
     // Both pictures cover the view without distortion, at the day picture's scale.
     void cover();
+    // The two pictures' colours for the fade's progress `_alpha` (1 day, 0 night).
+    void showAlpha();
 
     std::string _selectedWorld;
     ProgressController* _progressController = nullptr;

@@ -33,7 +33,17 @@ void AlertDialogController::showNextNotice() {
     _mediationController->Broadcast(MediationController::TOPIC_ALERT_DIALOG_OPENED, message);
 }
 
+void AlertDialogController::LateUpdate() {
+    // The key press that led to the message (a hint asked for by key, say) does not also close it.
+    if (_openedThisFrame) {
+        _openedThisFrame = false;
+        return;
+    }
+    if (_uiGroup && _uiGroup->interactable && Svc().input.backPressed) OkClicked();
+}
+
 void AlertDialogController::_opened(std::string_view data) {
+    _openedThisFrame = true;
     SetDialogGroupOpen(_uiGroup, true);
     if (_text) _text->text = std::string(data);
 }

@@ -1,6 +1,6 @@
 #pragma once
 // The message dialog with one OK button, opened through "alert-dialog-opened" with the message as
-// payload. Only OK closes it; the back key does nothing here. It also shows, one after the other and
+// payload. OK or the back key closes it (not the key press of the frame it opened in). It also shows, one after the other and
 // only while no other dialog is open, the messages the player must be told once (a damaged file set
 // aside at start, a save that failed later).
 
@@ -22,6 +22,7 @@ public:
 
     void Start() override;
     void Update() override;
+    void LateUpdate() override;
 
     void OkClicked();
 
@@ -36,6 +37,7 @@ private:
     UiText* _text = nullptr;
     MediationController* _mediationController = nullptr;
     DialogStateController* _dialogState = nullptr;
+    bool _openedThisFrame = false;
     // Notices still to show. They are taken in the per-frame step, once every dialog listener has
     // subscribed.
     std::deque<std::string> _notices;

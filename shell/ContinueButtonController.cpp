@@ -22,6 +22,7 @@ void refresh(UiTextBinding* binding) {
 
 void ContinueButtonController::Start() {
     _progressController = GetScene().FindController<ProgressController>("State");
+    _puzzleCollectionController = GetScene().FindController<PuzzleCollectionController>("Puzzle");
     _puzzleNameBinding = bindingAt(Owner(), "Puzzle Name");
     _puzzleSizeBinding = bindingAt(Owner(), "Details/Size");
     _puzzleDifficultyBinding = bindingAt(Owner(), "Details/Difficulty");
@@ -29,6 +30,12 @@ void ContinueButtonController::Start() {
 
 void ContinueButtonController::Update() {
     if (!_progressController) return;
+    if (AllSolvedMarker && _puzzleCollectionController) {
+        int total = 0;
+        for (std::string_view w : PuzzleCollectionController::WORLDS) total += _puzzleCollectionController->GetPuzzleCount(w);
+        const bool all = total > 0 && _progressController->GetTotalSolvedCount() >= total;
+        if (AllSolvedMarker->ActiveSelf() != all) AllSolvedMarker->SetActive(all);
+    }
     if (_selectedWorld != _progressController->SelectedWorld()) {
         _selectedWorld = _progressController->SelectedWorld();
         _selectedPuzzle = _progressController->SelectedPuzzle();

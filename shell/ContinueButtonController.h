@@ -9,6 +9,7 @@
 namespace lumkin {
 
 class ProgressController;
+class PuzzleCollectionController;
 class UiTextBinding;
 
 class ContinueButtonController : public Controller {
@@ -16,6 +17,8 @@ public:
     std::string SelectedWorldName;
     std::string SelectedPuzzleSize;
     std::string SelectedPuzzleDifficulty;
+    // Shown on the main menu once every puzzle of the game is solved; may be null.
+    SceneObject* AllSolvedMarker = nullptr;
     // Puzzles are shown to the player counting from 1.
     std::string SelectedPuzzleName() const { return std::to_string(_selectedPuzzle + 1); }
 
@@ -26,6 +29,7 @@ private:
     void lookUpLabels();
 
     ProgressController* _progressController = nullptr;
+    PuzzleCollectionController* _puzzleCollectionController = nullptr;
     std::string _selectedWorld;
     int _selectedPuzzle = 0;
     UiTextBinding* _puzzleNameBinding = nullptr;

@@ -1,23 +1,40 @@
 #pragma once
-// The dialog shown when a puzzle is solved, on the scene object "Level Complete Dialog". Its OK button
-// ends the puzzle; it has no back-key handling.
+// The dialog shown when a puzzle is solved, on the scene object "Level Complete Dialog": it names the
+// puzzle and its world and gives the world's count with this solve (or says that the world, or the
+// whole game, is finished). Its OK button or the back key ends the puzzle.
 
 #include <string>
 #include <string_view>
 
 #include "platform/Scene.h"
+#include "platform/Services.h"
 #include "platform/Ui.h"
 
 namespace lumkin {
 
 class MediationController;
+class ProgressController;
+class PuzzleCollectionController;
 class PuzzleController;
+
+// What the dialog says about one solve: its three lines.
+struct LevelCompleteText {
+    std::string title;   // "Puzzle solved!", or the world or the game finished
+    std::string puzzle;  // "The Moorland · 38"
+    std::string count;   // "38 / 200 solved", or what is finished
+};
+
+// The lines for a solve of puzzle `puzzle` (from 0) of `world`, with `solvedAfter` of the world's
+// `total` puzzles and `gameSolvedAfter` of the game's `gameTotal` solved once this solve is counted.
+LevelCompleteText ComposeLevelCompleteText(const Localization& strings, std::string_view world, int puzzle,
+                                           int solvedAfter, int total, int gameSolvedAfter, int gameTotal);
 
 class LevelCompleteDialogController : public Controller {
 public:
     static constexpr std::string_view OBJECT_NAME = "Level Complete Dialog";
 
     void Start() override;
+    void LateUpdate() override;
 
     // Closes the dialog, announces it, then lets the board finish the puzzle (which records the solve).
     void OkClicked();
@@ -25,16 +42,22 @@ public:
     void ShowContinue();
 
     bool IsShown() const;
+    // The dialog's lines, one a line.
     std::string Text() const;
 
 private:
     void _opened();
+    void showSolve();
+    UiText* line(const char* name) const;
 
     UiGroup* _uiGroup = nullptr;
     MediationController* _mediationController = nullptr;
     RectTransform* _overlayRect = nullptr;
     UiGroup* _contentsGroup = nullptr;
     PuzzleController* _puzzleController = nullptr;
+    ProgressController* _progressController = nullptr;
+    PuzzleCollectionController* _puzzleCollectionController = nullptr;
+    bool _openedThisFrame = false;
 };
 
 }  // namespace lumkin

@@ -131,7 +131,32 @@ void MenuController::updateAlpha(UiGroup* menuGroup, bool isVisible) {
     }
 }
 
+void MenuController::offerUnsolvedWorld() {
+    if (!_progressController || !_puzzleCollectionController) return;
+    const std::string& world = _progressController->SelectedWorld();
+    const int count = _puzzleCollectionController->GetPuzzleCount(world);
+    if (count <= 0 || _progressController->GetSolvedCount(world) < count) return;
+    std::string_view lowest;
+    double lowestShare = 1.0;
+    for (std::string_view w : PuzzleCollectionController::WORLDS) {
+        const int total = _puzzleCollectionController->GetPuzzleCount(w);
+        if (total <= 0) continue;
+        const double share = double(_progressController->GetSolvedCount(w)) / double(total);
+        if (share < lowestShare) {
+            lowest = w;
+            lowestShare = share;
+        }
+    }
+    if (lowest.empty()) return;
+    _progressController->SetSelectedWorld(lowest);
+    if (_mediationController) _mediationController->Broadcast(MediationController::TOPIC_WORLD_SELECTED);
+}
+
 void MenuController::Update() {
+    if (!_offered) {
+        _offered = true;
+        offerUnsolvedWorld();
+    }
     updateAlpha(_mainMenuGroup, _isVisible);
     const bool dialogOpen = _dialogStateController && _dialogStateController->IsDialogOpen();
     if (!dialogOpen) {
@@ -143,10 +168,9 @@ void MenuController::Update() {
         Back();
         return;
     }
-    // Quit only from the main menu a player can see and use: not under a dialog, and not while the
-    // menu is still away (the moments between a puzzle's end and the menu's return).
-    const bool mainShown = _isVisible && _mainMenuGroup && _mainMenuGroup->interactable;
-    if (!dialogOpen && mainShown) Svc().app.Quit();
+    // Once the puzzle has ended the key quits, also while the jar's animation still keeps the menu
+    // away; never under a dialog.
+    if (!dialogOpen) Svc().app.Quit();
 }
 
 void MenuController::setTakesInput(UiGroup* group, bool takesInput) {
@@ -169,6 +193,7 @@ void MenuController::Hide() {
 
 void MenuController::Show() {
     _isVisible = true;
+    offerUnsolvedWorld();
     // Under an open overlay the main menu stays out of reach until the overlay is left.
     setTakesInput(_mainMenuGroup, _menu == Menu::Main);
 }

@@ -49,6 +49,9 @@ public:
 
 private:
     void Hide();
+    // When the selected world is finished, selects the world with the lowest share solved (the first
+    // of equals); with every puzzle solved the selection stays as the progress store left it.
+    void offerUnsolvedWorld();
     void updateAlpha(UiGroup* menuGroup, bool isVisible);
     SceneObject& _loadMenu(std::string_view path);
     void openOverlay(Menu menu);
@@ -65,6 +68,7 @@ private:
     DialogStateController* _dialogStateController = nullptr;
     MediationController* _mediationController = nullptr;
     bool _isVisible = true;
+    bool _offered = false;  // the first frame's offer of an unfinished world
     Menu _menu = Menu::Main;
 };
 

@@ -35,6 +35,7 @@ void PuzzleMenuController::Start() {
         _hintButtonObject = safe->FindDescendant("Hint Button");
         _undoButtonObject = safe->FindDescendant("Undo Button");
         _redoButtonObject = safe->FindDescendant("Redo Button");
+        _tryModeMarker = safe->FindDescendant("Try Mode");
         if (_fixTryButtonObject) _fixTryButton = _fixTryButtonObject->Get<UiButton>();
         _tryButtonImage = imageOf(_tryButtonObject);
         _fixTryButtonImage = imageOf(_fixTryButtonObject);
@@ -204,6 +205,7 @@ void PuzzleMenuController::_toggleTryMode() {
     if (_fixTryButton) _fixTryButton->interactable = _tryMode;
     if (_fixTryButtonImage) _fixTryButtonImage->color = Color{1.0f, 1.0f, 1.0f, _tryMode ? 1.0f : 0.0f};
     if (_tryButtonImage) _tryButtonImage->sprite = _tryMode ? TryButtonRevertSprite : TryButtonSprite;
+    if (_tryModeMarker) _tryModeMarker->SetActive(_tryMode);
 }
 
 void PuzzleMenuController::UndoPressed() {

@@ -75,6 +75,8 @@ private:
     UiImage* _fixTryButtonImage = nullptr;
     SceneObject* _fixTryButtonObject = nullptr;
     SceneObject* _tryButtonObject = nullptr;
+    // The tint and the label that say try mode is on, beyond the try button's own picture.
+    SceneObject* _tryModeMarker = nullptr;
     SceneObject* _hintButtonObject = nullptr;
     SceneObject* _undoButtonObject = nullptr;
     SceneObject* _redoButtonObject = nullptr;

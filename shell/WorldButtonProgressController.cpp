@@ -23,6 +23,10 @@ void WorldButtonProgressController::Update() {
         if (SelectedMarker->ActiveSelf() != selected) SelectedMarker->SetActive(selected);
     }
     const int solved = _progressController->GetSolvedCount(WorldName);
+    if (FinishedMarker) {
+        const bool finished = PuzzleCount > 0 && solved >= PuzzleCount;
+        if (FinishedMarker->ActiveSelf() != finished) FinishedMarker->SetActive(finished);
+    }
     if (solved == SolvedCount) return;
     SolvedCount = solved;
     if (_labelBinding) _labelBinding->Refresh();

@@ -19,6 +19,8 @@ public:
     int PuzzleCount = 0;
     // Shown while this world is the selected one; may be null.
     SceneObject* SelectedMarker = nullptr;
+    // Shown once every puzzle of the world is solved.
+    SceneObject* FinishedMarker = nullptr;
 
     void Start() override;
     void Update() override;

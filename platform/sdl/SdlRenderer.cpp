@@ -1,5 +1,7 @@
 #include "platform/sdl/SdlRenderer.h"
 
+#include "platform/TextLayout.h"
+
 #include "platform/sdl/SdlFontMetrics.h"
 
 #include <SDL.h>
@@ -564,6 +566,33 @@ SDL_Texture* SdlRenderer::text(const std::string& s, int pixelSize, bool bold, i
     return texture;
 }
 
+const SdlRenderer::Shaped& SdlRenderer::shapedText(const UiText& label, int pixelSize, int width) {
+    const auto key = std::make_tuple(label.text, pixelSize, label.bold, width, label.ellipsis);
+    if (auto it = _shaped.find(key); it != _shaped.end()) return it->second;
+    if (_shaped.size() > 2048) _shaped.clear();
+    TTF_Font* f = font(pixelSize, label.bold, false);
+    auto measure = [f](std::string_view t) {
+        int w = 0, h = 0;
+        const std::string copy(t);
+        return f && TTF_SizeUTF8(f, copy.c_str(), &w, &h) == 0 ? float(w) : 0.0f;
+    };
+    Shaped shaped;
+    if (label.ellipsis) {
+        shaped.text = EllipsizeToWidth(label.text, float(width), measure);
+    } else {
+        BrokenText broken = BreakIntoLines(label.text, float(width), measure);
+        shaped.text = std::move(broken.text);
+        shaped.fits = broken.fits;
+    }
+    for (size_t start = 0; start <= shaped.text.size();) {
+        const size_t end = std::min(shaped.text.find('\n', start), shaped.text.size());
+        shaped.widest = std::max(shaped.widest, int(std::ceil(measure(std::string_view(shaped.text).substr(start, end - start)))));
+        start = end + 1;
+    }
+    shaped.widest = std::max(1, shaped.widest + 1);
+    return _shaped.emplace(key, std::move(shaped)).first->second;
+}
+
 void SdlRenderer::drawImage(const SceneObject& o, const UiImage& image, const UiRect& r, float alpha,
                             float canvasScale) {
     Color c = image.color;
@@ -812,6 +841,7 @@ uint64_t SdlRenderer::Fingerprint(const Scene& scene, const Camera& camera, doub
                 d.add(int(label->alignment));
                 d.add(label->bold);
                 d.add(label->shrinkToFit);
+                d.add(label->ellipsis);
             }
             if (auto* rich = o.Get<UiRichText>(); rich && rich->enabled) {
                 d.add(rich->Markup());
@@ -923,12 +953,14 @@ void SdlRenderer::drawUi(const Scene& scene, const Camera& camera) {
                                                                           : TTF_WRAPPED_ALIGN_CENTER;
                 int w = 0, h = 0;
                 const int wrap = std::max(1, int(std::floor(r.width)));
-                SDL_Texture* texture = text(label->text, px, label->bold, wrap, align, w, h);
+                const Shaped* shaped = &shapedText(*label, px, wrap);
+                SDL_Texture* texture = text(shaped->text, px, label->bold, std::max(wrap, shaped->widest) + px, align, w, h);
                 if (label->shrinkToFit) {
                     const int smallest = std::max(1, px / 2);
-                    while (texture && float(h) > r.height && px > smallest) {
+                    while (texture && (float(h) > r.height || !shaped->fits) && px > smallest) {
                         px = std::max(smallest, int(float(px) * 0.9f));
-                        texture = text(label->text, px, label->bold, wrap, align, w, h);
+                        shaped = &shapedText(*label, px, wrap);
+                        texture = text(shaped->text, px, label->bold, std::max(wrap, shaped->widest) + px, align, w, h);
                     }
                 }
                 if (!texture) return;

@@ -75,6 +75,15 @@ private:
     std::map<std::tuple<std::string, int, int>, Cached> _sprites;
     std::map<std::tuple<std::string, int, bool, int, int, bool>, Cached> _texts;
     std::map<std::string, std::pair<int, int>> _natural;
+    // A label's text as laid out for a pixel size and width (broken into lines or ellipsized), and
+    // whether it fits: measuring every word of every label each frame would cost more than drawing.
+    struct Shaped {
+        std::string text;
+        bool fits = true;
+        int widest = 0;  // pixels: the font's own wrapping gets more than this, so it never breaks again
+    };
+    std::map<std::tuple<std::string, int, bool, int, bool>, Shaped> _shaped;
+    const Shaped& shapedText(const UiText& label, int pixelSize, int width);
     // Where each image name was found; content does not change while the game runs, and looking it up
     // on disk for every sprite of every frame would cost a file system call each.
     std::map<std::string, std::optional<std::filesystem::path>> _paths;

@@ -66,6 +66,20 @@ std::string neighbouringIslands(const Puzzle& puzzle) {
     return "";
 }
 
+// A board is fitted and centred on its grid: an empty row or column at an edge would push it aside.
+std::string emptyEdge(const Puzzle& puzzle) {
+    bool left = false, right = false, bottom = false, top = false;
+    for (const auto& p : puzzle.points) {
+        left = left || p.x == 0;
+        right = right || p.x == puzzle.width - 1;
+        bottom = bottom || p.y == 0;
+        top = top || p.y == puzzle.height - 1;
+    }
+    if (!left || !right) return "an empty column at the grid's edge";
+    if (!bottom || !top) return "an empty row at the grid's edge";
+    return "";
+}
+
 // Everything known about one shipped puzzle after checking it.
 struct Checked {
     std::string problem;
@@ -85,7 +99,13 @@ std::string checkRecord(const ArchivePlan& plan, int index, const std::string& t
     std::string error;
     const auto puzzle = ReadValidPuzzle(text, &error);
     if (!puzzle) return fail(error);
-    if (puzzle->width != plan.width || puzzle->height != plan.height) return fail("wrong grid size");
+    if (plan.kind == Kind::Scripted) {
+        // The lessons keep the tutorial's own grid, which their texts and pictures refer to.
+        if (puzzle->width != plan.width || puzzle->height != plan.height) return fail("wrong grid size");
+    } else {
+        if (puzzle->width > plan.width || puzzle->height > plan.height) return fail("grid larger than the world's");
+        if (auto edge = emptyEdge(*puzzle); !edge.empty()) return fail(edge);
+    }
     if (auto near = neighbouringIslands(*puzzle); !near.empty()) return fail(near);
     const int solutions = CountSolutions(BuildLayout(puzzle->points)).solutions;
     if (solutions != 1) return fail(std::to_string(solutions) + " solutions");

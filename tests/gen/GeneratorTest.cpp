@@ -3,6 +3,7 @@
 
 #include "tools/lumkin-gen/lib/BigPuzzle.h"
 #include "tools/lumkin-gen/lib/ExactSolver.h"
+#include "tools/lumkin-gen/lib/Generation.h"
 #include "tools/lumkin-gen/lib/PuzzleArchive.h"
 #include "tools/lumkin-gen/lib/Random.h"
 #include "tools/lumkin-gen/lib/SolutionMaker.h"
@@ -218,6 +219,44 @@ TEST(BigPuzzle, MakesUniquePuzzlesOfFortyBySixty) {
         const auto answer = exact::ExactSolver::Solve(exact::ExactBoard::Build(puzzle->points));
         EXPECT_EQ(answer.verdict, exact::Verdict::Unique) << "seed " << seed;
     }
+}
+
+// Every made candidate is cropped to its islands: each edge row and column holds an island, and the
+// islands keep their places relative to one another.
+TEST(Generation, CandidatesHaveNoEmptyEdgeRowOrColumn) {
+    const ArchivePlan* plan = nullptr;
+    for (const auto& p : ArchiveSpecs()) {
+        if (p.kind != Kind::Scripted) plan = &p;
+    }
+    ASSERT_NE(plan, nullptr);
+    int made = 0;
+    for (int index = 0; index < 40; ++index) {
+        const Candidate c = EvaluateCandidate(*plan, index);
+        if (!c.made) continue;
+        ++made;
+        const Puzzle& p = c.puzzle;
+        ASSERT_LE(p.width, plan->maker.width);
+        ASSERT_LE(p.height, plan->maker.height);
+        std::set<int> xs, ys;
+        for (const Point& point : p.points) {
+            EXPECT_TRUE(point.x >= 0 && point.x < p.width && point.y >= 0 && point.y < p.height);
+            xs.insert(point.x);
+            ys.insert(point.y);
+        }
+        EXPECT_TRUE(xs.contains(0) && xs.contains(p.width - 1)) << "candidate " << index;
+        EXPECT_TRUE(ys.contains(0) && ys.contains(p.height - 1)) << "candidate " << index;
+    }
+    EXPECT_GT(made, 0);
+
+    // A puzzle with an empty border all round loses it and nothing else.
+    Puzzle framed{7, 10, {{2, 3, 1}, {5, 3, 2}, {5, 6, 1}}, 0.0};
+    CropToIslands(framed);
+    EXPECT_EQ(framed.width, 4);
+    EXPECT_EQ(framed.height, 4);
+    EXPECT_EQ(framed.points[0].x, 0);
+    EXPECT_EQ(framed.points[0].y, 0);
+    EXPECT_EQ(framed.points[2].x, 3);
+    EXPECT_EQ(framed.points[2].y, 3);
 }
 
 }  // namespace

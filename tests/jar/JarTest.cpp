@@ -45,9 +45,12 @@ Progress solvedProgress(int solved) {
 }
 
 struct JarGame {
-    explicit JarGame(int solved) : data("jar") {
+    explicit JarGame(int solved, int width = 540, int height = 960) : data("jar") {
         WriteBytes(data.path() / "progress", ProgressController::WriteProgressJson(solvedProgress(solved)));
-        game = std::make_unique<Game>(ContentGameOptions(data.path()));
+        GameOptions options = ContentGameOptions(data.path());
+        options.width = width;
+        options.height = height;
+        game = std::make_unique<Game>(options);
         runner = std::make_unique<ScriptRunner>(*game, out, err);
         AddGameCommands(*runner);
         game->Start();
@@ -161,6 +164,30 @@ TEST(JarTest, AFirstSolveAddsOneAndTradesNineForOneOfTheNextSize) {
         // Those that left are gone off the top of the screen.
         for (int i = 0; i < 1200 && g.flying(JarMovementType::Exit) > 0; ++i) g.frames(1);
         EXPECT_EQ(g.flying(JarMovementType::Exit), 0);
+    }
+}
+
+// On a wide screen the jar stands beside the menu: a new lumkin still comes in from straight above it.
+TEST(JarTest, ANewLumkinEntersAboveTheGlassWhereverItStands) {
+    for (const auto& [width, height] : {std::pair{540, 960}, std::pair{1280, 720}}) {
+        SCOPED_TRACE(width);
+        JarGame g(0, width, height);
+        g.frames(2);
+        g.solveSelected();
+        const SceneObject* entering = nullptr;
+        for (int i = 0; i < 120 && !entering; ++i) {
+            for (const auto& child : g.game->scene->Find("Jar")->Children()) {
+                if (auto* l = child->Get<JarLumkinController>(); l && l->MovementType == JarMovementType::Enter) {
+                    entering = child.get();
+                }
+            }
+            if (!entering) g.frames(1);
+        }
+        ASSERT_NE(entering, nullptr);
+        const Transform& jar = g.game->scene->Find("Jar")->transform;
+        const float halfJar = JarController::MAX_X * jar.localScale.x;
+        EXPECT_NEAR(entering->transform.Position().x, jar.Position().x, halfJar);
+        EXPECT_GE(entering->transform.Position().y, jar.Position().y);
     }
 }
 

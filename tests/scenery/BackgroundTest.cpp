@@ -42,9 +42,15 @@ TEST(BackgroundTest, NightFallsInPlayAndDayReturnsFromWhereItWas) {
     ASSERT_EQ(g.runner.RunText("play \"The Moorland\" 0\n", "s"), 0);
     g.seconds(0.05f);
     EXPECT_EQ(g.day->sprite, "Images/Environments/moorland-day") << "the new world at once, without a fade";
-    g.seconds(2.45f);
+    g.seconds(1.2f);
+    // A quarter of the way: the day is fading and the night (its moon) not yet in sight.
+    EXPECT_NEAR(g.day->color.a, 0.5f, 0.05f);
+    EXPECT_EQ(g.night->color.a, 0.0f);
+    g.seconds(1.25f);
     EXPECT_NEAR(g.background->DayAlpha(), 0.5f, 0.02f);
     EXPECT_TRUE(g.night->enabled);
+    EXPECT_LT(g.day->color.a, 0.05f);
+    EXPECT_LT(g.night->color.a, 0.05f);
     g.board->DestroyPuzzle();
     g.seconds(1.0f);
     EXPECT_NEAR(g.background->DayAlpha(), 0.7f, 0.02f) << "day comes back from the alpha reached";
@@ -53,9 +59,14 @@ TEST(BackgroundTest, NightFallsInPlayAndDayReturnsFromWhereItWas) {
     EXPECT_FALSE(g.night->enabled);
 
     ASSERT_EQ(g.runner.RunText("play \"Dark Forest\" 0\n", "s"), 0);
-    g.seconds(5.1f);
+    g.seconds(3.75f);
+    // Three quarters: the day (its sun) gone, the night coming in.
+    EXPECT_EQ(g.day->color.a, 0.0f);
+    EXPECT_NEAR(g.night->color.a, 0.5f, 0.05f);
+    g.seconds(1.35f);
     EXPECT_FLOAT_EQ(g.background->DayAlpha(), 0.0f);
     EXPECT_FALSE(g.day->enabled);
+    EXPECT_EQ(g.night->color.a, 1.0f);
 }
 
 TEST(BackgroundTest, BothPicturesCoverTheViewAtEveryShape) {

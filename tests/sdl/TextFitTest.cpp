@@ -48,7 +48,8 @@ TEST(TextFit, ShrinkingTextStaysInsideItsRectangle) {
     };
     const std::string longText =
         "Your progress could not be read (not valid JSON) and could not be moved aside; nothing will be saved "
-        "until it is repaired or removed: /home/player/.local/share/lumkin-isles/progress";
+        "until it is repaired or removed: /home/player/.local/share/lumkin-isles/progress (the copy kept aside is "
+        "/home/player/.local/share/lumkin-isles/progress.damaged)";
     const Case cases[] = {
         {longText.c_str(), false, true},  // the fixture does overflow when left alone
         {longText.c_str(), true, false},

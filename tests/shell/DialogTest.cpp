@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -115,26 +117,46 @@ TEST_F(DialogTest, YesAndNoButtonsCloseTheQuestionAndAnswerIt) {
     }
 }
 
-TEST_F(DialogTest, BackKeyDoesNothingWhileAnAlertOrTheLevelCompleteDialogIsShown) {
+TEST_F(DialogTest, BackKeyClosesAnAlertAndConfirmsTheLevelCompleteDialogButNotWithThePressThatOpenedIt) {
     start();
-    bus->Broadcast(M::TOPIC_ALERT_DIALOG_OPENED, "No hint could be found.");
-    frame();
-    frame(true);
-    frame(true);
-    EXPECT_TRUE(dialog<AlertDialogController>(AlertDialogController::OBJECT_NAME).IsShown());
-    EXPECT_TRUE(state->IsDialogOpen());
-    EXPECT_TRUE(press("Alert OK"));
-    EXPECT_FALSE(state->IsDialogOpen());
-
-    bus->Broadcast(M::TOPIC_LEVEL_COMPLETED_DIALOG_OPENED);
-    frame(true);
-    frame(true);
-    auto& complete = dialog<LevelCompleteDialogController>(LevelCompleteDialogController::OBJECT_NAME);
-    EXPECT_TRUE(complete.IsShown());
-    EXPECT_TRUE(IsInteractable(*scene->Find("Level Complete OK")));
+    bus->Subscribe(M::TOPIC_LEVEL_COMPLETED_DIALOG_CLOSED,
+                   NoDataListener([this] { topics.emplace_back(M::TOPIC_LEVEL_COMPLETED_DIALOG_CLOSED); }));
+    struct Case {
+        const char* dialog;
+        std::function<void()> open;
+        std::function<bool()> shown;
+        std::string_view closedTopic;
+    };
+    const Case cases[] = {
+        {"alert", [this] { bus->Broadcast(M::TOPIC_ALERT_DIALOG_OPENED, "No hint could be found."); },
+         [this] { return dialog<AlertDialogController>(AlertDialogController::OBJECT_NAME).IsShown(); },
+         M::TOPIC_ALERT_DIALOG_CLOSED},
+        {"level complete", [this] { bus->Broadcast(M::TOPIC_LEVEL_COMPLETED_DIALOG_OPENED); },
+         [this] {
+             return dialog<LevelCompleteDialogController>(LevelCompleteDialogController::OBJECT_NAME).IsShown();
+         },
+         M::TOPIC_LEVEL_COMPLETED_DIALOG_CLOSED},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.dialog);
+        topics.clear();
+        // Opened during a frame in which the back key is down: that press is not the answer.
+        services.input.backPressed = true;
+        c.open();
+        scene->Frame(1.0f / 60.0f);
+        services.input.EndFrame();
+        EXPECT_TRUE(c.shown());
+        EXPECT_TRUE(state->IsDialogOpen());
+        frame();
+        EXPECT_TRUE(c.shown());
+        frame(true);
+        EXPECT_FALSE(c.shown());
+        EXPECT_FALSE(state->IsDialogOpen());
+        EXPECT_TRUE(std::find(topics.begin(), topics.end(), c.closedTopic) != topics.end());
+        EXPECT_TRUE(std::find(topics.begin(), topics.end(), "confirmation-no") == topics.end());
+    }
+    // The level-complete panel had its full height while it was shown.
     EXPECT_EQ(scene->Find("Level Complete Dialog/Overlay")->Get<RectTransform>()->sizeDelta, Vec2(0, 450));
-    EXPECT_TRUE(state->IsDialogOpen());
-    EXPECT_TRUE(std::find(topics.begin(), topics.end(), "confirmation-no") == topics.end());
 }
 
 TEST_F(DialogTest, AlertShowsItsTextBeforeTheDialogCountsAsOpen) {
@@ -219,6 +241,36 @@ TEST_F(DialogTest, TextsComeFromThePlayersLanguageWithEnglishBehindIt) {
         services.strings.Load(services.resources, languages);
         start();
         EXPECT_EQ(scene->Find("Confirmation Yes/Label")->Get<UiText>()->text, yes);
+    }
+}
+
+// What the level-complete dialog says after a normal, a world-final and a game-final solve.
+TEST(LevelCompleteText, NamesThePuzzleAndCountsTheWorldOrSaysWhatIsFinished) {
+    struct Case {
+        const char* language;
+        int solvedAfter, gameSolvedAfter;
+        LevelCompleteText want;
+    };
+    const Case cases[] = {
+        {"en", 38, 300, {"Puzzle solved!", "The Moorland · 38", "38 / 200 solved"}},
+        {"en", 200, 900, {"World finished!", "The Moorland · 38", "All 200 puzzles of The Moorland are solved."}},
+        {"en", 200, 1210,
+         {"Every puzzle solved!", "The Moorland · 38", "All 1,210 puzzles of all seven worlds are solved."}},
+        {"de", 38, 300, {"Rätsel gelöst!", "Das Moorland · 38", "38 / 200 gelöst"}},
+        {"de", 200, 1210,
+         {"Alle Rätsel gelöst!", "Das Moorland · 38", "Alle 1.210 Rätsel aller sieben Welten sind gelöst."}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.language << " " << c.solvedAfter << " " << c.gameSolvedAfter);
+        Resources resources;
+        resources.contentDir = LUMKIN_CONTENT_DIR;
+        Localization strings;
+        strings.Load(resources, {c.language});
+        const LevelCompleteText text =
+            ComposeLevelCompleteText(strings, "The Moorland", 37, c.solvedAfter, 200, c.gameSolvedAfter, 1210);
+        EXPECT_EQ(text.title, c.want.title);
+        EXPECT_EQ(text.puzzle, c.want.puzzle);
+        EXPECT_EQ(text.count, c.want.count);
     }
 }
 

@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <functional>
+#include <map>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -91,7 +93,7 @@ TEST(MenuTest, BackKeyInEachState) {
              g.frames(1);
              ASSERT_TRUE(g.board->Solved());
          },
-         false, Menu::Main},
+         true, Menu::Main},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.state);
@@ -234,6 +236,47 @@ TEST(MenuTest, APlayerStartsSolvesComesBackPicksAWorldAndQuits) {
     g.bus->Broadcast(M::TOPIC_PUZZLE_CLOSED);
     ASSERT_EQ(g.runner.RunText("frames 70\nkey back\nframes 1\n", "quit"), 0) << g.err.str();
     EXPECT_TRUE(g.game.services.app.quitRequested);
+}
+
+// A finished world is not silently replayed: the menu offers the world with the lowest share solved,
+// and only with the whole game solved does it keep the progress store's choice and say so.
+TEST(MenuTest, AFinishedWorldOffersTheLeastSolvedOneAndAFinishedGameSaysSo) {
+    struct Case {
+        const char* name;
+        std::map<std::string, int> solved;  // the first N puzzles of each world
+        std::string selected;
+        std::string offered;
+        bool allSolved;
+    };
+    const std::map<std::string, int> everything{{"The Meadow", 10},       {"The Moorland", 200}, {"The Bayou", 200},
+                                                {"Blackwater River", 200}, {"Flooded Forest", 200}, {"The Swamp", 200},
+                                                {"Dark Forest", 200}};
+    std::map<std::string, int> mostly = everything;
+    mostly["The Swamp"] = 150;
+    mostly["Dark Forest"] = 20;
+    const Case cases[] = {
+        {"a world still open", {{"The Moorland", 3}}, "The Moorland", "The Moorland", false},
+        {"the selected world finished", mostly, "The Moorland", "Dark Forest", false},
+        {"everything solved", everything, "The Bayou", "The Bayou", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir data("menu-offer");
+        Progress progress;
+        progress.selectedWorld = c.selected;
+        for (const auto& [world, n] : c.solved) {
+            for (int i = 0; i < n; ++i) progress.completedLevels[world].push_back(i);
+        }
+        ASSERT_TRUE(WriteFileAtomically(data.path() / "progress", ProgressController::WriteProgressJson(progress), nullptr));
+        Game game(ContentGameOptions(data.path()));
+        std::ostringstream out, err;
+        ScriptRunner runner(game, out, err);
+        game.Start();
+        runner.RunFrames(2);
+        auto* store = game.scene->FindController<ProgressController>("State");
+        EXPECT_EQ(store->SelectedWorld(), c.offered);
+        EXPECT_EQ(game.scene->Find("Menu/Main Menu/SafeArea/All Solved")->ActiveSelf(), c.allSolved);
+    }
 }
 
 }  // namespace

@@ -88,7 +88,14 @@ TEST(OptionsMenuTest, ErasingProgressAsksFirstAndKeepsTheSound) {
     auto d = g.dump();
     EXPECT_EQ(d["options"]["waitingForReset"], true);
     EXPECT_EQ(d["dialog"]["confirmation"]["shown"], true);
+    // The question stands over the options, which stay in sight but out of reach.
+    SceneObject* options = g.game.scene->Find("Options Menu");
+    ASSERT_NE(options, nullptr);
+    EXPECT_EQ(options->Get<UiGroup>()->alpha, 1.0f);
+    EXPECT_FALSE(options->Get<UiGroup>()->interactable);
     g.run("press \"Confirmation No\"\nframes 2\n");
+    EXPECT_EQ(options->Get<UiGroup>()->alpha, 1.0f);
+    EXPECT_TRUE(options->Get<UiGroup>()->interactable);
     EXPECT_EQ(progress->GetTotalSolvedCount(), 1);
     EXPECT_EQ(g.dump()["options"]["waitingForReset"], false);
 

@@ -76,10 +76,11 @@ class Picture:
                                  % (x, y, r, stars.uniform(0.15, 0.32)))
             self.defs.append('<radialGradient id="glow"><stop offset="0" stop-color="#cfdcff" stop-opacity="0.35"/>'
                              '<stop offset="1" stop-color="#cfdcff" stop-opacity="0"/></radialGradient>')
-            # The moon sits at the very top, behind the bar, where no number of the board lies.
-            self.body.append('<circle cx="700" cy="52" r="80" fill="url(#glow)"/>')
-            self.body.append('<circle cx="700" cy="52" r="24" fill="#e8eefc" fill-opacity="0.85"/>')
-            self.body.append('<circle cx="709" cy="46" r="21" fill="%s" fill-opacity="0.9"/>' % hexc(self.c("#30507a", 0.8)))
+            # The moon sits at the very top, where no number of the board lies, and in the middle, where a
+            # phone's bar has no buttons.
+            self.body.append('<circle cx="500" cy="52" r="80" fill="url(#glow)"/>')
+            self.body.append('<circle cx="500" cy="52" r="24" fill="#e8eefc" fill-opacity="0.85"/>')
+            self.body.append('<circle cx="509" cy="46" r="21" fill="%s" fill-opacity="0.9"/>' % hexc(self.c("#30507a", 0.8)))
         else:
             self.defs.append('<radialGradient id="glow"><stop offset="0" stop-color="#fff4c8" stop-opacity="0.5"/>'
                              '<stop offset="1" stop-color="#fff4c8" stop-opacity="0"/></radialGradient>')

@@ -11,6 +11,24 @@
 
 namespace lumkin::gen {
 
+void CropToIslands(Puzzle& puzzle) {
+    if (puzzle.points.empty()) return;
+    int minX = puzzle.points.front().x, maxX = minX;
+    int minY = puzzle.points.front().y, maxY = minY;
+    for (const Point& p : puzzle.points) {
+        minX = std::min(minX, p.x);
+        maxX = std::max(maxX, p.x);
+        minY = std::min(minY, p.y);
+        maxY = std::max(maxY, p.y);
+    }
+    for (Point& p : puzzle.points) {
+        p.x -= minX;
+        p.y -= minY;
+    }
+    puzzle.width = maxX - minX + 1;
+    puzzle.height = maxY - minY + 1;
+}
+
 Candidate EvaluateCandidate(const ArchivePlan& plan, int index) {
     Candidate candidate;
     candidate.index = index;
@@ -19,6 +37,8 @@ Candidate EvaluateCandidate(const ArchivePlan& plan, int index) {
     if (!made) return candidate;
     candidate.made = true;
     candidate.puzzle = made->puzzle;
+    // The board is fitted and centred on its grid, so an empty edge row or column would push it aside.
+    CropToIslands(candidate.puzzle);
     candidate.unique = CountSolutions(made->layout).solutions == 1;
     if (!candidate.unique) return candidate;
     candidate.grade = GradeWithHints(candidate.puzzle);

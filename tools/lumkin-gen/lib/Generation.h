@@ -20,6 +20,9 @@ struct Candidate {
     double score = 0;
 };
 
+// Shrinks the grid to the islands' bounding box: no empty row or column is left at an edge.
+void CropToIslands(Puzzle& puzzle);
+
 // Makes, checks and (when unique) grades candidate number index of the plan's stream.
 Candidate EvaluateCandidate(const ArchivePlan& plan, int index);
 
