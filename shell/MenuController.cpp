@@ -146,7 +146,7 @@ void MenuController::Update() {
     // Quit only from the main menu a player can see and use: not under a dialog, and not while the
     // menu is still away (the moments between a puzzle's end and the menu's return).
     const bool mainShown = _isVisible && _mainMenuGroup && _mainMenuGroup->interactable;
-    if (!dialogOpen && mainShown) Svc().app.Quit();
+    if (!dialogOpen && mainShown && Svc().app.canQuit) Svc().app.Quit();
 }
 
 void MenuController::setTakesInput(UiGroup* group, bool takesInput) {

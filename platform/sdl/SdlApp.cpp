@@ -131,9 +131,15 @@ void GameWindow::Frame(const std::function<void(float)>& step, float fixedStep) 
     const Uint64 begun = SDL_GetPerformanceCounter();
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
-        if (e.type == SDL_QUIT) services.app.Quit();
+        if (e.type == SDL_QUIT) {
+            services.app.Leave();
+            services.app.Quit();
+        }
         if (e.type == SDL_WINDOWEVENT) {
             const auto ev = e.window.event;
+            // The player may switch away and never come back (a killed session, a flat battery).
+            if (ev == SDL_WINDOWEVENT_FOCUS_LOST || ev == SDL_WINDOWEVENT_CLOSE) services.app.Leave();
+            if (ev == SDL_WINDOWEVENT_FOCUS_GAINED) services.app.Return();
             if (ev == SDL_WINDOWEVENT_SIZE_CHANGED) m.scale = updateScreen(m.w, services.camera);
             if (ev == SDL_WINDOWEVENT_SIZE_CHANGED || ev == SDL_WINDOWEVENT_EXPOSED || ev == SDL_WINDOWEVENT_SHOWN ||
                 ev == SDL_WINDOWEVENT_RESTORED) {
@@ -204,6 +210,17 @@ void browserFrame(void* arg) {
     int width = 0, height = 0;
     pageSize(width, height);
     loop->window->FitTo(width, height);
+    // A notch or rounded corners: the page measures env(safe-area-inset-*) in CSS pixels (top, right,
+    // bottom, left) and the game keeps its buttons out of them.
+    Camera& camera = loop->services.camera;
+    const double ratio = width > 0 ? double(camera.screenWidth) / width : 1.0;
+    const double top = EM_ASM_DOUBLE({ return (Module.safeInsets || [0])[0] || 0; }) * ratio;
+    const double right = EM_ASM_DOUBLE({ return (Module.safeInsets || [])[1] || 0; }) * ratio;
+    const double bottom = EM_ASM_DOUBLE({ return (Module.safeInsets || [])[2] || 0; }) * ratio;
+    const double left = EM_ASM_DOUBLE({ return (Module.safeInsets || [])[3] || 0; }) * ratio;
+    const Camera::SafeArea safe{float(left), float(bottom), float(std::max(1.0, camera.screenWidth - left - right)),
+                                float(std::max(1.0, camera.screenHeight - top - bottom))};
+    if (!(camera.safeArea == safe)) camera.safeArea = safe;
     loop->window->Frame(loop->step);
 }
 
@@ -214,6 +231,8 @@ void RunInBrowser(Services& services, Scene& scene, const std::function<void()>&
     int width = 0, height = 0;
     pageSize(width, height);
     if (width >= 16 && height >= 16) services.camera.SetScreenSize(width, height);
+    // A page has nothing to quit to: closing the tab is the way out.
+    services.app.canQuit = false;
     // Lives as long as the page: the browser calls every frame from here on.
     auto* loop = new BrowserLoop{services, std::make_unique<GameWindow>(services, scene), std::move(step)};
     start();
