@@ -107,12 +107,15 @@ async function tap(point, touch) {
   }
 }
 
+// Two animation callbacks: the game has stepped at least once since, however loaded the machine.
+const nextFrame = () => page.evaluate(() => new Promise((r) => requestAnimationFrame(() => requestAnimationFrame(r))));
+
 async function drag(from, to, touch) {
   const steps = 6;
   if (touch) {
     await page.touchscreen.touchStart(from[0], from[1]);
     for (let i = 1; i <= steps; ++i) {
-      await sleep(16);
+      await nextFrame();
       await page.touchscreen.touchMove(from[0] + ((to[0] - from[0]) * i) / steps, from[1] + ((to[1] - from[1]) * i) / steps);
     }
     await page.touchscreen.touchEnd();
@@ -120,7 +123,7 @@ async function drag(from, to, touch) {
     await page.mouse.move(from[0], from[1]);
     await page.mouse.down();
     for (let i = 1; i <= steps; ++i) {
-      await sleep(16);
+      await nextFrame();
       await page.mouse.move(from[0] + ((to[0] - from[0]) * i) / steps, from[1] + ((to[1] - from[1]) * i) / steps);
     }
     await page.mouse.up();
@@ -167,14 +170,16 @@ async function playNext(touch, viewport, shotName) {
   await tap(await locate("Level Complete OK"), touch);
 }
 
-// The tab in `page` for the length of `body`.
+// The tab in `page`, in front as a player's, for the length of `body`.
 async function inTab(tab, body) {
   const before = page;
   page = tab;
+  await tab.bringToFront();
   try {
     return await body();
   } finally {
     page = before;
+    if (!before.isClosed()) await before.bringToFront();
   }
 }
 
@@ -185,7 +190,7 @@ async function press(name, touch = false) {
 }
 
 async function chooseWorld(world) {
-  await waitFor("the main menu", async () => (await dump()).menu.mainInteractable);
+  await waitFor("the main menu", async () => (await dump()).menu.mainAlpha >= 1);
   await press("Select World Button");
   await press(`${world} Button`);
   await waitFor(`${world} selected`, async () => (await dump()).progress.selectedWorld === world, 5000);
@@ -195,9 +200,9 @@ const solvedIn = async (world) => (await dump()).progress.completedLevels[world]
 
 // The page as a player with two tabs, a full storage, none at all and the page put away finds it.
 async function nothingLost() {
-  const a = page;
   const b = await watch(await browser.newPage());
   await inTab(b, () => open(DESKTOP));
+  visits.pop();
   // Each tab plays another world; each save keeps the other's solve, and each menu counts both.
   await chooseWorld("The Moorland");
   await inTab(b, () => chooseWorld("The Bayou"));
