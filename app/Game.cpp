@@ -125,6 +125,7 @@ void Game::Start() {
 void Game::Step(float dt) {
     // Buttons see the frame's input before the controllers do, as a click would arrive first.
     uiInput.Route(*scene, services.input, services.camera);
+    services.app.pointerOverLink = uiInput.PointerOverLink();
     scene->Frame(dt);
     services.input.EndFrame();
 }

@@ -215,6 +215,8 @@ public:
     bool quitRequested = false;
     // False where there is nothing to quit to (a web page): the back key on the main menu does nothing.
     bool canQuit = true;
+    // The mouse rests on a link: the backend shows the pointing hand.
+    bool pointerOverLink = false;
     std::vector<std::string> openedLinks;
     // Run when the player leaves the game (its window loses focus or closes, the page is hidden or
     // goes away) and when they come back: what must not be lost is written on leaving, and what

@@ -55,6 +55,8 @@ struct GameWindow::Impl {
     double interval = 1.0 / 60.0;
     uint64_t shown = 0;     // fingerprint of the picture on screen
     bool redraw = true;     // the window lost its picture (first frame, resize, exposure)
+    bool hand = false;      // the pointing hand is shown (over a link)
+    SDL_Cursor* handCursor = nullptr;
 
     Impl(Services& s, Scene& sc) : services(s), scene(sc) {}
 };
@@ -109,6 +111,7 @@ GameWindow::~GameWindow() {
     if (!_impl) return;
     // Loops still held by the scene are stopped against a silent output once the mixer is gone.
     _impl->draw.reset();
+    if (_impl->handCursor) SDL_FreeCursor(_impl->handCursor);
     _impl->services.audio = std::make_unique<RecordingAudio>();
     _impl->services.app.openUrl = nullptr;
     _impl.reset();
@@ -158,6 +161,11 @@ void GameWindow::Frame(const std::function<void(float)>& step, float fixedStep) 
     m.last = begun;
     // A long stall (a dragged window, a breakpoint) counts as one slow frame.
     step(fixedStep > 0.0f ? fixedStep : float(std::min(dt, 0.1)));
+    if (services.app.pointerOverLink != m.hand) {
+        m.hand = services.app.pointerOverLink;
+        if (m.hand && !m.handCursor) m.handCursor = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_HAND);
+        SDL_SetCursor(m.hand && m.handCursor ? m.handCursor : SDL_GetDefaultCursor());
+    }
     const double now = services.time.GameTime();
     const uint64_t picture = SdlRenderer::Fingerprint(m.scene, services.camera, now);
     if (m.redraw || picture != m.shown) {

@@ -196,6 +196,17 @@ async function chooseWorld(world) {
   await waitFor(`${world} selected`, async () => (await dump()).progress.selectedWorld === world, 5000);
 }
 
+// Continue from the main menu once it is all there; a tap a loaded machine lost is given again.
+async function continueToPuzzle(touch, what = "a puzzle") {
+  await waitFor("the main menu", async () => (await dump()).menu.mainAlpha >= 1);
+  for (let attempt = 0; ; ++attempt) {
+    await tap(await locate("Continue Button"), touch);
+    const started = await waitFor(what, async () => (await dump()).board.numbers.length > 0, 4000).catch(() => false);
+    if (started) return;
+    if (attempt === 2) throw new Error(`timed out waiting for ${what}`);
+  }
+}
+
 const solvedIn = async (world) => (await dump()).progress.completedLevels[world] ?? [];
 
 // The page as a player with two tabs, a full storage, none at all and the page put away finds it.
@@ -228,8 +239,7 @@ async function nothingLost() {
   });
 
   // A line laid in A, the page put away at once (no second passes), then reloaded: the line is there.
-  await waitFor("the main menu", async () => (await dump()).menu.mainInteractable);
-  await tap(await locate("Continue Button"), false);
+  await continueToPuzzle(false);
   const board = (await waitFor("the numbers to settle", async () => {
     const d = await dump();
     return d.board.numbers.length > 0 && d.board.numbers.every((n) => n.stage === "idle") ? d : null;
@@ -280,10 +290,7 @@ async function nothingLost() {
       }, 8000).catch(() => "");
       if (!alert.includes(words)) fail(`with ${what} the player reads "${alert}"`);
       await press("Alert OK", true);
-      await waitFor("the main menu", async () => (await dump()).menu.mainInteractable);
-      await tap(await locate("Continue Button"), true);
-      await waitFor(`a puzzle with ${what}`, async () => (await dump()).board.numbers.length > 0, 10000)
-        .catch(() => fail(`with ${what} no puzzle starts`));
+      await continueToPuzzle(true, `a puzzle with ${what}`).catch(() => fail(`with ${what} no puzzle starts`));
     });
     await context.close();
   }
@@ -297,9 +304,7 @@ async function offlineAndQuick() {
   try {
     await open(PHONE);
     visits.pop();
-    await waitFor("the main menu offline", async () => (await dump()).menu.mainInteractable);
-    await tap(await locate("Continue Button"), true);
-    await waitFor("a puzzle offline", async () => (await dump()).board.numbers.length > 0, 10000);
+    await continueToPuzzle(true, "a puzzle offline");
   } catch (error) {
     fail(`offline: ${error.message}`);
   } finally {
