@@ -5,6 +5,10 @@
 // The file is JSON with a "version" member, written to a temporary file, flushed and renamed over
 // "progress", so a crash or a full disk never leaves half a record. A file that does not read as a
 // sound record is renamed "progress.damaged", never overwritten, and the game starts afresh.
+//
+// Several copies may share the file (two windows on one folder, tabs of the page): each save first adds
+// the solves stored by the others. A known limit: a reset in one copy is undone by another copy that
+// still holds the old solves in memory and saves after it.
 
 #include <cstdint>
 #include <filesystem>
