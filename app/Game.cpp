@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include "board/PuzzleController.h"
+#include "shell/ProgressController.h"
 #include "content/Scene.h"
 #include "platform/Errors.h"
 #include "platform/sdl/SdlFontMetrics.h"
@@ -40,10 +41,14 @@ Game::Game(const GameOptions& opts) : options(opts) {
             std::error_code ec;
             services.dataDir = std::filesystem::absolute(options.dataDir, ec);
             if (ec) services.dataDir = options.dataDir;
+        } else if (options.storageMissing) {
+            services.preferences.KeepInMemory();
+            services.Tell({"This browser keeps nothing for this page (its storage is switched off or missing), so "
+                           "your progress lasts only until the page is closed."});
         } else if (auto dir = DefaultDataDir()) {
             services.dataDir = *dir;
         }
-        if (services.dataDir.empty()) {
+        if (services.dataDir.empty() && !options.storageMissing) {
             services.preferences.KeepInMemory();
             services.Tell({"There is no folder to keep your progress in (the home folder is not set or cannot be "
                            "written to), so nothing will be kept after you quit. Starting the game with --data-dir "
@@ -57,6 +62,13 @@ Game::Game(const GameOptions& opts) : options(opts) {
 
         scene = std::make_unique<Scene>(services);
         scene->afterFrame.push_back([this] { services.preferences.Flush(); });
+        services.app.onLeave.push_back([this] {
+            if (auto* board = scene->FindController<PuzzleController>("Puzzle")) board->KeepBoardNow();
+            services.preferences.Flush();
+        });
+        services.app.onReturn.push_back([this] {
+            if (auto* progress = scene->FindController<ProgressController>("State")) progress->MergeStored();
+        });
         if (options.gallery) {
             BuildWidgetGallery(*scene);
         } else {
@@ -113,6 +125,7 @@ void Game::Start() {
 void Game::Step(float dt) {
     // Buttons see the frame's input before the controllers do, as a click would arrive first.
     uiInput.Route(*scene, services.input, services.camera);
+    services.app.pointerOverLink = uiInput.PointerOverLink();
     scene->Frame(dt);
     services.input.EndFrame();
 }

@@ -23,25 +23,35 @@
 #include <fstream>
 
 #include "app/DragCommand.h"
+#include "platform/sdl/SdlAudio.h"
+#include "shell/ProgressController.h"
 #include "tools/lumkin-synth/Dsp.h"
 
 namespace {
 
 // The page carries no ambient loops: they are most of the content's bytes, and our own synthesiser makes
-// them here in a fraction of a second, the same bytes as the native build's.
-void synthesizeAmbientLoops(const std::filesystem::path& sounds) {
-    const std::pair<const char*, synth::Samples (*)()> loops[] = {
-        {"birds.wav", synth::Birds}, {"water.wav", synth::Water}, {"crickets.wav", synth::Crickets},
-        {"owl.wav", synth::Owl},     {"rain.wav", synth::Rain},   {"wind.wav", synth::Wind},
-    };
+// them here, the same bytes as the native build's. The first frame does not wait for them: the files
+// stand empty until their turn comes, one a frame after the first, and the sound takes each as it
+// arrives (no sound plays before the player's first touch anyway).
+struct AmbientLoop {
+    const char* name;
+    synth::Samples (*make)();
+};
+constexpr AmbientLoop kAmbientLoops[] = {
+    {"birds.wav", synth::Birds}, {"water.wav", synth::Water}, {"crickets.wav", synth::Crickets},
+    {"owl.wav", synth::Owl},     {"rain.wav", synth::Rain},   {"wind.wav", synth::Wind},
+};
+
+void writeAmbientLoop(const std::filesystem::path& sounds, const AmbientLoop& loop) {
+    // The content lives in the page's memory only: a plain write, nothing for the storage to keep.
+    const std::string wav = synth::Wav(loop.make());
+    std::ofstream(sounds / loop.name, std::ios::binary).write(wav.data(), std::streamsize(wav.size()));
+}
+
+void placeAmbientLoops(const std::filesystem::path& sounds) {
     std::error_code ec;
     std::filesystem::create_directories(sounds, ec);
-    for (const auto& [name, make] : loops) {
-        if (std::filesystem::exists(sounds / name, ec)) continue;
-        // The content lives in the page's memory only: a plain write, nothing for the storage to keep.
-        const std::string wav = synth::Wav(make());
-        std::ofstream(sounds / name, std::ios::binary).write(wav.data(), std::streamsize(wav.size()));
-    }
+    for (const auto& loop : kAmbientLoops) std::ofstream(sounds / loop.name, std::ios::binary);
 }
 
 lumkin::Game* pageGame = nullptr;
@@ -64,6 +74,34 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* lumkin_dump() {
     line["time"] = pageGame->services.time.GameTime();
     text = line.dump();
     return text.c_str();
+}
+
+// The page tells the game when the player leaves (the page hidden or going away) and comes back.
+extern "C" EMSCRIPTEN_KEEPALIVE void lumkin_leave() {
+    if (pageGame) pageGame->services.app.Leave();
+}
+
+extern "C" EMSCRIPTEN_KEEPALIVE void lumkin_return() {
+    if (pageGame) pageGame->services.app.Return();
+}
+
+// Another tab of the page saved progress: its text, whose solves join ours.
+extern "C" EMSCRIPTEN_KEEPALIVE void lumkin_merge_progress(const char* text) {
+    if (!pageGame || !text) return;
+    if (auto* progress = pageGame->scene->FindController<lumkin::ProgressController>("State")) {
+        progress->MergeStoredText(text);
+    }
+}
+
+// The browser refused to store what the game saved (a full quota, storage switched off): said once.
+extern "C" EMSCRIPTEN_KEEPALIVE void lumkin_storage_failed(const char* detail) {
+    static bool told = false;
+    if (!pageGame || told) return;
+    told = true;
+    pageGame->services.Tell({"Your progress could not be saved in this browser (its storage is full or switched off). "
+                             "The last saved progress is kept.",
+                             {},
+                             detail ? detail : ""});
 }
 
 extern "C" EMSCRIPTEN_KEEPALIVE const char* lumkin_locate(const char* what) {
@@ -151,7 +189,12 @@ int main(int argc, char** argv) {
 
     std::unique_ptr<lumkin::Game> game;
 #ifdef __EMSCRIPTEN__
-    if (!options.contentDir.empty()) synthesizeAmbientLoops(options.contentDir / "Sounds");
+    if (!options.contentDir.empty()) placeAmbientLoops(options.contentDir / "Sounds");
+    // The page found no storage it can use: the game plays from memory and says so.
+    if (EM_ASM_INT({ return Module.storageMissing ? 1 : 0; })) {
+        options.dataDir.clear();
+        options.storageMissing = true;
+    }
 #endif
     try {
         if (soakFrames > 0) return lumkin::RunSoak(options, soakFrames, std::cout);
@@ -178,8 +221,27 @@ int main(int argc, char** argv) {
 #ifdef __EMSCRIPTEN__
         lumkin::Game* page = game.get();
         pageGame = page;
-        lumkin::RunInBrowser(page->services, *page->scene, [page] { page->Start(); },
-                             [page](float dt) { page->Step(dt); });
+        // The page speaks the game's language, for its readers and its spelling.
+        EM_ASM({ document.documentElement.lang = UTF8ToString($0); }, page->services.strings.Language().c_str());
+        const std::filesystem::path sounds = page->services.resources.PathOf("Sounds");
+        lumkin::RunInBrowser(
+            page->services, *page->scene,
+            [page] {
+                if (auto* sdl = dynamic_cast<lumkin::SdlAudio*>(page->services.audio.get())) {
+                    for (const auto& loop : kAmbientLoops) sdl->Expect(std::string("Sounds/") + loop.name);
+                }
+                page->Start();
+            },
+            [page, sounds, next = size_t(0), frames = 0](float dt) mutable {
+                page->Step(dt);
+                // The step of the second frame runs once the first is on screen.
+                if (++frames < 2 || next >= std::size(kAmbientLoops)) return;
+                const AmbientLoop& loop = kAmbientLoops[next++];
+                writeAmbientLoop(sounds, loop);
+                if (auto* sdl = dynamic_cast<lumkin::SdlAudio*>(page->services.audio.get())) {
+                    sdl->Arrived(std::string("Sounds/") + loop.name);
+                }
+            });
         // The page keeps the game from here on; main returns, the browser goes on calling frames.
         game.release();
         return 0;

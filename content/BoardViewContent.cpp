@@ -95,6 +95,8 @@ void BuildBoardViewContent(Scene& scene) {
         sprite.color = kWarmLight;
         sprite.size = {5.0f, 5.0f};
         sprite.sorting = {SortingLayer::Effects, 2};
+        // It swells past the screen as it sets off; a glow needs no more pixels than this.
+        sprite.maxRasterPx = 512;
         auto& trail = root.Add<TrailView>();
         trail.startColor = kWarmLight.WithAlpha(0.7f);
         trail.endColor = kWarmLight.WithAlpha(0.0f);

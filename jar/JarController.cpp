@@ -51,6 +51,7 @@ void JarController::Start() {
         _mediationController->Subscribe(M::TOPIC_ADD_LUMKIN, *this, [this] { PuzzleSolved(); });
         _mediationController->Subscribe(M::TOPIC_PUZZLE_CLOSED, *this, [this] { PuzzleDestroyed(); });
         _mediationController->Subscribe(M::TOPIC_PROGRESS_RESET, *this, [this] { ProgressReset(); });
+        _mediationController->Subscribe(M::TOPIC_PROGRESS_MERGED, *this, [this] { ProgressMerged(); });
     }
     _glassRenderer = scene.FindController<SpriteView>("Glass");
 
@@ -210,6 +211,14 @@ void JarController::ProgressReset() {
     }
 }
 
+void JarController::ProgressMerged() {
+    // A lumkin of our own may be flying in until the menu is back.
+    _mergePending = State != JarControllerState::Idle && State != JarControllerState::Hidden;
+    if (_mergePending) return;
+    ProgressReset();
+    AddLumkins();
+}
+
 void JarController::show() {
     if (_menuController) _menuController->Show();
 }
@@ -251,6 +260,7 @@ void JarController::Update() {
             if (_showMenuDelay == 0.0f) {
                 show();
                 State = JarControllerState::Idle;
+                if (_mergePending) ProgressMerged();
             }
             return;
         case JarControllerState::Idle:

@@ -58,6 +58,9 @@ private:
     void PuzzleSolved();
     void PuzzleDestroyed();
     void ProgressReset();
+    // Solves another copy of the game saved: the resting lumkins become the new total's, after any
+    // solve animation of our own.
+    void ProgressMerged();
     void AddLumkins();
     static int getHugeLumkinCount(int lumkinCount) { return lumkinCount / HUGE_LUMKIN_VALUE; }
     static int getLargeLumkinCount(int lumkinCount) { return lumkinCount % HUGE_LUMKIN_VALUE / LARGE_LUMKIN_VALUE; }
@@ -73,6 +76,7 @@ private:
     Vec3 mouth() const;
     void show();
 
+    bool _mergePending = false;
     float _enterAnimationDelay = 0.0f;
     float _showMenuDelay = 0.0f;
     float _alpha = 1.0f;

@@ -216,9 +216,23 @@ class Application {
 public:
     std::function<bool(const std::string&)> openUrl;  // set by the backend
     bool quitRequested = false;
+    // False where there is nothing to quit to (a web page): the back key on the main menu does nothing.
+    bool canQuit = true;
+    // The mouse rests on a link: the backend shows the pointing hand.
+    bool pointerOverLink = false;
     std::vector<std::string> openedLinks;
+    // Run when the player leaves the game (its window loses focus or closes, the page is hidden or
+    // goes away) and when they come back: what must not be lost is written on leaving, and what
+    // another copy of the game saved meanwhile is read on return.
+    std::vector<std::function<void()>> onLeave, onReturn;
 
     void Quit() { quitRequested = true; }
+    void Leave() {
+        for (auto& f : onLeave) f();
+    }
+    void Return() {
+        for (auto& f : onReturn) f();
+    }
     bool OpenLink(const std::string& url);
     static bool IsOpenableLink(std::string_view url);
 };

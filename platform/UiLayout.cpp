@@ -324,6 +324,8 @@ void UiInputRouter::Route(Scene& scene, const Input& input, const Camera& camera
 
     SceneObject* under = ReceiverFor(UiHitTest(scene, camera, position));
     const uint64_t underSerial = under ? under->Serial() : 0;
+    const auto* text = under && hover && IsInteractable(*under) ? under->Get<UiRichText>() : nullptr;
+    _overLink = text && !text->LinkAt(position).empty();
 
     if (press) {
         _pressedSerial = under && IsInteractable(*under) ? underSerial : 0;

@@ -76,8 +76,11 @@ public:
     static constexpr float kScrollSlop = 10.0f;
 
     void Route(Scene& scene, const Input& input, const Camera& camera);
+    // The mouse rests on a link a click would open: the backend shows the pointing hand there.
+    bool PointerOverLink() const { return _overLink; }
 
 private:
+    bool _overLink = false;
     // Buttons are remembered by their object's serial, so a button destroyed meanwhile is never touched.
     uint64_t _pressedSerial = 0;
     uint64_t _scrollSerial = 0;

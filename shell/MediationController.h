@@ -52,6 +52,8 @@ public:
     static constexpr std::string_view TOPIC_CONFIRMATION_YES = "confirmation-yes";
     static constexpr std::string_view TOPIC_CONFIRMATION_NO = "confirmation-no";
     static constexpr std::string_view TOPIC_PROGRESS_RESET = "progress-reset";
+    // Solves another copy of the game saved were added to this one's progress.
+    static constexpr std::string_view TOPIC_PROGRESS_MERGED = "progress-merged";
     static constexpr std::string_view TOPIC_WORLD_SELECTED = "world-selected";
     static constexpr std::string_view TOPIC_AMBIENT_SOUND_CHANGED = "ambient-sound-changed";
     static constexpr std::string_view TOPIC_TUTORIAL_MENU_OPENED = "tutorial-menu-opened";

@@ -169,8 +169,8 @@ void MenuController::Update() {
         return;
     }
     // Once the puzzle has ended the key quits, also while the jar's animation still keeps the menu
-    // away; never under a dialog.
-    if (!dialogOpen) Svc().app.Quit();
+    // away; never under a dialog, and never on a page, which has nothing to quit to.
+    if (!dialogOpen && Svc().app.canQuit) Svc().app.Quit();
 }
 
 void MenuController::setTakesInput(UiGroup* group, bool takesInput) {

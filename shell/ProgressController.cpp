@@ -132,7 +132,38 @@ int ProgressController::GetTotalSolvedCount() const {
 void ProgressController::ResetProgress() {
     _progress = Progress{};
     _mediationController->Broadcast(MediationController::TOPIC_PROGRESS_RESET);
-    SaveProgress();
+    SaveProgress(false);
+}
+
+bool ProgressController::MergeSolved(const Progress& other) {
+    bool added = false;
+    for (const auto& [world, theirs] : other.completedLevels) {
+        const int count = _puzzleCollectionController->GetPuzzleCount(world);
+        auto& ours = _progress.completedLevels[world];
+        for (const int32_t puzzle : theirs) {
+            if (puzzle < 0 || puzzle >= count) continue;
+            const auto at = std::lower_bound(ours.begin(), ours.end(), puzzle);
+            if (at != ours.end() && *at == puzzle) continue;
+            ours.insert(at, puzzle);
+            added = true;
+        }
+        if (ours.empty()) _progress.completedLevels.erase(world);
+    }
+    if (added) _mediationController->Broadcast(MediationController::TOPIC_PROGRESS_MERGED);
+    return added;
+}
+
+bool ProgressController::MergeStoredText(std::string_view text) {
+    int repaired = 0;
+    std::string problem;
+    auto stored = ReadProgressJson(text, *_puzzleCollectionController, &problem, &repaired);
+    return stored && MergeSolved(*stored);
+}
+
+bool ProgressController::MergeStored() {
+    if (_saveBlocked) return false;
+    auto text = ReadWholeFile(_progressPath, size_t(4) << 20);
+    return text && MergeStoredText(*text);
 }
 
 void ProgressController::KeepBoard(std::optional<SavedBoard> board) {
@@ -375,8 +406,9 @@ void ProgressController::LoadProgress() {
     }
 }
 
-bool ProgressController::SaveProgress() {
+bool ProgressController::SaveProgress(bool merge) {
     if (_saveBlocked) return false;
+    if (merge) MergeStored();
     std::string error;
     WriteProblem problem = WriteProblem::None;
     if (WriteFileAtomically(_progressPath, WriteProgressJson(_progress), &error, &problem)) return true;

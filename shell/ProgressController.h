@@ -5,6 +5,10 @@
 // The file is JSON with a "version" member, written to a temporary file, flushed and renamed over
 // "progress", so a crash or a full disk never leaves half a record. A file that does not read as a
 // sound record is renamed "progress.damaged", never overwritten, and the game starts afresh.
+//
+// Several copies may share the file (two windows on one folder, tabs of the page): each save first adds
+// the solves stored by the others. A known limit: a reset in one copy is undone by another copy that
+// still holds the old solves in memory and saves after it.
 
 #include <cstdint>
 #include <filesystem>
@@ -81,6 +85,15 @@ public:
     const std::optional<SavedBoard>& Board() const { return _progress.board; }
     void KeepBoard(std::optional<SavedBoard> board);
 
+    // Another copy of the game (a second window on the same folder, another tab of the page) may have
+    // saved since this one read the file: its solves are added to ours, the selection and the board stay
+    // ours. Announces "progress-merged" when anything was new; true then.
+    bool MergeSolved(const Progress& other);
+    // The same for the record as it is stored now (an unreadable or missing file adds nothing).
+    bool MergeStored();
+    // The same for a record another copy sent as the file's text.
+    bool MergeStoredText(std::string_view text);
+
     const Progress& CurrentProgress() const { return _progress; }
     const std::filesystem::path& ProgressPath() const { return _progressPath; }
 
@@ -96,7 +109,8 @@ private:
     // SetSelectedWorld without the save, for callers that save once at their own end.
     void selectWorld(std::string_view world);
     void LoadProgress();
-    bool SaveProgress();
+    // Saves, first adding what another copy stored (merge false only for a reset, which forgets).
+    bool SaveProgress(bool merge = true);
     // pattern is the English text with "{0}"... for the arguments; the player reads it in their own
     // language, looked up by that English text in the "Notices" table.
     // The data folder, as the player's messages name it.

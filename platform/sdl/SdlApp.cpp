@@ -55,6 +55,8 @@ struct GameWindow::Impl {
     double interval = 1.0 / 60.0;
     uint64_t shown = 0;     // fingerprint of the picture on screen
     bool redraw = true;     // the window lost its picture (first frame, resize, exposure)
+    bool hand = false;      // the pointing hand is shown (over a link)
+    SDL_Cursor* handCursor = nullptr;
 
     Impl(Services& s, Scene& sc) : services(s), scene(sc) {}
 };
@@ -120,6 +122,7 @@ GameWindow::~GameWindow() {
     if (!_impl) return;
     // Loops still held by the scene are stopped against a silent output once the mixer is gone.
     _impl->draw.reset();
+    if (_impl->handCursor) SDL_FreeCursor(_impl->handCursor);
     _impl->services.audio = std::make_unique<RecordingAudio>();
     _impl->services.app.openUrl = nullptr;
     _impl.reset();
@@ -142,9 +145,15 @@ void GameWindow::Frame(const std::function<void(float)>& step, float fixedStep) 
     const Uint64 begun = SDL_GetPerformanceCounter();
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
-        if (e.type == SDL_QUIT) services.app.Quit();
+        if (e.type == SDL_QUIT) {
+            services.app.Leave();
+            services.app.Quit();
+        }
         if (e.type == SDL_WINDOWEVENT) {
             const auto ev = e.window.event;
+            // The player may switch away and never come back (a killed session, a flat battery).
+            if (ev == SDL_WINDOWEVENT_FOCUS_LOST || ev == SDL_WINDOWEVENT_CLOSE) services.app.Leave();
+            if (ev == SDL_WINDOWEVENT_FOCUS_GAINED) services.app.Return();
             if (ev == SDL_WINDOWEVENT_SIZE_CHANGED) m.scale = updateScreen(m.w, services.camera);
             if (ev == SDL_WINDOWEVENT_SIZE_CHANGED || ev == SDL_WINDOWEVENT_EXPOSED || ev == SDL_WINDOWEVENT_SHOWN ||
                 ev == SDL_WINDOWEVENT_RESTORED) {
@@ -163,6 +172,11 @@ void GameWindow::Frame(const std::function<void(float)>& step, float fixedStep) 
     m.last = begun;
     // A long stall (a dragged window, a breakpoint) counts as one slow frame.
     step(fixedStep > 0.0f ? fixedStep : float(std::min(dt, 0.1)));
+    if (services.app.pointerOverLink != m.hand) {
+        m.hand = services.app.pointerOverLink;
+        if (m.hand && !m.handCursor) m.handCursor = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_HAND);
+        SDL_SetCursor(m.hand && m.handCursor ? m.handCursor : SDL_GetDefaultCursor());
+    }
     const double now = services.time.GameTime();
     const uint64_t picture = SdlRenderer::Fingerprint(m.scene, services.camera, now);
     if (m.redraw || picture != m.shown) {
@@ -215,6 +229,17 @@ void browserFrame(void* arg) {
     int width = 0, height = 0;
     pageSize(width, height);
     loop->window->FitTo(width, height);
+    // A notch or rounded corners: the page measures env(safe-area-inset-*) in CSS pixels (top, right,
+    // bottom, left) and the game keeps its buttons out of them.
+    Camera& camera = loop->services.camera;
+    const double ratio = width > 0 ? double(camera.screenWidth) / width : 1.0;
+    const double top = EM_ASM_DOUBLE({ return (Module.safeInsets || [0])[0] || 0; }) * ratio;
+    const double right = EM_ASM_DOUBLE({ return (Module.safeInsets || [])[1] || 0; }) * ratio;
+    const double bottom = EM_ASM_DOUBLE({ return (Module.safeInsets || [])[2] || 0; }) * ratio;
+    const double left = EM_ASM_DOUBLE({ return (Module.safeInsets || [])[3] || 0; }) * ratio;
+    const Camera::SafeArea safe{float(left), float(bottom), float(std::max(1.0, camera.screenWidth - left - right)),
+                                float(std::max(1.0, camera.screenHeight - top - bottom))};
+    if (!(camera.safeArea == safe)) camera.safeArea = safe;
     loop->window->Frame(loop->step);
 }
 
@@ -225,6 +250,8 @@ void RunInBrowser(Services& services, Scene& scene, const std::function<void()>&
     int width = 0, height = 0;
     pageSize(width, height);
     if (width >= 16 && height >= 16) services.camera.SetScreenSize(width, height);
+    // A page has nothing to quit to: closing the tab is the way out.
+    services.app.canQuit = false;
     // Lives as long as the page: the browser calls every frame from here on.
     auto* loop = new BrowserLoop{services, std::make_unique<GameWindow>(services, scene), std::move(step)};
     start();

@@ -101,6 +101,10 @@ void SdlAudio::PlayOnce(const std::string& clip, float volume) {
 int SdlAudio::StartLoop(const std::string& clip, float volume) {
     const int handle = ++_nextHandle;
     if (!_open) return handle;
+    if (_expected.contains(clip)) {
+        _waiting[handle] = {clip, volume};
+        return handle;
+    }
     Mix_Chunk* c = chunk(clip);
     const int channel = c ? freeChannel() : -1;
     if (channel < 0) return handle;
@@ -109,11 +113,30 @@ int SdlAudio::StartLoop(const std::string& clip, float volume) {
     return handle;
 }
 
+void SdlAudio::Arrived(const std::string& clip) {
+    if (_expected.erase(clip) == 0 || !_open) return;
+    for (auto it = _waiting.begin(); it != _waiting.end();) {
+        if (it->second.clip != clip) {
+            ++it;
+            continue;
+        }
+        Mix_Chunk* c = chunk(clip);
+        const int channel = c ? freeChannel() : -1;
+        if (channel >= 0) {
+            Mix_Volume(channel, mixVolume(it->second.volume));
+            if (Mix_PlayChannel(channel, c, -1) >= 0) _loops[it->first] = channel;
+        }
+        it = _waiting.erase(it);
+    }
+}
+
 void SdlAudio::SetLoopVolume(int handle, float volume) {
     if (auto it = _loops.find(handle); it != _loops.end()) Mix_Volume(it->second, mixVolume(volume));
+    if (auto it = _waiting.find(handle); it != _waiting.end()) it->second.volume = volume;
 }
 
 void SdlAudio::StopLoop(int handle) {
+    _waiting.erase(handle);
     if (auto it = _loops.find(handle); it != _loops.end()) {
         Mix_HaltChannel(it->second);
         _loops.erase(it);

@@ -4,6 +4,7 @@
 // game carries on silent.
 
 #include <map>
+#include <set>
 #include <memory>
 #include <string>
 
@@ -34,6 +35,11 @@ public:
     }
     static constexpr int kChannels = 32;
 
+    // A clip whose file is still being made (the web page synthesises its ambient loops once the first
+    // frame is up): loops started on it wait, silent, and begin when it has arrived.
+    void Expect(const std::string& clip) { _expected.emplace(clip); }
+    void Arrived(const std::string& clip);
+
 private:
     Mix_Chunk* chunk(const std::string& clip);
     int freeChannel() const;
@@ -43,6 +49,12 @@ private:
     bool _open = false;
     std::map<std::string, Mix_Chunk*> _chunks;  // null: could not be read, reported once
     std::map<int, int> _loops;                  // handle -> channel
+    struct Waiting {
+        std::string clip;
+        float volume = 0;
+    };
+    std::set<std::string> _expected;
+    std::map<int, Waiting> _waiting;  // loops on expected clips, by handle
     int _nextHandle = 0;
 };
 

@@ -882,8 +882,13 @@ void SdlRenderer::drawWorld(const Scene& scene, const Camera& camera, double now
                 Vec2 screen[4];
                 for (int i = 0; i < 4; ++i) screen[i] = camera.WorldToScreen(t.TransformPoint(Vec3(corners[i])));
                 const float k = std::clamp(view.rasterScale, 0.05f, 1.0f);
-                const int wPx = int(std::ceil(Distance(screen[0], screen[1]) * k));
-                const int hPx = int(std::ceil(Distance(screen[1], screen[2]) * k));
+                int wPx = int(std::ceil(Distance(screen[0], screen[1]) * k));
+                int hPx = int(std::ceil(Distance(screen[1], screen[2]) * k));
+                if (const int cap = view.maxRasterPx; cap > 0 && std::max(wPx, hPx) > cap) {
+                    const double shrink = double(cap) / std::max(wPx, hPx);
+                    wPx = std::max(1, int(wPx * shrink));
+                    hPx = std::max(1, int(hPx * shrink));
+                }
                 if (wPx < 1 && hPx < 1) break;
                 SDL_Texture* texture = sprite(view.sprite, wPx, hPx);
                 if (!texture) break;

@@ -47,7 +47,7 @@ target_link_options(lumkin PRIVATE
   -sFORCE_FILESYSTEM=1
   -lidbfs.js
   "-sEXPORTED_RUNTIME_METHODS=['FS','addRunDependency','removeRunDependency','ccall']"
-  "-sEXPORTED_FUNCTIONS=['_main','_lumkin_dump','_lumkin_locate']"
+  "-sEXPORTED_FUNCTIONS=['_main','_lumkin_dump','_lumkin_locate','_lumkin_leave','_lumkin_return','_lumkin_merge_progress','_lumkin_storage_failed']"
   # SDL's audio for the browser calls library helpers nothing else pulls in; the libraries' prefix
   # lists them in a file, since their "$" names pass through no shell or build file unchanged.
   "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${LUMKIN_WEB_DEPS}/share/web-deps/library-funcs.json"
@@ -56,10 +56,11 @@ target_link_options(lumkin PRIVATE
   "SHELL:--preload-file '${LUMKIN_WEB_CONTENT}@/content'")
 set_property(TARGET lumkin APPEND PROPERTY LINK_DEPENDS ${LUMKIN_WEB_CONTENT}/manifest.txt)
 
-# The page of our own beside the program.
+# The page of our own beside the program, its icons from the native build, the offline worker and
+# every file pre-compressed.
+set(LUMKIN_WEB_ICONS "${CMAKE_SOURCE_DIR}/build/ci/packaging/web-icons" CACHE PATH
+    "The web icons of a native build (its target lumkin_web_icons)")
 add_custom_command(TARGET lumkin POST_BUILD
-  COMMAND ${CMAKE_COMMAND} -E copy_if_different ${CMAKE_SOURCE_DIR}/platform/web/index.html
-          ${CMAKE_BINARY_DIR}/index.html
-  COMMAND ${CMAKE_COMMAND} -E copy_if_different ${CMAKE_SOURCE_DIR}/content/images/title.svg
-          ${CMAKE_BINARY_DIR}/title.svg
+  COMMAND ${CMAKE_COMMAND} -DSRC=${CMAKE_SOURCE_DIR} -DOUT=${CMAKE_BINARY_DIR} -DICONS=${LUMKIN_WEB_ICONS}
+          -P ${CMAKE_SOURCE_DIR}/platform/web/FinishPage.cmake
   VERBATIM)

@@ -142,6 +142,11 @@ TEST(HelpMenuTest, PagesAndLinks) {
     // Text outside any link opens nothing; a link on the page opens its address.
     Vec2 link;
     ASSERT_TRUE(credits->ScreenPointOfLink("https://fmt.dev", link));
+    // The mouse resting on a link shows the pointing hand; beside it, the arrow.
+    for (const auto& [at, hand] : {std::pair{link, true}, std::pair{link + Vec2{0.0f, -200.0f}, false}}) {
+        g.run("pointer move " + std::to_string(int(at.x)) + " " + std::to_string(int(at.y)) + "\nframes 1\n");
+        EXPECT_EQ(g.game.services.app.pointerOverLink, hand) << at.x << "," << at.y;
+    }
     g.runner.click(link + Vec2{0.0f, -200.0f});
     EXPECT_TRUE(g.game.services.app.openedLinks.empty());
     g.run("link \"Credits Scroll View/Content/Text\" https://fmt.dev\n");

@@ -63,28 +63,45 @@ try {
   process.exit(77);
 }
 
-const page = await browser.newPage();
-// Puppeteer's own limits (a page load among them), as generous as the waits below.
-page.setDefaultTimeout(120000);
-page.on("console", (message) => {
-  if (process.env.LUMKIN_PAGE_VERBOSE) console.log(`page ${message.type()}: ${message.text()}`);
-  if (message.type() === "error") fail(`console error: ${message.text()} ${JSON.stringify(message.location())}`);
-});
-page.on("pageerror", (error) => fail(`page error: ${error.message}`));
-page.on("requestfailed", (request) => fail(`request failed: ${request.url()} ${request.failure()?.errorText}`));
+// Every tab the test opens reports its errors; the helpers below work on the tab in `page`.
+const wire = new WeakMap();
+async function watch(tab) {
+  // Puppeteer's own limits (a page load among them), as generous as the waits below.
+  tab.setDefaultTimeout(120000);
+  tab.on("console", (message) => {
+    if (process.env.LUMKIN_PAGE_VERBOSE) console.log(`page ${message.type()}: ${message.text()}`);
+    if (message.type() === "error") fail(`console error: ${message.text()} ${JSON.stringify(message.location())}`);
+  });
+  tab.on("pageerror", (error) => fail(`page error: ${error.message}`));
+  tab.on("requestfailed", (request) => {
+    if (!server.offline) fail(`request failed: ${request.url()} ${request.failure()?.errorText}`);
+  });
+  // The bytes the tab takes from the network, as the browser counts them (compressed, with headers).
+  const counter = { bytes: 0 };
+  wire.set(tab, counter);
+  const session = await tab.createCDPSession();
+  await session.send("Network.enable");
+  session.on("Network.loadingFinished", (event) => { counter.bytes += event.encodedDataLength; });
+  return tab;
+}
+let page = await watch(await browser.newPage());
 
 const dump = () => page.evaluate(() => JSON.parse(Module.ccall("lumkin_dump", "string", [], [])));
 const locate = (what) => page.evaluate((w) => JSON.parse(Module.ccall("lumkin_locate", "string", ["string"], [w])), what);
 
 async function open(viewport) {
   await page.setViewport(viewport);
+  wire.get(page).bytes = 0;
   const started = Date.now();
   await page.goto(server.url, { waitUntil: "load" });
   await waitFor("the game to start", () => page.evaluate(() => window.lumkinReady === true));
   // The first frame the game has drawn after the page's load.
   await waitFor("a first frame", async () => (await dump()).frame >= 1);
-  return Date.now() - started;
+  const ms = Date.now() - started;
+  visits.push({ ms, bytes: wire.get(page).bytes });
+  return ms;
 }
+const visits = [];
 
 async function tap(point, touch) {
   if (touch) {
@@ -94,12 +111,15 @@ async function tap(point, touch) {
   }
 }
 
+// Two animation callbacks: the game has stepped at least once since, however loaded the machine.
+const nextFrame = () => page.evaluate(() => new Promise((r) => requestAnimationFrame(() => requestAnimationFrame(r))));
+
 async function drag(from, to, touch) {
   const steps = 6;
   if (touch) {
     await page.touchscreen.touchStart(from[0], from[1]);
     for (let i = 1; i <= steps; ++i) {
-      await sleep(16);
+      await nextFrame();
       await page.touchscreen.touchMove(from[0] + ((to[0] - from[0]) * i) / steps, from[1] + ((to[1] - from[1]) * i) / steps);
     }
     await page.touchscreen.touchEnd();
@@ -107,7 +127,7 @@ async function drag(from, to, touch) {
     await page.mouse.move(from[0], from[1]);
     await page.mouse.down();
     for (let i = 1; i <= steps; ++i) {
-      await sleep(16);
+      await nextFrame();
       await page.mouse.move(from[0] + ((to[0] - from[0]) * i) / steps, from[1] + ((to[1] - from[1]) * i) / steps);
     }
     await page.mouse.up();
@@ -161,6 +181,153 @@ async function playNext(touch, viewport, shotName) {
   await waitFor("the puzzle to count as solved", async () => (await dump()).dialog.levelComplete.shown);
   await sleep(300);
   await tap(await locate("Level Complete OK"), touch);
+}
+
+// The tab in `page`, in front as a player's, for the length of `body`.
+async function inTab(tab, body) {
+  const before = page;
+  page = tab;
+  await tab.bringToFront();
+  try {
+    return await body();
+  } finally {
+    page = before;
+    if (!before.isClosed()) await before.bringToFront();
+  }
+}
+
+async function press(name, touch = false) {
+  const point = await waitFor(`${name} on screen`, () => locate(name), 5000);
+  await tap(point, touch);
+  await sleep(150);
+}
+
+async function chooseWorld(world) {
+  await waitFor("the main menu", async () => (await dump()).menu.mainAlpha >= 1);
+  await press("Select World Button");
+  await press(`${world} Button`);
+  await waitFor(`${world} selected`, async () => (await dump()).progress.selectedWorld === world, 5000);
+}
+
+// Continue from the main menu once it is all there; a tap a loaded machine lost is given again.
+async function continueToPuzzle(touch, what = "a puzzle") {
+  await waitFor("the main menu", async () => (await dump()).menu.mainAlpha >= 1);
+  for (let attempt = 0; ; ++attempt) {
+    await tap(await locate("Continue Button"), touch);
+    const started = await waitFor(what, async () => (await dump()).board.numbers.length > 0, 4000).catch(() => false);
+    if (started) return;
+    if (attempt === 2) throw new Error(`timed out waiting for ${what}`);
+  }
+}
+
+const solvedIn = async (world) => (await dump()).progress.completedLevels[world] ?? [];
+
+// The page as a player with two tabs, a full storage, none at all and the page put away finds it.
+async function nothingLost() {
+  const b = await watch(await browser.newPage());
+  await inTab(b, () => open(DESKTOP));
+  visits.pop();
+  // Each tab plays another world; each save keeps the other's solve, and each menu counts both.
+  await chooseWorld("The Moorland");
+  await inTab(b, () => chooseWorld("The Bayou"));
+  await playNext(false, DESKTOP, "tab-a-puzzle.png");
+  await waitFor("tab A's solve", async () => (await solvedIn("The Moorland")).length === 1);
+  await inTab(b, async () => {
+    await playNext(false, DESKTOP, "tab-b-puzzle.png");
+    await waitFor("tab B's solve", async () => (await solvedIn("The Bayou")).length === 1);
+    const moorland = await waitFor("tab B to hear of tab A's solve", async () => (await solvedIn("The Moorland")).length, 5000).catch(() => 0);
+    if (moorland !== 1) fail("tab B does not count tab A's solve without a reload");
+  });
+  const bayou = await waitFor("tab A to hear of tab B's solve", async () => (await solvedIn("The Bayou")).length, 5000).catch(() => 0);
+  if (bayou !== 1) fail("tab A does not count tab B's solve without a reload");
+
+  // The back key on the main menu leaves the page running: a page has nothing to quit to.
+  await inTab(b, async () => {
+    await waitFor("the main menu in tab B", async () => (await dump()).menu.mainInteractable);
+    await page.keyboard.press("Escape");
+    const before = (await dump()).frame;
+    await sleep(400);
+    if ((await dump()).frame <= before) fail("Escape on the main menu stopped the page");
+    await page.close();
+  });
+
+  // A line laid in A, the page put away at once (no second passes), then reloaded: the line is there.
+  await continueToPuzzle(false);
+  const board = (await waitFor("the numbers to settle", async () => {
+    const d = await dump();
+    return d.board.numbers.length > 0 && d.board.numbers.every((n) => n.stage === "idle") ? d : null;
+  })).board;
+  const [first] = board.numbers;
+  const neighbour = board.numbers.filter((n) => n.y === first.y && n.x > first.x).sort((p, q) => p.x - q.x)[0]
+    ?? board.numbers.filter((n) => n.x === first.x && n.y > first.y).sort((p, q) => p.y - q.y)[0];
+  await drag(await locate(`grid ${first.x} ${first.y}`), await locate(`grid ${neighbour.x} ${neighbour.y}`), false);
+  await drag(await locate(`grid ${first.x} ${first.y}`), await locate(`grid ${neighbour.x} ${neighbour.y}`), false);
+  const laid = (await dump()).board.lines.map((l) => l.count);
+  const soundBefore = await page.evaluate(() => Module.SDL2?.audioContext?.state ?? "none");
+  await page.evaluate(() => {
+    Object.defineProperty(document, "visibilityState", { value: "hidden", configurable: true });
+    Object.defineProperty(document, "hidden", { value: true, configurable: true });
+    document.dispatchEvent(new Event("visibilitychange"));
+  });
+  const soundHidden = await page.evaluate(() => Module.SDL2?.audioContext?.state ?? "none");
+  console.log(`sound: ${soundBefore} while shown, ${soundHidden} while hidden`);
+  if (soundBefore === "running" && soundHidden !== "suspended") fail(`the hidden page's sound is ${soundHidden}`);
+  await waitFor("the storage to take the board", () => page.evaluate(() => !Module.storageBusy), 5000);
+  await open(DESKTOP);
+  const kept = (await dump()).board.lines.map((l) => l.count);
+  if (JSON.stringify(kept) !== JSON.stringify(laid)) fail(`the board came back with lines ${JSON.stringify(kept)}, not ${JSON.stringify(laid)}`);
+  const all = (await dump()).progress.completedLevels;
+  if ((all["The Moorland"] ?? []).length !== 1 || (all["The Bayou"] ?? []).length !== 1) {
+    fail(`after the tabs and a reload the solved puzzles are ${JSON.stringify(all)}`);
+  }
+
+  // A browser that stores nothing (a quota of one byte), and one without IndexedDB: the player is
+  // told once and plays on.
+  for (const [what, setUp, words] of [
+    ["a quota of one byte", async (tab, session) => session.send("Storage.overrideQuotaForOrigin", { origin: server.url.replace(/\/$/, ""), quotaSize: 1 }),
+     "could not be saved in this browser"],
+    ["no IndexedDB", async (tab) => tab.evaluateOnNewDocument(() => { Object.defineProperty(window, "indexedDB", { value: undefined }); }),
+     "keeps nothing for this page"],
+  ]) {
+    const context = await browser.createBrowserContext();
+    const tab = await watch(await context.newPage());
+    await setUp(tab, await tab.createCDPSession());
+    await inTab(tab, async () => {
+      await open(PHONE);
+      visits.pop();
+      await waitFor("the main menu", async () => (await dump()).menu.mainInteractable);
+      if (what.startsWith("a quota")) await chooseWorld("The Bayou").catch(() => {});
+      const alert = await waitFor(`the message for ${what}`, async () => {
+        const d = await dump();
+        return d.dialog.alert.shown ? d.dialog.alert.text : null;
+      }, 8000).catch(() => "");
+      if (!alert.includes(words)) fail(`with ${what} the player reads "${alert}"`);
+      await press("Alert OK", true);
+      await continueToPuzzle(true, `a puzzle with ${what}`).catch(() => fail(`with ${what} no puzzle starts`));
+    });
+    await context.close();
+  }
+}
+
+// The page kept by its worker: offline it plays, and a visit downloads almost nothing.
+async function offlineAndQuick() {
+  await waitFor("the offline worker", () => page.evaluate(async () => !!(await navigator.serviceWorker.getRegistration())?.active));
+  server.offline = true;
+  await page.setOfflineMode(true);
+  try {
+    await open(PHONE);
+    visits.pop();
+    await continueToPuzzle(true, "a puzzle offline");
+  } catch (error) {
+    fail(`offline: ${error.message}`);
+  } finally {
+    server.offline = false;
+    await page.setOfflineMode(false);
+  }
+  // Figures to read, never to fail on: they depend on the machine.
+  const warm = await (async () => { await open(PHONE); return visits.pop(); })();
+  console.log(`figures: first frame cold ${visits[0].ms} ms, warm ${warm.ms} ms; on the wire cold ${visits[0].bytes} bytes, warm ${warm.bytes} bytes`);
+  if (warm.bytes > 50000) fail(`a warm visit takes ${warm.bytes} bytes from the network`);
 }
 
 try {
@@ -220,6 +387,8 @@ try {
   const after = (await dump()).progress.completedLevels["The Meadow"] ?? [];
   if (JSON.stringify(after) !== "[0,1]") fail(`after the second reload the solved puzzles are ${JSON.stringify(after)}`);
   await page.screenshot({ path: join(shotsDir, "desktop-after-reload.png") });
+  await nothingLost();
+  await offlineAndQuick();
 } catch (error) {
   fail(error.message);
   await page.screenshot({ path: join(shotsDir, "failure.png") }).catch(() => {});
