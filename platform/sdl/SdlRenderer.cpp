@@ -210,13 +210,14 @@ void collectWorld(const std::vector<std::unique_ptr<SceneObject>>& list, std::ve
         const auto& components = o->Components();
         for (size_t i = 0; i < components.size(); ++i) {
             const Component* c = components[i].get();
-            if (auto* s = dynamic_cast<const SpriteView*>(c); s && s->enabled) {
-                addItem(out, s->sorting, *o, i, Kind::Sprite, c);
-            } else if (auto* l = dynamic_cast<const LineStripView*>(c); l && l->enabled) {
+            if (auto* s = c->As<const SpriteView>(); s && s->enabled) {
+                // A faded-out sprite draws nothing (a lumkin gone idle, a backdrop faded away).
+                if (s->color.a > 0) addItem(out, s->sorting, *o, i, Kind::Sprite, c);
+            } else if (auto* l = c->As<const LineStripView>(); l && l->enabled) {
                 addItem(out, l->sorting, *o, i, Kind::Line, c);
-            } else if (auto* t = dynamic_cast<const TrailView*>(c); t && t->enabled) {
+            } else if (auto* t = c->As<const TrailView>(); t && t->enabled) {
                 addItem(out, t->sorting, *o, i, Kind::Trail, c);
-            } else if (auto* g = dynamic_cast<const Light2D*>(c); g && g->enabled) {
+            } else if (auto* g = c->As<const Light2D>(); g && g->enabled) {
                 addItem(out, g->sorting, *o, i, Kind::Light, c);
             }
         }
