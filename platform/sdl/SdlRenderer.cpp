@@ -73,6 +73,10 @@ public:
                            int(_indices.size()));
     }
     bool Empty() const { return _indices.empty(); }
+    void Clear() {
+        _vertices.clear();
+        _indices.clear();
+    }
 
 private:
     std::function<Vec2(Vec2)> _toScreen;
@@ -167,6 +171,25 @@ void bleedIntoClearPixels(SDL_Surface* surface) {
         }
     }
     SDL_UnlockSurface(surface);
+}
+
+// True when no pixel of the picture lets anything through.
+bool fullyOpaque(SDL_Surface* surface) {
+    if (!surface || !surface->format->Amask) return surface != nullptr;
+    if (surface->format->BytesPerPixel != 4 || SDL_LockSurface(surface) != 0) return false;
+    const Uint32 mask = surface->format->Amask;
+    bool opaque = true;
+    for (int y = 0; y < surface->h && opaque; ++y) {
+        const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(surface->pixels) + y * surface->pitch);
+        for (int x = 0; x < surface->w; ++x) {
+            if ((row[x] & mask) != mask) {
+                opaque = false;
+                break;
+            }
+        }
+    }
+    SDL_UnlockSurface(surface);
+    return opaque;
 }
 
 SDL_Surface* rasteriseSvg(const std::filesystem::path& path, int width, int height) {
@@ -441,7 +464,7 @@ const std::optional<std::filesystem::path>& SdlRenderer::imagePath(const std::st
     return it->second;
 }
 
-SDL_Texture* SdlRenderer::sprite(const std::string& name, int widthPx, int heightPx, bool exact) {
+SDL_Texture* SdlRenderer::sprite(const std::string& name, int widthPx, int heightPx, bool exact, bool* opaque) {
     const auto& path = imagePath(name);
     if (!path) {
         if (!_missing[name]) std::cerr << "no image " << name << std::endl;
@@ -466,6 +489,7 @@ SDL_Texture* SdlRenderer::sprite(const std::string& name, int widthPx, int heigh
     const auto key = std::make_tuple(name, w, h);
     if (auto it = _sprites.find(key); it != _sprites.end()) {
         it->second.lastUsed = _frame;
+        if (opaque) *opaque = it->second.opaque;
         return it->second.texture;
     }
     SDL_Surface* surface = nullptr;
@@ -479,12 +503,14 @@ SDL_Texture* SdlRenderer::sprite(const std::string& name, int widthPx, int heigh
         _missing[name] = true;
         return nullptr;
     }
+    const bool covered = fullyOpaque(surface);
     SDL_Texture* texture = SDL_CreateTextureFromSurface(_renderer, surface);
     SDL_FreeSurface(surface);
     if (!texture) return nullptr;
     SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
-    _sprites[key] = Cached{texture, w, h, _frame};
+    _sprites[key] = Cached{texture, w, h, _frame, covered};
+    if (opaque) *opaque = covered;
     return texture;
 }
 
@@ -581,7 +607,7 @@ void SdlRenderer::drawImage(const SceneObject& o, const UiImage& image, const Ui
     if (c.a <= 0) return;
     SDL_FRect dst{r.x, r.y, r.width, r.height};
     if (image.sprite.empty()) {
-        SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_BLEND);
+        SDL_SetRenderDrawBlendMode(_renderer, channel(c.a) == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
         SDL_SetRenderDrawColor(_renderer, channel(c.r), channel(c.g), channel(c.b), channel(c.a));
         SDL_RenderFillRectF(_renderer, &dst);
         return;
@@ -645,8 +671,12 @@ void SdlRenderer::drawImage(const SceneObject& o, const UiImage& image, const Ui
             }
         }
     }
-    if (SDL_Texture* texture = sprite(image.sprite, tw, th, true)) {
+    bool opaque = false;
+    if (SDL_Texture* texture = sprite(image.sprite, tw, th, true, &opaque)) {
         tint(texture);
+        // A picture with no see-through pixel at full alpha is copied without reading the screen back.
+        const bool copy = opaque && channel(c.a) == 255;
+        if (copy) SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_NONE);
         // Whole pixels one to one with the texture, so that nothing is resampled.
         if (!cropped) dst = {std::round(dst.x), std::round(dst.y), float(tw), float(th)};
         if (cropped) {
@@ -657,6 +687,7 @@ void SdlRenderer::drawImage(const SceneObject& o, const UiImage& image, const Ui
             src = {int(float(src.x) * kx), int(float(src.y) * ky), int(float(src.w) * kx), int(float(src.h) * ky)};
         }
         SDL_RenderCopyF(_renderer, texture, cropped ? &src : nullptr, &dst);
+        if (copy) SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
     }
 }
 
@@ -842,7 +873,22 @@ void SdlRenderer::drawWorld(const Scene& scene, const Camera& camera, double now
     std::stable_sort(items.begin(), items.end(), [](const Item& a, const Item& b) {
         return std::tie(a.layer, a.order, a.serial, a.index) < std::tie(b.layer, b.order, b.serial, b.index);
     });
+    // Sprites in a row that share a texture and its blending go out as one call: the same triangles in
+    // the same order, so the same pixels, at a fraction of the cost per sprite.
+    SDL_Texture* batchTexture = nullptr;
+    SDL_BlendMode batchBlend = SDL_BLENDMODE_BLEND;
+    Mesh batch([](Vec2 p) { return p; });
+    auto flush = [&] {
+        if (!batchTexture) return;
+        SDL_SetTextureBlendMode(batchTexture, batchBlend);
+        batch.Draw(_renderer, batchTexture);
+        // The texture is shared with the menus, which draw it blended.
+        if (batchBlend != SDL_BLENDMODE_BLEND) SDL_SetTextureBlendMode(batchTexture, SDL_BLENDMODE_BLEND);
+        batch.Clear();
+        batchTexture = nullptr;
+    };
     for (const Item& item : items) {
+        if (item.kind != Kind::Sprite) flush();
         switch (item.kind) {
             case Kind::Sprite: {
                 const auto& view = static_cast<const SpriteView&>(*item.component);
@@ -856,15 +902,20 @@ void SdlRenderer::drawWorld(const Scene& scene, const Camera& camera, double now
                 const int wPx = int(std::ceil(Distance(screen[0], screen[1]) * k));
                 const int hPx = int(std::ceil(Distance(screen[1], screen[2]) * k));
                 if (wPx < 1 && hPx < 1) break;
-                SDL_Texture* texture = sprite(view.sprite, wPx, hPx);
+                bool opaque = false;
+                SDL_Texture* texture = sprite(view.sprite, wPx, hPx, false, &opaque);
                 if (!texture) break;
                 const SDL_Color c = toSdl(view.color);
-                Mesh mesh([](Vec2 p) { return p; });
+                // An opaque picture at full alpha covers what lies below whatever the blending: it is
+                // copied without reading the screen back (a backdrop is the whole screen).
+                const SDL_BlendMode blend = opaque && c.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND;
+                if (texture != batchTexture || blend != batchBlend) flush();
+                batchTexture = texture;
+                batchBlend = blend;
                 const Vec2 uv[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
                 int v[4];
-                for (int i = 0; i < 4; ++i) v[i] = mesh.Vertex(screen[i], c, uv[i]);
-                mesh.Quad(v[0], v[1], v[2], v[3]);
-                mesh.Draw(_renderer, texture);
+                for (int i = 0; i < 4; ++i) v[i] = batch.Vertex(screen[i], c, uv[i]);
+                batch.Quad(v[0], v[1], v[2], v[3]);
                 break;
             }
             case Kind::Line:
@@ -895,6 +946,7 @@ void SdlRenderer::drawWorld(const Scene& scene, const Camera& camera, double now
             }
         }
     }
+    flush();
 }
 
 void SdlRenderer::drawUi(const Scene& scene, const Camera& camera) {

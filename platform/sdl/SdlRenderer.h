@@ -49,7 +49,8 @@ public:
     static int SizeBucket(int pixels);
 
 private:
-    SDL_Texture* sprite(const std::string& name, int widthPx, int heightPx, bool exact = false);
+    SDL_Texture* sprite(const std::string& name, int widthPx, int heightPx, bool exact = false,
+                        bool* opaque = nullptr);
     const std::optional<std::filesystem::path>& imagePath(const std::string& name);
     std::pair<int, int> naturalSize(const std::string& name);
     SDL_Texture* glow();
@@ -71,6 +72,7 @@ private:
         SDL_Texture* texture = nullptr;
         int width = 0, height = 0;
         uint64_t lastUsed = 0;
+        bool opaque = false;  // every pixel fully covered: drawn at full alpha, it needs no blending
     };
     std::map<std::tuple<std::string, int, int>, Cached> _sprites;
     std::map<std::tuple<std::string, int, bool, int, int, bool>, Cached> _texts;
