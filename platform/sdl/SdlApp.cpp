@@ -149,7 +149,10 @@ void GameWindow::Frame(const std::function<void(float)>& step, float fixedStep) 
                 m.redraw = true;
             }
         }
-        if (e.type == SDL_RENDER_TARGETS_RESET || e.type == SDL_RENDER_DEVICE_RESET) m.redraw = true;
+        if (e.type == SDL_RENDER_TARGETS_RESET || e.type == SDL_RENDER_DEVICE_RESET) {
+            m.redraw = true;
+            m.draw->ForgetKeptDrawing();
+        }
         if (e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_F11 && e.key.repeat == 0) {
             const bool full = (SDL_GetWindowFlags(m.w.window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
             SDL_SetWindowFullscreen(m.w.window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);

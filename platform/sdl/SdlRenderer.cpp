@@ -447,6 +447,7 @@ SdlRenderer::~SdlRenderer() {
     for (auto& [key, c] : _sprites) SDL_DestroyTexture(c.texture);
     for (auto& [key, c] : _texts) SDL_DestroyTexture(c.texture);
     if (_glow) SDL_DestroyTexture(_glow);
+    if (_backdrop) SDL_DestroyTexture(_backdrop);
     for (auto& [key, f] : _fonts) TTF_CloseFont(f);
     if (_ttfReady) TTF_Quit();
     IMG_Quit();
@@ -887,7 +888,9 @@ void SdlRenderer::drawWorld(const Scene& scene, const Camera& camera, double now
         batch.Clear();
         batchTexture = nullptr;
     };
-    for (const Item& item : items) {
+    auto drawRange = [&](size_t from, size_t to) {
+    for (size_t at = from; at < to; ++at) {
+        const Item& item = items[at];
         if (item.kind != Kind::Sprite) flush();
         switch (item.kind) {
             case Kind::Sprite: {
@@ -947,6 +950,72 @@ void SdlRenderer::drawWorld(const Scene& scene, const Camera& camera, double now
         }
     }
     flush();
+    };
+
+    // The backdrop, the sprites at the bottom of the Background layer, is the costliest drawing: a
+    // picture rasterised small and scaled up over the whole screen. Once it has stayed the same for a
+    // frame it is drawn into a texture of the screen's size, and from then on copied pixel for pixel.
+    size_t backdrop = 0;
+    while (backdrop < items.size() && items[backdrop].kind == Kind::Sprite &&
+           items[backdrop].layer == int(SortingLayer::Background)) {
+        ++backdrop;
+    }
+    int outputW = 0, outputH = 0;
+    SDL_GetRendererOutputSize(_renderer, &outputW, &outputH);
+    const bool cacheable = backdrop > 0 && outputW == camera.screenWidth && outputH == camera.screenHeight &&
+                           SDL_RenderTargetSupported(_renderer) == SDL_TRUE;
+    if (!cacheable) {
+        _backdropKey = 0;
+        _backdropReady = false;
+        drawRange(0, items.size());
+        return;
+    }
+    Digest key;
+    key.add(outputW);
+    key.add(outputH);
+    key.add(camera.WorldToScreen({0, 0, 0}));
+    key.add(camera.WorldToScreen({1, 1, 0}));
+    for (size_t i = 0; i < backdrop; ++i) {
+        const auto& view = static_cast<const SpriteView&>(*items[i].component);
+        key.add(items[i].serial);
+        key.add(view.Owner().transform);
+        key.add(view.sprite);
+        key.add(view.color);
+        key.add(view.size);
+        key.add(view.rasterScale);
+    }
+    if (key.h != _backdropKey) {
+        // Changing (a fade, a new world): drawn straight to the screen until it holds still.
+        _backdropKey = key.h;
+        _backdropReady = false;
+        drawRange(0, items.size());
+        return;
+    }
+    if (!_backdropReady) {
+        int tw = 0, th = 0;
+        if (_backdrop) SDL_QueryTexture(_backdrop, nullptr, nullptr, &tw, &th);
+        if (!_backdrop || tw != outputW || th != outputH) {
+            if (_backdrop) SDL_DestroyTexture(_backdrop);
+            _backdrop = SDL_CreateTexture(_renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, outputW, outputH);
+            if (_backdrop) {
+                SDL_SetTextureBlendMode(_backdrop, SDL_BLENDMODE_NONE);
+                SDL_SetTextureScaleMode(_backdrop, SDL_ScaleModeNearest);
+            }
+        }
+        if (!_backdrop || SDL_SetRenderTarget(_renderer, _backdrop) != 0) {
+            drawRange(0, items.size());
+            return;
+        }
+        // The screen's own start: cleared to black.
+        SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_NONE);
+        SDL_SetRenderDrawColor(_renderer, 0, 0, 0, 255);
+        SDL_RenderClear(_renderer);
+        drawRange(0, backdrop);
+        SDL_SetRenderTarget(_renderer, nullptr);
+        _backdropReady = true;
+    }
+    SDL_RenderCopy(_renderer, _backdrop, nullptr, nullptr);
+    drawRange(backdrop, items.size());
 }
 
 void SdlRenderer::drawUi(const Scene& scene, const Camera& camera) {

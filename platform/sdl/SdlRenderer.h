@@ -39,6 +39,9 @@ public:
     // picture, so the window skips a frame whose digest has not changed.
     static uint64_t Fingerprint(const Scene& scene, const Camera& camera, double now);
 
+    // The drawing kept between frames is gone (the device lost its textures): drawn afresh next time.
+    void ForgetKeptDrawing() { _backdropReady = false; }
+
     // Figures for tests and tuning.
     size_t SpriteTextureCount() const { return _sprites.size(); }
     size_t TextTextureCount() const { return _texts.size(); }
@@ -83,6 +86,10 @@ private:
     std::map<std::string, bool> _missing;  // sprite names already reported as unreadable
     std::map<std::tuple<int, bool, bool>, TTF_Font*> _fonts;
     SDL_Texture* _glow = nullptr;
+    // The backdrop drawn at the screen's size, and a digest of what it shows.
+    SDL_Texture* _backdrop = nullptr;
+    uint64_t _backdropKey = 0;
+    bool _backdropReady = false;
     bool _ttfReady = false;
     bool _fontMissing = false;  // reported once; labels are then left out
 };
