@@ -447,7 +447,9 @@ SdlRenderer::~SdlRenderer() {
     for (auto& [key, c] : _sprites) SDL_DestroyTexture(c.texture);
     for (auto& [key, c] : _texts) SDL_DestroyTexture(c.texture);
     if (_glow) SDL_DestroyTexture(_glow);
-    if (_backdrop) SDL_DestroyTexture(_backdrop);
+    for (auto& kept : _backdrops) {
+        if (kept.texture) SDL_DestroyTexture(kept.texture);
+    }
     for (auto& [key, f] : _fonts) TTF_CloseFont(f);
     if (_ttfReady) TTF_Quit();
     IMG_Quit();
@@ -952,69 +954,90 @@ void SdlRenderer::drawWorld(const Scene& scene, const Camera& camera, double now
     flush();
     };
 
-    // The backdrop, the sprites at the bottom of the Background layer, is the costliest drawing: a
-    // picture rasterised small and scaled up over the whole screen. Once it has stayed the same for a
-    // frame it is drawn into a texture of the screen's size, and from then on copied pixel for pixel.
+    // The backdrop, the sprites at the bottom of the Background layer, is the costliest drawing: pictures
+    // rasterised small and scaled up over the whole screen, two of them while day and night fade. An
+    // opaque one that covers the screen is drawn once at full alpha into a texture of the screen's size
+    // when it has held still (but for its alpha) for a frame, and from then on copied pixel for pixel
+    // at its alpha.
     size_t backdrop = 0;
     while (backdrop < items.size() && items[backdrop].kind == Kind::Sprite &&
-           items[backdrop].layer == int(SortingLayer::Background)) {
+           items[backdrop].layer == int(SortingLayer::Background) && backdrop < _backdrops.size()) {
         ++backdrop;
     }
     int outputW = 0, outputH = 0;
     SDL_GetRendererOutputSize(_renderer, &outputW, &outputH);
-    const bool cacheable = backdrop > 0 && outputW == camera.screenWidth && outputH == camera.screenHeight &&
-                           SDL_RenderTargetSupported(_renderer) == SDL_TRUE;
-    if (!cacheable) {
-        _backdropKey = 0;
-        _backdropReady = false;
-        drawRange(0, items.size());
-        return;
-    }
-    Digest key;
-    key.add(outputW);
-    key.add(outputH);
-    key.add(camera.WorldToScreen({0, 0, 0}));
-    key.add(camera.WorldToScreen({1, 1, 0}));
-    for (size_t i = 0; i < backdrop; ++i) {
+    const bool targets = outputW == camera.screenWidth && outputH == camera.screenHeight &&
+                         SDL_RenderTargetSupported(_renderer) == SDL_TRUE;
+    for (size_t i = 0; i < _backdrops.size(); ++i) {
+        KeptLayer& kept = _backdrops[i];
+        if (i >= backdrop || !targets) {
+            kept.key = 0;
+            kept.ready = false;
+            if (i < backdrop) drawRange(i, i + 1);
+            continue;
+        }
         const auto& view = static_cast<const SpriteView&>(*items[i].component);
+        const Transform& t = view.Owner().transform;
+        const Vec2 h = view.size * 0.5f;
+        const Vec2 topLeft = camera.WorldToScreen(t.TransformPoint({-h.x, h.y, 0}));
+        const Vec2 topRight = camera.WorldToScreen(t.TransformPoint({h.x, h.y, 0}));
+        const Vec2 bottomRight = camera.WorldToScreen(t.TransformPoint({h.x, -h.y, 0}));
+        const float k = std::clamp(view.rasterScale, 0.05f, 1.0f);
+        bool opaque = false;
+        SDL_Texture* texture = sprite(view.sprite, int(std::ceil(Distance(topLeft, topRight) * k)),
+                                      int(std::ceil(Distance(topRight, bottomRight) * k)), false, &opaque);
+        const bool covers = topLeft.y == topRight.y && topRight.x == bottomRight.x && topLeft.x <= 0.0f &&
+                            topLeft.y <= 0.0f && bottomRight.x >= float(outputW) && bottomRight.y >= float(outputH);
+        Digest key;
+        key.add(outputW);
+        key.add(outputH);
         key.add(items[i].serial);
-        key.add(view.Owner().transform);
-        key.add(view.sprite);
-        key.add(view.color);
-        key.add(view.size);
-        key.add(view.rasterScale);
-    }
-    if (key.h != _backdropKey) {
-        // Changing (a fade, a new world): drawn straight to the screen until it holds still.
-        _backdropKey = key.h;
-        _backdropReady = false;
-        drawRange(0, items.size());
-        return;
-    }
-    if (!_backdropReady) {
-        int tw = 0, th = 0;
-        if (_backdrop) SDL_QueryTexture(_backdrop, nullptr, nullptr, &tw, &th);
-        if (!_backdrop || tw != outputW || th != outputH) {
-            if (_backdrop) SDL_DestroyTexture(_backdrop);
-            _backdrop = SDL_CreateTexture(_renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, outputW, outputH);
-            if (_backdrop) {
-                SDL_SetTextureBlendMode(_backdrop, SDL_BLENDMODE_NONE);
-                SDL_SetTextureScaleMode(_backdrop, SDL_ScaleModeNearest);
+        key.add(texture);
+        key.add(topLeft);
+        key.add(bottomRight);
+        key.add(std::array<float, 3>{view.color.r, view.color.g, view.color.b});
+        if (!texture || !opaque || !covers || key.h != kept.key) {
+            // Changing, or not a plain cover of the screen: drawn straight to it.
+            kept.key = texture && opaque && covers ? key.h : 0;
+            kept.ready = false;
+            drawRange(i, i + 1);
+            continue;
+        }
+        if (!kept.ready) {
+            int tw = 0, th = 0;
+            if (kept.texture) SDL_QueryTexture(kept.texture, nullptr, nullptr, &tw, &th);
+            if (!kept.texture || tw != outputW || th != outputH) {
+                if (kept.texture) SDL_DestroyTexture(kept.texture);
+                kept.texture =
+                    SDL_CreateTexture(_renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, outputW, outputH);
+                if (kept.texture) SDL_SetTextureScaleMode(kept.texture, SDL_ScaleModeNearest);
             }
+            if (!kept.texture || SDL_SetRenderTarget(_renderer, kept.texture) != 0) {
+                drawRange(i, i + 1);
+                continue;
+            }
+            SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_NONE);
+            SDL_SetRenderDrawColor(_renderer, 0, 0, 0, 255);
+            SDL_RenderClear(_renderer);
+            SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_NONE);
+            SDL_SetTextureColorMod(texture, 255, 255, 255);
+            SDL_SetTextureAlphaMod(texture, 255);
+            const SDL_Color c = toSdl(view.color.WithAlpha(1.0f));
+            Mesh mesh([](Vec2 p) { return p; });
+            const Vec2 bottomLeft = camera.WorldToScreen(t.TransformPoint({-h.x, -h.y, 0}));
+            const int v0 = mesh.Vertex(topLeft, c, {0, 0}), v1 = mesh.Vertex(topRight, c, {1, 0});
+            const int v2 = mesh.Vertex(bottomRight, c, {1, 1}), v3 = mesh.Vertex(bottomLeft, c, {0, 1});
+            mesh.Quad(v0, v1, v2, v3);
+            mesh.Draw(_renderer, texture);
+            SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+            SDL_SetRenderTarget(_renderer, nullptr);
+            kept.ready = true;
         }
-        if (!_backdrop || SDL_SetRenderTarget(_renderer, _backdrop) != 0) {
-            drawRange(0, items.size());
-            return;
-        }
-        // The screen's own start: cleared to black.
-        SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_NONE);
-        SDL_SetRenderDrawColor(_renderer, 0, 0, 0, 255);
-        SDL_RenderClear(_renderer);
-        drawRange(0, backdrop);
-        SDL_SetRenderTarget(_renderer, nullptr);
-        _backdropReady = true;
+        const Uint8 alpha = channel(view.color.a);
+        SDL_SetTextureBlendMode(kept.texture, alpha == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+        SDL_SetTextureAlphaMod(kept.texture, alpha);
+        SDL_RenderCopy(_renderer, kept.texture, nullptr, nullptr);
     }
-    SDL_RenderCopy(_renderer, _backdrop, nullptr, nullptr);
     drawRange(backdrop, items.size());
 }
 

@@ -3,6 +3,7 @@
 // stable order, then the UI canvases on top. The same class serves the window and the software
 // renderer behind headless screenshots.
 
+#include <array>
 #include <cstdint>
 #include <filesystem>
 #include <map>
@@ -40,7 +41,9 @@ public:
     static uint64_t Fingerprint(const Scene& scene, const Camera& camera, double now);
 
     // The drawing kept between frames is gone (the device lost its textures): drawn afresh next time.
-    void ForgetKeptDrawing() { _backdropReady = false; }
+    void ForgetKeptDrawing() {
+        for (auto& kept : _backdrops) kept.ready = false;
+    }
 
     // Figures for tests and tuning.
     size_t SpriteTextureCount() const { return _sprites.size(); }
@@ -86,10 +89,14 @@ private:
     std::map<std::string, bool> _missing;  // sprite names already reported as unreadable
     std::map<std::tuple<int, bool, bool>, TTF_Font*> _fonts;
     SDL_Texture* _glow = nullptr;
-    // The backdrop drawn at the screen's size, and a digest of what it shows.
-    SDL_Texture* _backdrop = nullptr;
-    uint64_t _backdropKey = 0;
-    bool _backdropReady = false;
+    // The backdrop's pictures (night and day) drawn at the screen's size, each with a digest of what
+    // it shows but for its alpha.
+    struct KeptLayer {
+        SDL_Texture* texture = nullptr;
+        uint64_t key = 0;
+        bool ready = false;
+    };
+    std::array<KeptLayer, 2> _backdrops;
     bool _ttfReady = false;
     bool _fontMissing = false;  // reported once; labels are then left out
 };
