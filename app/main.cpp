@@ -141,7 +141,10 @@ int main(int argc, char** argv) {
     cli.add_option("--analytics-log", analyticsLog, "Write analytics events to FILE as JSON lines")
         ->type_name("FILE");
     cli.add_flag("--gallery", options.gallery, "Show every menu widget in each of its states instead of the game");
-    cli.add_option("--frames", options.frames, "Quit after N frames (smoke tests)")->type_name("N");
+    auto* framesOption = cli.add_option("--frames", options.frames,
+                                        "Quit after N frames (smoke tests); with --script in the window, play on "
+                                        "for N frames after the script as without one (benchmarks)")
+                             ->type_name("N");
     long long soakFrames = 0;
     cli.add_option("--soak", soakFrames,
                    "Play N frames (1 or more) of random input headless, checking the board every frame; status 3 when a check "
@@ -214,6 +217,11 @@ int main(int argc, char** argv) {
             };
             game->Start();
             const int status = runner.RunFile(options.script);
+            // What the script set up then runs as a player sees it: at the window's own pace.
+            for (int frame = 0; status == 0 && framesOption->count() > 0 && frame < options.frames; ++frame) {
+                if (game->services.app.quitRequested) break;
+                window.Frame([&game](float dt) { game->Step(dt); });
+            }
             std::cerr << "frames drawn " << window.FramesDrawn() << ", skipped as unchanged "
                       << window.FramesSkipped() << std::endl;
             return status;

@@ -15,7 +15,7 @@ void sampleTrails(const std::vector<std::unique_ptr<SceneObject>>& list, double 
     for (const auto& o : list) {
         if (o->IsDestroyed() || !o->ActiveSelf()) continue;
         for (const auto& c : o->Components()) {
-            if (auto* trail = dynamic_cast<TrailView*>(c.get()); trail && trail->enabled) trail->Sample(now);
+            if (auto* trail = c->As<TrailView>(); trail && trail->enabled) trail->Sample(now);
         }
         sampleTrails(o->Children(), now);
     }

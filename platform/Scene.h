@@ -24,6 +24,10 @@ class Scene;
 class SceneObject;
 struct Services;
 
+// One address per type, without RTTI.
+template <class T>
+inline constexpr char kComponentTypeKey = 0;
+
 // Anything attached to a scene object: views, lights, colliders, UI elements, controllers.
 class Component {
 public:
@@ -35,10 +39,20 @@ public:
     SceneObject& Owner() const { return *_owner; }
     Scene& GetScene() const;
 
+    // This component as a T (a final type) when it is one, else null; a pointer comparison.
+    template <class T>
+    T* As() const {
+        static_assert(std::is_final_v<T>);
+        return _type == &kComponentTypeKey<std::remove_cv_t<T>> ? static_cast<T*>(const_cast<Component*>(this))
+                                                                 : nullptr;
+    }
+
 private:
     friend class SceneObject;
     SceneObject* _owner = nullptr;
+    const void* _type = nullptr;  // the exact type it was added as, for the lookup of final types
 };
+
 
 // A controller: behaviour with the four steps. Early creation runs when it comes into being (for the
 // objects present at start, before any creation step); creation runs once before its first frame;
@@ -124,8 +138,16 @@ public:
 
     template <class T>
     T* Get() const {
-        for (const auto& c : _components) {
-            if (auto* t = dynamic_cast<T*>(c.get())) return t;
+        if constexpr (std::is_final_v<T>) {
+            // Nothing derives from a final type: a component is one only if it was added as one, and a
+            // pointer comparison tells (a dynamic_cast would compare type names on every miss).
+            for (const auto& c : _components) {
+                if (auto* t = c->template As<T>()) return t;
+            }
+        } else {
+            for (const auto& c : _components) {
+                if (auto* t = dynamic_cast<T*>(c.get())) return t;
+            }
         }
         return nullptr;
     }
@@ -239,6 +261,7 @@ template <class T, class... Args>
 T& SceneObject::Add(Args&&... args) {
     auto component = std::make_unique<T>(std::forward<Args>(args)...);
     T& ref = *component;
+    static_cast<Component&>(ref)._type = &kComponentTypeKey<T>;
     addComponent(std::move(component));
     return ref;
 }

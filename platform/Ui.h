@@ -12,7 +12,7 @@
 namespace lumkin {
 
 // The root of a UI tree. Its children are laid out in reference units.
-class Canvas : public Component {
+class Canvas final : public Component {
 public:
     float referenceWidth = 1080.0f;
     float referenceHeight = 1920.0f;
@@ -35,7 +35,7 @@ inline constexpr int DIALOG = 200;
 }  // namespace UiOrder
 
 // Position and size of a widget inside its parent's rectangle, as anchors, pivot and offsets.
-class RectTransform : public Component {
+class RectTransform final : public Component {
 public:
     Vec2 anchorMin{0.5f, 0.5f};
     Vec2 anchorMax{0.5f, 0.5f};
@@ -46,7 +46,7 @@ public:
 };
 
 // Alpha that multiplies down the tree; interactable and blocksRaycasts apply to everything below.
-class UiGroup : public Component {
+class UiGroup final : public Component {
 public:
     float alpha = 1.0f;
     bool interactable = true;
@@ -57,7 +57,7 @@ public:
 // sides), the last two keeping the picture's shape.
 enum class ImageFit { Stretch, Fit, Cover };
 
-class UiImage : public Component {
+class UiImage final : public Component {
 public:
     std::string sprite;  // resource name; empty draws a plain rectangle in the colour
     Color color;
@@ -73,7 +73,7 @@ public:
 
 enum class TextAlign { Left, Center, Right };
 
-class UiText : public Component {
+class UiText final : public Component {
 public:
     std::string text;
     float fontSize = 48.0f;  // reference units
@@ -90,7 +90,7 @@ public:
 };
 
 // A button: calls onClick when clicked while it and every group above it are interactable.
-class UiButton : public Component {
+class UiButton final : public Component {
 public:
     std::function<void()> onClick;
     bool interactable = true;
@@ -124,7 +124,7 @@ public:
 };
 
 // Clips everything below its object (itself included) to its rectangle, for drawing and for hits.
-class UiMask : public Component {
+class UiMask final : public Component {
 public:
     bool enabled = true;
 };

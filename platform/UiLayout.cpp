@@ -312,6 +312,18 @@ void UiInputRouter::Route(Scene& scene, const Input& input, const Camera& camera
         if (input.touches.size() > 1) cancel = true;
     }
 
+    const bool quiet = input.touches.empty() && !press && !release && !held && input.wheel == 0.0f && _pressedSerial == 0;
+    SceneObject* under = ReceiverFor(hover || !quiet ? UiHitTest(scene, camera, position) : nullptr);
+    const uint64_t underSerial = under ? under->Serial() : 0;
+    const auto* text = under && hover && IsInteractable(*under) ? under->Get<UiRichText>() : nullptr;
+    _overLink = text && !text->LinkAt(position).empty();
+    if (quiet) {
+        // No input: the only change routing could make is what is hovered. With the same button (or
+        // none) under the pointer as after the last routing, the walk over every receiver is skipped.
+        const UiButton* button = hover && under ? under->Get<UiButton>() : nullptr;
+        if ((button ? underSerial : 0) == _flaggedSerial) return;
+    }
+
     std::vector<SceneObject*> receivers;
     collectReceivers(scene.Roots(), receivers);
     auto bySerial = [&receivers](uint64_t serial) -> SceneObject* {
@@ -322,10 +334,6 @@ void UiInputRouter::Route(Scene& scene, const Input& input, const Camera& camera
         return nullptr;
     };
 
-    SceneObject* under = ReceiverFor(UiHitTest(scene, camera, position));
-    const uint64_t underSerial = under ? under->Serial() : 0;
-    const auto* text = under && hover && IsInteractable(*under) ? under->Get<UiRichText>() : nullptr;
-    _overLink = text && !text->LinkAt(position).empty();
 
     if (press) {
         _pressedSerial = under && IsInteractable(*under) ? underSerial : 0;
@@ -389,12 +397,14 @@ void UiInputRouter::Route(Scene& scene, const Input& input, const Camera& camera
         held = false;
     }
 
+    _flaggedSerial = 0;
     for (SceneObject* o : receivers) {
         auto* b = o->Get<UiButton>();
         if (!b || o->IsDestroyed()) continue;
         const uint64_t serial = o->Serial();
         b->hovered = hover && serial == underSerial;
         b->pressed = held && serial == _pressedSerial && serial == underSerial;
+        if (b->hovered || b->pressed) _flaggedSerial = b->pressed ? kSeveral : serial;
     }
 }
 

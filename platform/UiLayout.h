@@ -87,6 +87,9 @@ private:
     Vec2 _pressPosition;
     int64_t _touchId = -1;
     Vec2 _lastPosition;
+    // The one button the last routing left hovered (0: none); kSeveral when it left one pressed.
+    static constexpr uint64_t kSeveral = ~uint64_t(0);
+    uint64_t _flaggedSerial = 0;
 };
 
 }  // namespace lumkin

@@ -65,7 +65,7 @@ void collect(const std::vector<std::unique_ptr<SceneObject>>& list, Vec2 world, 
     for (const auto& o : list) {
         if (o->IsDestroyed() || !o->ActiveSelf()) continue;
         for (const auto& c : o->Components()) {
-            auto* collider = dynamic_cast<Collider2D*>(c.get());
+            auto* collider = c->As<Collider2D>();
             if (collider && collider->enabled && collider->ContainsWorldPoint(world)) out.push_back(collider);
         }
         collect(o->Children(), world, out);

@@ -28,7 +28,7 @@ struct Sorting {
 };
 
 // A sprite drawn centred on its object, size in the object's local units (scaled by its world scale).
-class SpriteView : public Component {
+class SpriteView final : public Component {
 public:
     std::string sprite;  // resource name, "Images/number-1"
     Color color;
@@ -46,7 +46,7 @@ public:
 
 // A strip through points. "_Frequency" (see SetVector) non-zero gives a tentative look: a dashed strand
 // whose spacing follows the vector along the strand's axis.
-class LineStripView : public Component {
+class LineStripView final : public Component {
 public:
     std::vector<Vec3> points;
     Color startColor;
@@ -65,7 +65,7 @@ private:
 };
 
 // A fading ribbon behind a moving object; the scene samples its world position every frame.
-class TrailView : public Component {
+class TrailView final : public Component {
 public:
     TrailView();
     ~TrailView() override;
@@ -90,7 +90,7 @@ private:
 };
 
 // A 2D light, drawn as an additive glow: a point light with a radius, or a polygon with a soft edge.
-class Light2D : public Component {
+class Light2D final : public Component {
 public:
     enum class Shape { Point, Polygon };
     Shape shape = Shape::Point;
@@ -104,7 +104,7 @@ public:
 };
 
 // A shape for the 2D hit test, in the object's local space.
-class Collider2D : public Component {
+class Collider2D final : public Component {
 public:
     enum class Shape { Box, Circle, Polygon };
     Shape shape = Shape::Box;
@@ -121,7 +121,7 @@ public:
 std::vector<Collider2D*> OverlapPoint(const Scene& scene, Vec2 world);
 
 // A sound source: a looping clip whose volume may change every frame, or one-shot plays that overlap.
-class AudioSource : public Component {
+class AudioSource final : public Component {
 public:
     ~AudioSource() override;
     std::string clip;  // resource name, "Sounds/line-on.wav"

@@ -16,7 +16,7 @@
 namespace lumkin {
 
 // An on/off switch. A click flips it when it (and every group above it) takes input.
-class UiToggle : public Component, public UiPointerHandler {
+class UiToggle final : public Component, public UiPointerHandler {
 public:
     bool interactable = true;
     // Called with the new state whenever the state really changes, from a click or from code.
@@ -40,7 +40,7 @@ private:
 
 // A horizontal slider: the knob ("handle") and the filled part ("fill") follow the value; a press on
 // the track jumps there and a drag follows the pointer.
-class UiSlider : public Component, public UiPointerHandler {
+class UiSlider final : public Component, public UiPointerHandler {
 public:
     float minValue = 0.0f;
     float maxValue = 1.0f;
@@ -76,7 +76,7 @@ class UiRichText;
 // A vertical scroll view: its own object is the viewport (clipped by a mask on it) and `content` a
 // child laid out from the viewport's top, as tall as its rect says. Dragged by pointer or finger,
 // scrolled by the wheel; a drag may pull a little past either end and settles back on release.
-class UiScrollView : public Controller, public UiPointerHandler {
+class UiScrollView final : public Controller, public UiPointerHandler {
 public:
     SceneObject* content = nullptr;
     // Canvas units the wheel moves the content by per notch.
@@ -112,7 +112,7 @@ private:
 
 // A label of rich text (see TextLayout.h) wrapped to its rectangle's width; its links are clicked
 // (pressed and released on the same link), never opened by a press alone.
-class UiRichText : public Component, public UiPointerHandler {
+class UiRichText final : public Component, public UiPointerHandler {
 public:
     float fontSize = 44.0f;  // reference units
     Color color;

@@ -20,6 +20,12 @@ namespace lumkin {
 
 namespace {
 
+#ifndef __EMSCRIPTEN__
+// Frames of an unchanged picture before the window waits for events, and the longest wait.
+constexpr int kStillFrames = 30;
+constexpr int kStillWaitMs = 100;
+#endif
+
 struct Window {
     SDL_Window* window = nullptr;
     SDL_Renderer* renderer = nullptr;
@@ -57,6 +63,7 @@ struct GameWindow::Impl {
     bool redraw = true;     // the window lost its picture (first frame, resize, exposure)
     bool hand = false;      // the pointing hand is shown (over a link)
     SDL_Cursor* handCursor = nullptr;
+    int still = 0;          // frames in a row with the picture unchanged and no event
 
     Impl(Services& s, Scene& sc) : services(s), scene(sc) {}
 };
@@ -144,7 +151,9 @@ void GameWindow::Frame(const std::function<void(float)>& step, float fixedStep) 
     Services& services = m.services;
     const Uint64 begun = SDL_GetPerformanceCounter();
     SDL_Event e;
+    bool events = false;
     while (SDL_PollEvent(&e)) {
+        events = true;
         if (e.type == SDL_QUIT) {
             services.app.Leave();
             services.app.Quit();
@@ -160,7 +169,10 @@ void GameWindow::Frame(const std::function<void(float)>& step, float fixedStep) 
                 m.redraw = true;
             }
         }
-        if (e.type == SDL_RENDER_TARGETS_RESET || e.type == SDL_RENDER_DEVICE_RESET) m.redraw = true;
+        if (e.type == SDL_RENDER_TARGETS_RESET || e.type == SDL_RENDER_DEVICE_RESET) {
+            m.redraw = true;
+            m.draw->ForgetKeptDrawing();
+        }
         if (e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_F11 && e.key.repeat == 0) {
             const bool full = (SDL_GetWindowFlags(m.w.window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
             SDL_SetWindowFullscreen(m.w.window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
@@ -185,14 +197,23 @@ void GameWindow::Frame(const std::function<void(float)>& step, float fixedStep) 
         m.shown = picture;
         m.redraw = false;
         ++_drawn;
+        m.still = 0;
     } else {
         ++_skipped;
+        m.still = events ? 0 : m.still + 1;
     }
 #ifndef __EMSCRIPTEN__
     // Vsync may hold the present back; what it does not wait for, the delay does. In a browser the
     // animation callback paces the frames, and a delay would only block the page.
     const double spent = double(SDL_GetPerformanceCounter() - begun) / m.frequency;
-    if (spent < m.interval) SDL_Delay(Uint32(std::ceil((m.interval - spent) * 1000.0)));
+    if (fixedStep <= 0.0f && m.still >= kStillFrames) {
+        // Nothing has moved for a while and nothing came in: the game sleeps until an event arrives
+        // or a tenth of a second has passed (the longest step the game takes, so its clock keeps
+        // time and anything timed starts at most that late). A step of fixed length keeps its pace.
+        SDL_WaitEventTimeout(nullptr, kStillWaitMs);
+    } else if (spent < m.interval) {
+        SDL_Delay(Uint32(std::ceil((m.interval - spent) * 1000.0)));
+    }
 #endif
 }
 

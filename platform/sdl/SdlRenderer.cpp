@@ -75,6 +75,10 @@ public:
                            int(_indices.size()));
     }
     bool Empty() const { return _indices.empty(); }
+    void Clear() {
+        _vertices.clear();
+        _indices.clear();
+    }
 
 private:
     std::function<Vec2(Vec2)> _toScreen;
@@ -171,6 +175,25 @@ void bleedIntoClearPixels(SDL_Surface* surface) {
     SDL_UnlockSurface(surface);
 }
 
+// True when no pixel of the picture lets anything through.
+bool fullyOpaque(SDL_Surface* surface) {
+    if (!surface || !surface->format->Amask) return surface != nullptr;
+    if (surface->format->BytesPerPixel != 4 || SDL_LockSurface(surface) != 0) return false;
+    const Uint32 mask = surface->format->Amask;
+    bool opaque = true;
+    for (int y = 0; y < surface->h && opaque; ++y) {
+        const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(surface->pixels) + y * surface->pitch);
+        for (int x = 0; x < surface->w; ++x) {
+            if ((row[x] & mask) != mask) {
+                opaque = false;
+                break;
+            }
+        }
+    }
+    SDL_UnlockSurface(surface);
+    return opaque;
+}
+
 SDL_Surface* rasteriseSvg(const std::filesystem::path& path, int width, int height) {
     const auto text = ReadWholeFile(path);
     if (!text) return nullptr;
@@ -212,13 +235,14 @@ void collectWorld(const std::vector<std::unique_ptr<SceneObject>>& list, std::ve
         const auto& components = o->Components();
         for (size_t i = 0; i < components.size(); ++i) {
             const Component* c = components[i].get();
-            if (auto* s = dynamic_cast<const SpriteView*>(c); s && s->enabled) {
-                addItem(out, s->sorting, *o, i, Kind::Sprite, c);
-            } else if (auto* l = dynamic_cast<const LineStripView*>(c); l && l->enabled) {
+            if (auto* s = c->As<const SpriteView>(); s && s->enabled) {
+                // A faded-out sprite draws nothing (a lumkin gone idle, a backdrop faded away).
+                if (s->color.a > 0) addItem(out, s->sorting, *o, i, Kind::Sprite, c);
+            } else if (auto* l = c->As<const LineStripView>(); l && l->enabled) {
                 addItem(out, l->sorting, *o, i, Kind::Line, c);
-            } else if (auto* t = dynamic_cast<const TrailView*>(c); t && t->enabled) {
+            } else if (auto* t = c->As<const TrailView>(); t && t->enabled) {
                 addItem(out, t->sorting, *o, i, Kind::Trail, c);
-            } else if (auto* g = dynamic_cast<const Light2D*>(c); g && g->enabled) {
+            } else if (auto* g = c->As<const Light2D>(); g && g->enabled) {
                 addItem(out, g->sorting, *o, i, Kind::Light, c);
             }
         }
@@ -425,6 +449,9 @@ SdlRenderer::~SdlRenderer() {
     for (auto& [key, c] : _sprites) SDL_DestroyTexture(c.texture);
     for (auto& [key, c] : _texts) SDL_DestroyTexture(c.texture);
     if (_glow) SDL_DestroyTexture(_glow);
+    for (auto& kept : _backdrops) {
+        if (kept.texture) SDL_DestroyTexture(kept.texture);
+    }
     for (auto& [key, f] : _fonts) TTF_CloseFont(f);
     if (_ttfReady) TTF_Quit();
     IMG_Quit();
@@ -442,7 +469,7 @@ const std::optional<std::filesystem::path>& SdlRenderer::imagePath(const std::st
     return it->second;
 }
 
-SDL_Texture* SdlRenderer::sprite(const std::string& name, int widthPx, int heightPx, bool exact) {
+SDL_Texture* SdlRenderer::sprite(const std::string& name, int widthPx, int heightPx, bool exact, bool* opaque) {
     const auto& path = imagePath(name);
     if (!path) {
         if (!_missing[name]) std::cerr << "no image " << name << std::endl;
@@ -467,6 +494,7 @@ SDL_Texture* SdlRenderer::sprite(const std::string& name, int widthPx, int heigh
     const auto key = std::make_tuple(name, w, h);
     if (auto it = _sprites.find(key); it != _sprites.end()) {
         it->second.lastUsed = _frame;
+        if (opaque) *opaque = it->second.opaque;
         return it->second.texture;
     }
     SDL_Surface* surface = nullptr;
@@ -480,12 +508,14 @@ SDL_Texture* SdlRenderer::sprite(const std::string& name, int widthPx, int heigh
         _missing[name] = true;
         return nullptr;
     }
+    const bool covered = fullyOpaque(surface);
     SDL_Texture* texture = SDL_CreateTextureFromSurface(_renderer, surface);
     SDL_FreeSurface(surface);
     if (!texture) return nullptr;
     SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
-    _sprites[key] = Cached{texture, w, h, _frame};
+    _sprites[key] = Cached{texture, w, h, _frame, covered};
+    if (opaque) *opaque = covered;
     return texture;
 }
 
@@ -609,7 +639,7 @@ void SdlRenderer::drawImage(const SceneObject& o, const UiImage& image, const Ui
     if (c.a <= 0) return;
     SDL_FRect dst{r.x, r.y, r.width, r.height};
     if (image.sprite.empty()) {
-        SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_BLEND);
+        SDL_SetRenderDrawBlendMode(_renderer, channel(c.a) == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
         SDL_SetRenderDrawColor(_renderer, channel(c.r), channel(c.g), channel(c.b), channel(c.a));
         SDL_RenderFillRectF(_renderer, &dst);
         return;
@@ -673,8 +703,12 @@ void SdlRenderer::drawImage(const SceneObject& o, const UiImage& image, const Ui
             }
         }
     }
-    if (SDL_Texture* texture = sprite(image.sprite, tw, th, true)) {
+    bool opaque = false;
+    if (SDL_Texture* texture = sprite(image.sprite, tw, th, true, &opaque)) {
         tint(texture);
+        // A picture with no see-through pixel at full alpha is copied without reading the screen back.
+        const bool copy = opaque && channel(c.a) == 255;
+        if (copy) SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_NONE);
         // Whole pixels one to one with the texture, so that nothing is resampled.
         if (!cropped) dst = {std::round(dst.x), std::round(dst.y), float(tw), float(th)};
         if (cropped) {
@@ -685,6 +719,7 @@ void SdlRenderer::drawImage(const SceneObject& o, const UiImage& image, const Ui
             src = {int(float(src.x) * kx), int(float(src.y) * ky), int(float(src.w) * kx), int(float(src.h) * ky)};
         }
         SDL_RenderCopyF(_renderer, texture, cropped ? &src : nullptr, &dst);
+        if (copy) SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
     }
 }
 
@@ -871,7 +906,24 @@ void SdlRenderer::drawWorld(const Scene& scene, const Camera& camera, double now
     std::stable_sort(items.begin(), items.end(), [](const Item& a, const Item& b) {
         return std::tie(a.layer, a.order, a.serial, a.index) < std::tie(b.layer, b.order, b.serial, b.index);
     });
-    for (const Item& item : items) {
+    // Sprites in a row that share a texture and its blending go out as one call: the same triangles in
+    // the same order, so the same pixels, at a fraction of the cost per sprite.
+    SDL_Texture* batchTexture = nullptr;
+    SDL_BlendMode batchBlend = SDL_BLENDMODE_BLEND;
+    Mesh batch([](Vec2 p) { return p; });
+    auto flush = [&] {
+        if (!batchTexture) return;
+        SDL_SetTextureBlendMode(batchTexture, batchBlend);
+        batch.Draw(_renderer, batchTexture);
+        // The texture is shared with the menus, which draw it blended.
+        if (batchBlend != SDL_BLENDMODE_BLEND) SDL_SetTextureBlendMode(batchTexture, SDL_BLENDMODE_BLEND);
+        batch.Clear();
+        batchTexture = nullptr;
+    };
+    auto drawRange = [&](size_t from, size_t to) {
+    for (size_t at = from; at < to; ++at) {
+        const Item& item = items[at];
+        if (item.kind != Kind::Sprite) flush();
         switch (item.kind) {
             case Kind::Sprite: {
                 const auto& view = static_cast<const SpriteView&>(*item.component);
@@ -890,15 +942,20 @@ void SdlRenderer::drawWorld(const Scene& scene, const Camera& camera, double now
                     hPx = std::max(1, int(hPx * shrink));
                 }
                 if (wPx < 1 && hPx < 1) break;
-                SDL_Texture* texture = sprite(view.sprite, wPx, hPx);
+                bool opaque = false;
+                SDL_Texture* texture = sprite(view.sprite, wPx, hPx, false, &opaque);
                 if (!texture) break;
                 const SDL_Color c = toSdl(view.color);
-                Mesh mesh([](Vec2 p) { return p; });
+                // An opaque picture at full alpha covers what lies below whatever the blending: it is
+                // copied without reading the screen back (a backdrop is the whole screen).
+                const SDL_BlendMode blend = opaque && c.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND;
+                if (texture != batchTexture || blend != batchBlend) flush();
+                batchTexture = texture;
+                batchBlend = blend;
                 const Vec2 uv[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
                 int v[4];
-                for (int i = 0; i < 4; ++i) v[i] = mesh.Vertex(screen[i], c, uv[i]);
-                mesh.Quad(v[0], v[1], v[2], v[3]);
-                mesh.Draw(_renderer, texture);
+                for (int i = 0; i < 4; ++i) v[i] = batch.Vertex(screen[i], c, uv[i]);
+                batch.Quad(v[0], v[1], v[2], v[3]);
                 break;
             }
             case Kind::Line:
@@ -929,6 +986,94 @@ void SdlRenderer::drawWorld(const Scene& scene, const Camera& camera, double now
             }
         }
     }
+    flush();
+    };
+
+    // The backdrop, the sprites at the bottom of the Background layer, is the costliest drawing: pictures
+    // rasterised small and scaled up over the whole screen, two of them while day and night fade. An
+    // opaque one that covers the screen is drawn once at full alpha into a texture of the screen's size
+    // when it has held still (but for its alpha) for a frame, and from then on copied pixel for pixel
+    // at its alpha.
+    size_t backdrop = 0;
+    while (backdrop < items.size() && items[backdrop].kind == Kind::Sprite &&
+           items[backdrop].layer == int(SortingLayer::Background) && backdrop < _backdrops.size()) {
+        ++backdrop;
+    }
+    int outputW = 0, outputH = 0;
+    SDL_GetRendererOutputSize(_renderer, &outputW, &outputH);
+    const bool targets = outputW == camera.screenWidth && outputH == camera.screenHeight &&
+                         SDL_RenderTargetSupported(_renderer) == SDL_TRUE;
+    for (size_t i = 0; i < _backdrops.size(); ++i) {
+        KeptLayer& kept = _backdrops[i];
+        if (i >= backdrop || !targets) {
+            kept.key = 0;
+            kept.ready = false;
+            if (i < backdrop) drawRange(i, i + 1);
+            continue;
+        }
+        const auto& view = static_cast<const SpriteView&>(*items[i].component);
+        const Transform& t = view.Owner().transform;
+        const Vec2 h = view.size * 0.5f;
+        const Vec2 topLeft = camera.WorldToScreen(t.TransformPoint({-h.x, h.y, 0}));
+        const Vec2 topRight = camera.WorldToScreen(t.TransformPoint({h.x, h.y, 0}));
+        const Vec2 bottomRight = camera.WorldToScreen(t.TransformPoint({h.x, -h.y, 0}));
+        const float k = std::clamp(view.rasterScale, 0.05f, 1.0f);
+        bool opaque = false;
+        SDL_Texture* texture = sprite(view.sprite, int(std::ceil(Distance(topLeft, topRight) * k)),
+                                      int(std::ceil(Distance(topRight, bottomRight) * k)), false, &opaque);
+        const bool covers = topLeft.y == topRight.y && topRight.x == bottomRight.x && topLeft.x <= 0.0f &&
+                            topLeft.y <= 0.0f && bottomRight.x >= float(outputW) && bottomRight.y >= float(outputH);
+        Digest key;
+        key.add(outputW);
+        key.add(outputH);
+        key.add(items[i].serial);
+        key.add(texture);
+        key.add(topLeft);
+        key.add(bottomRight);
+        key.add(std::array<float, 3>{view.color.r, view.color.g, view.color.b});
+        if (!texture || !opaque || !covers || key.h != kept.key) {
+            // Changing, or not a plain cover of the screen: drawn straight to it.
+            kept.key = texture && opaque && covers ? key.h : 0;
+            kept.ready = false;
+            drawRange(i, i + 1);
+            continue;
+        }
+        if (!kept.ready) {
+            int tw = 0, th = 0;
+            if (kept.texture) SDL_QueryTexture(kept.texture, nullptr, nullptr, &tw, &th);
+            if (!kept.texture || tw != outputW || th != outputH) {
+                if (kept.texture) SDL_DestroyTexture(kept.texture);
+                kept.texture =
+                    SDL_CreateTexture(_renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, outputW, outputH);
+                if (kept.texture) SDL_SetTextureScaleMode(kept.texture, SDL_ScaleModeNearest);
+            }
+            if (!kept.texture || SDL_SetRenderTarget(_renderer, kept.texture) != 0) {
+                drawRange(i, i + 1);
+                continue;
+            }
+            SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_NONE);
+            SDL_SetRenderDrawColor(_renderer, 0, 0, 0, 255);
+            SDL_RenderClear(_renderer);
+            SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_NONE);
+            SDL_SetTextureColorMod(texture, 255, 255, 255);
+            SDL_SetTextureAlphaMod(texture, 255);
+            const SDL_Color c = toSdl(view.color.WithAlpha(1.0f));
+            Mesh mesh([](Vec2 p) { return p; });
+            const Vec2 bottomLeft = camera.WorldToScreen(t.TransformPoint({-h.x, -h.y, 0}));
+            const int v0 = mesh.Vertex(topLeft, c, {0, 0}), v1 = mesh.Vertex(topRight, c, {1, 0});
+            const int v2 = mesh.Vertex(bottomRight, c, {1, 1}), v3 = mesh.Vertex(bottomLeft, c, {0, 1});
+            mesh.Quad(v0, v1, v2, v3);
+            mesh.Draw(_renderer, texture);
+            SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+            SDL_SetRenderTarget(_renderer, nullptr);
+            kept.ready = true;
+        }
+        const Uint8 alpha = channel(view.color.a);
+        SDL_SetTextureBlendMode(kept.texture, alpha == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+        SDL_SetTextureAlphaMod(kept.texture, alpha);
+        SDL_RenderCopy(_renderer, kept.texture, nullptr, nullptr);
+    }
+    drawRange(backdrop, items.size());
 }
 
 void SdlRenderer::drawUi(const Scene& scene, const Camera& camera) {

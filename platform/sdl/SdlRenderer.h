@@ -3,6 +3,7 @@
 // stable order, then the UI canvases on top. The same class serves the window and the software
 // renderer behind headless screenshots.
 
+#include <array>
 #include <cstdint>
 #include <filesystem>
 #include <map>
@@ -39,6 +40,11 @@ public:
     // picture, so the window skips a frame whose digest has not changed.
     static uint64_t Fingerprint(const Scene& scene, const Camera& camera, double now);
 
+    // The drawing kept between frames is gone (the device lost its textures): drawn afresh next time.
+    void ForgetKeptDrawing() {
+        for (auto& kept : _backdrops) kept.ready = false;
+    }
+
     // Figures for tests and tuning.
     size_t SpriteTextureCount() const { return _sprites.size(); }
     size_t TextTextureCount() const { return _texts.size(); }
@@ -49,7 +55,8 @@ public:
     static int SizeBucket(int pixels);
 
 private:
-    SDL_Texture* sprite(const std::string& name, int widthPx, int heightPx, bool exact = false);
+    SDL_Texture* sprite(const std::string& name, int widthPx, int heightPx, bool exact = false,
+                        bool* opaque = nullptr);
     const std::optional<std::filesystem::path>& imagePath(const std::string& name);
     std::pair<int, int> naturalSize(const std::string& name);
     SDL_Texture* glow();
@@ -71,6 +78,7 @@ private:
         SDL_Texture* texture = nullptr;
         int width = 0, height = 0;
         uint64_t lastUsed = 0;
+        bool opaque = false;  // every pixel fully covered: drawn at full alpha, it needs no blending
     };
     std::map<std::tuple<std::string, int, int>, Cached> _sprites;
     std::map<std::tuple<std::string, int, bool, int, int, bool>, Cached> _texts;
@@ -90,6 +98,14 @@ private:
     std::map<std::string, bool> _missing;  // sprite names already reported as unreadable
     std::map<std::tuple<int, bool, bool>, TTF_Font*> _fonts;
     SDL_Texture* _glow = nullptr;
+    // The backdrop's pictures (night and day) drawn at the screen's size, each with a digest of what
+    // it shows but for its alpha.
+    struct KeptLayer {
+        SDL_Texture* texture = nullptr;
+        uint64_t key = 0;
+        bool ready = false;
+    };
+    std::array<KeptLayer, 2> _backdrops;
     bool _ttfReady = false;
     bool _fontMissing = false;  // reported once; labels are then left out
 };

@@ -5,6 +5,8 @@
 
 #include "platform/Scene.h"
 #include "platform/Services.h"
+#include "platform/Views.h"
+#include "platform/Widgets.h"
 
 namespace lumkin {
 namespace {
@@ -153,6 +155,30 @@ TEST_F(SceneTest, LookupByNameAndByNamedChild) {
     EXPECT_EQ(root.FindDescendant("Button"), &button);
     EXPECT_EQ(scene.Find("Menu/Panel"), &panel);
     EXPECT_EQ(scene.Find("Nothing"), nullptr);
+}
+
+// Final types are found by the type they were added as, everything else through its bases.
+TEST_F(SceneTest, ComponentsAreFoundByTheirOwnTypeAndTheirBases) {
+    auto& object = scene.Create("Widget");
+    auto& sprite = object.Add<SpriteView>();
+    auto& toggle = object.Add<UiToggle>();
+    std::vector<std::string> log;
+    auto& recorder = object.Add<Recorder>(log, "r");
+    const SceneObject& view = object;
+    EXPECT_EQ(view.Get<SpriteView>(), &sprite);
+    EXPECT_EQ(view.Get<const SpriteView>(), &sprite);
+    EXPECT_EQ(view.Get<UiToggle>(), &toggle);
+    EXPECT_EQ(view.Get<UiPointerHandler>(), static_cast<UiPointerHandler*>(&toggle));
+    EXPECT_EQ(view.Get<Controller>(), &recorder);
+    EXPECT_EQ(view.Get<Recorder>(), &recorder);
+    EXPECT_EQ(view.Get<LineStripView>(), nullptr);
+    EXPECT_EQ(view.Get<UiSlider>(), nullptr);
+    const Component& first = *view.Components().front();
+    EXPECT_EQ(first.As<SpriteView>(), &sprite);
+    EXPECT_EQ(first.As<TrailView>(), nullptr);
+    auto& child = scene.Create("Child", &object);
+    auto& trail = child.Add<TrailView>();
+    EXPECT_EQ(object.GetInChildren<TrailView>(), &trail);
 }
 
 void expectNear(Vec3 actual, Vec3 expected) {

@@ -171,6 +171,40 @@ TEST_F(UiFixture, ClicksNeedPressAndReleaseOnTheSameInteractableButton) {
     EXPECT_EQ(clicksA, 2);
 }
 
+// Frames without input still follow what comes and goes under a pointer held still over the window.
+TEST_F(UiFixture, HoverFollowsWhatMovesUnderAStillPointer) {
+    auto& a = box("A", nullptr, {0, 300}, {300, 150});
+    auto& aButton = a.Add<UiButton>();
+    const Vec2 onA = screen(540, 960 + 300);
+    move(onA);
+    EXPECT_TRUE(aButton.hovered);
+    route();  // nothing happens: it stays hovered
+    EXPECT_TRUE(aButton.hovered);
+    a.Get<RectTransform>()->anchoredPosition = {0, -300};  // slides away from under the pointer
+    route();
+    EXPECT_FALSE(aButton.hovered);
+    auto& b = box("B", nullptr, {0, 300}, {300, 150});  // and another button appears there
+    auto& bButton = b.Add<UiButton>();
+    route();
+    EXPECT_TRUE(bButton.hovered);
+    EXPECT_FALSE(aButton.hovered);
+    scene.Destroy(b);
+    route();
+    a.Get<RectTransform>()->anchoredPosition = {0, 300};
+    route();
+    EXPECT_TRUE(aButton.hovered);
+
+    // A press that ends without a release (the mouse let go outside the window) leaves nothing pressed.
+    down(onA);
+    EXPECT_TRUE(aButton.pressed);
+    services.input.pointerHeld = false;
+    route();
+    EXPECT_FALSE(aButton.pressed);
+    services.input.pointerInWindow = false;
+    route();
+    EXPECT_FALSE(aButton.hovered);
+}
+
 TEST_F(UiFixture, AButtonDestroyedWhilePressedIsNeverClicked) {
     auto& a = box("A", nullptr, {0, 0}, {300, 150});
     int clicks = 0;

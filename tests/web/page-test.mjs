@@ -150,10 +150,15 @@ async function playNext(touch, viewport, shotName) {
     return d.menu.isVisible && d.menu.mainInteractable && d.board.numbers.length === 0;
   });
   await tap(await locate("Continue Button"), touch);
-  const board = (await waitFor("the numbers to settle", async () => {
+  const flyStart = { frame: (await dump()).frame, at: performance.now() };
+  const settled = await waitFor("the numbers to settle", async () => {
     const d = await dump();
     return d.board.numbers.length > 0 && d.board.numbers.every((n) => n.stage === "idle") ? d : null;
-  })).board;
+  });
+  const board = settled.board;
+  // A figure to watch, not a limit: a loaded machine's browser may be slow.
+  const flySeconds = (performance.now() - flyStart.at) / 1000;
+  console.log(`${shotName.replace("-puzzle.png", "")}: ${((settled.frame - flyStart.frame) / flySeconds).toFixed(1)} frames a second while the lumkins fly in`);
   const puzzle = { width: board.width, height: board.height, points: board.numbers.map(({ x, y, n }) => ({ x, y, n })) };
   const file = join(shotsDir, "puzzle.json");
   writeFileSync(file, JSON.stringify(puzzle));
