@@ -334,6 +334,16 @@ private:
 
     enum class Visit { Unchanged, Changed, Contradiction };
 
+    // The last contradiction: its kind, its island and that island's figures at the time.
+    struct Broke {
+        HintReason reason = HintReason::None;
+        int32_t island = 0;
+        int32_t strands = 0;
+        int32_t open = 0;
+        int32_t spare = 0;
+        int32_t group = 0;
+    };
+
     Visit visit(int32_t c, const LineList4& list, std::optional<Hint>* hint) {
         if (!_hasEntry[idx(c)]) {
             throw SolverError("no entry for " + where(_at[idx(c)]));
@@ -354,8 +364,13 @@ private:
         }
         if (sum == n) return Visit::Unchanged;
         const int32_t missing = n - sum;
-        if (extra < missing) return Visit::Contradiction;
+        auto breaks = [&](HintReason reason) {
+            _broke = {reason, c, sum, open, extra, 0};
+            return Visit::Contradiction;
+        };
+        if (extra < missing) return breaks(HintReason::TrialIsland);
         _modified.clear();
+        HintReason rule = HintReason::NoRoom;
         if (extra == missing) {
             for (int32_t k : list) {
                 const auto& l = _lines[idx(k)];
@@ -365,17 +380,19 @@ private:
                 if (setLineCount(k, count)) _modified.push_back(k);
             }
         } else if (open == 1) {
+            rule = HintReason::OneOpen;
             for (int32_t k : list) {
                 const auto& l = _lines[idx(k)];
                 if (!l.alive) continue;
                 const int32_t o = other(l, c);
                 if (l.count == 2 || _sum[idx(o)] == _n[idx(o)]) continue;
                 const int32_t count = missing + l.count;
-                if (count >= 3) return Visit::Contradiction;
+                if (count >= 3) return breaks(HintReason::TrialThree);
                 if (missing < 1) continue;
                 if (setLineCount(k, count)) _modified.push_back(k);
             }
         } else if (extra == missing + 1) {
+            rule = HintReason::OneSpare;
             for (int32_t k : list) {
                 const auto& l = _lines[idx(k)];
                 if (!l.alive) continue;
@@ -395,6 +412,12 @@ private:
                 const auto& l = _lines[idx(k)];
                 made.Lines.emplace_back(_at[idx(l.a)], _at[idx(l.b)], l.count);
             }
+            made.Reason = rule;
+            made.Island = _at[idx(c)];
+            made.Number = n;
+            made.Strands = sum;
+            made.Open = open;
+            made.Spare = extra;
             *hint = std::move(made);
         }
         return Visit::Changed;
@@ -452,15 +475,20 @@ private:
             if (r == i) ++groups;
             if (_sum[idx(i)] != _n[idx(i)]) _complete[idx(r)] = 0;
         }
-        bool anyComplete = false;
-        for (int32_t i = 0; i < count && !anyComplete; ++i) {
-            anyComplete = _parent[idx(i)] == i && _complete[idx(i)];
+        // The first complete group in the point order, as a walk from the first island would meet it.
+        int32_t first = -1;
+        for (int32_t i = 0; i < count && first == -1; ++i) {
+            if (_complete[idx(root(i))]) first = i;
         }
-        if (anyComplete) {
+        if (first != -1) {
             if (groups == 1) {
                 solved = true;
             } else {
                 err = true;
+                const int32_t r = root(first);
+                int32_t size = 0;
+                for (int32_t i = 0; i < count; ++i) size += root(i) == r ? 1 : 0;
+                _broke = {HintReason::TrialClosed, first, _n[idx(first)], 0, 0, size};
             }
         }
     }
@@ -495,6 +523,7 @@ private:
                 beginTrial();
                 removeLine(k);
                 err = trivialSolve(_trialList, nullptr, solved, scratch);
+                const Broke broke = _broke;
                 endTrial();
                 if (err) {
                     setCount(k, 1);
@@ -505,6 +534,15 @@ private:
                         made.X = (static_cast<float>(c1.X) + static_cast<float>(c2.X)) * 0.5f;
                         made.Y = (static_cast<float>(c1.Y) + static_cast<float>(c2.Y)) * 0.5f;
                         made.Lines.emplace_back(c1, c2, 1);
+                        made.Reason = broke.reason;
+                        made.Island = _at[idx(broke.island)];
+                        made.Tried1 = c1;
+                        made.Tried2 = c2;
+                        made.Number = _n[idx(broke.island)];
+                        made.Strands = broke.strands;
+                        made.Open = broke.open;
+                        made.Spare = broke.spare;
+                        made.Group = broke.group;
                         result.hint = std::move(made);
                         result.hintFromTrial = true;
                         result.scansBeforeHint = scans;
@@ -530,6 +568,7 @@ private:
     std::vector<int32_t> _modified;
     std::vector<int32_t> _parent;
     std::vector<uint8_t> _complete;
+    Broke _broke;
     bool _logging = false;
 };
 
