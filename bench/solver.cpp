@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <ctime>
+#include <cstdint>
 #include <cstdlib>
 #include <random>
 #include <span>
@@ -53,7 +54,7 @@ std::vector<std::vector<lumkin::SolverPoint>> ShippedPuzzles() {
 // The slowest single request over a whole hint-driven solve of each puzzle, in milliseconds. Each
 // request is timed three times and the fastest taken, so that a cache or a processor shared with other
 // work does not pass for the solver's own time.
-double WorstRequestMs(const std::vector<std::vector<lumkin::SolverPoint>>& puzzles) {
+double WorstRequestMs(const std::vector<std::vector<lumkin::SolverPoint>>& puzzles, int64_t* worstWork = nullptr) {
     double worst = 0;
     for (const auto& points : puzzles) {
         std::vector<lumkin::Line> board;
@@ -67,6 +68,7 @@ double WorstRequestMs(const std::vector<std::vector<lumkin::SolverPoint>>& puzzl
                 fastest = std::min(fastest, CpuMs() - start);
             }
             worst = std::max(worst, fastest);
+            if (worstWork) *worstWork = std::max(*worstWork, result.work);
             if (result.err || !result.hint) break;
             lumkin::HintTrace::ApplyHint(board, *result.hint);
         }
@@ -86,7 +88,11 @@ void SolveEmpty20x20(benchmark::State& state) {
     }
 }
 
-void BM_SolveEmpty20x20(benchmark::State& state) { SolveEmpty20x20<&lumkin::Solver::Solve>(state); }
+lumkin::SolveResult SolveUnbounded(std::span<const lumkin::SolverPoint> points, const lumkin::BoardLineMap* lines) {
+    return lumkin::Solver::Solve(points, lines);
+}
+
+void BM_SolveEmpty20x20(benchmark::State& state) { SolveEmpty20x20<&SolveUnbounded>(state); }
 BENCHMARK(BM_SolveEmpty20x20)->Unit(benchmark::kMicrosecond)->Repetitions(9)->ReportAggregatesOnly(true);
 
 void BM_SolveEmpty20x20Literal(benchmark::State& state) { SolveEmpty20x20<&lumkin::Solver::_solveLiteral>(state); }
@@ -112,11 +118,15 @@ void BM_ShippedPuzzlesWorstRequest(benchmark::State& state) {
         return;
     }
     double worst = 0;
+    int64_t work = 0;
     for (auto _ : state) {
-        worst = std::max(worst, WorstRequestMs(puzzles));
+        worst = std::max(worst, WorstRequestMs(puzzles, &work));
     }
     state.counters["puzzles"] = static_cast<double>(puzzles.size());
     state.counters["worst_request_ms"] = worst;
+    // In the units of the game's hint budget, to see how far below it the shipped puzzles stay.
+    state.counters["worst_request_work"] = static_cast<double>(work);
+    state.counters["hint_budget"] = static_cast<double>(lumkin::Solver::HINT_BUDGET);
 }
 BENCHMARK(BM_ShippedPuzzlesWorstRequest)->Unit(benchmark::kMillisecond)->Iterations(1);
 
@@ -134,6 +144,7 @@ void BigBoardWorstRequest(benchmark::State& state) {
     };
     double worst = 0;
     double total = 0;
+    int64_t work = 0;
     int requests = 0;
     int islands = 0;
     for (auto _ : state) {
@@ -149,6 +160,7 @@ void BigBoardWorstRequest(benchmark::State& state) {
                 const auto result = lumkin::Solver::Solve(puzzle.points, &lines);
                 const double took = CpuMs() - start;
                 total += took;
+                work = std::max(work, result.work);
                 ++requests;
                 slowest.push_back({took, board});
                 std::sort(slowest.begin(), slowest.end(), [](const Request& p, const Request& q) { return p.ms > q.ms; });
@@ -193,6 +205,7 @@ void BigBoardWorstRequest(benchmark::State& state) {
     state.counters["requests"] = requests;
     state.counters["mean_request_ms"] = requests ? total / requests : 0;
     state.counters["worst_request_ms"] = worst;
+    state.counters["worst_request_work"] = static_cast<double>(work);
 }
 BENCHMARK(BigBoardWorstRequest)
     ->Name("BM_BigBoardWorstRequest")

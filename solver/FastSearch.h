@@ -7,13 +7,15 @@
 
 #include "solver/Solver.h"
 
+#include <cstdint>
 #include <span>
 
 namespace lumkin {
 
 class FastSearch {
 public:
-    static SolveResult Solve(std::span<const SolverPoint> points, const BoardLineMap* lines);
+    // budget: see Solver::Solve.
+    static SolveResult Solve(std::span<const SolverPoint> points, const BoardLineMap* lines, int64_t budget = 0);
 };
 
 }  // namespace lumkin

@@ -170,8 +170,8 @@ SolveResult Solver::_solveLiteral(std::span<const SolverPoint> points, const Boa
     return result;
 }
 
-SolveResult Solver::Solve(std::span<const SolverPoint> points, const BoardLineMap* lines) {
-    return FastSearch::Solve(points, lines);
+SolveResult Solver::Solve(std::span<const SolverPoint> points, const BoardLineMap* lines, int64_t budget) {
+    return FastSearch::Solve(points, lines, budget);
 }
 
 }  // namespace lumkin

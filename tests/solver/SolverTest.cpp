@@ -1,8 +1,11 @@
 #include "solver/HintTrace.h"
 #include "solver/Solver.h"
+#include "tests/solver/RandomPuzzle.h"
 #include "tests/solver/SolverTestSupport.h"
 
 #include <gtest/gtest.h>
+
+#include <random>
 
 namespace lumkin {
 namespace {
@@ -197,6 +200,29 @@ TEST(HintReasonTest, EachReasonNamesItsIslandAndFigures) {
                 EXPECT_EQ(hint.Y, static_cast<float>(c.island.Y)) << c.what;
             }
         }
+    }
+}
+
+TEST(SolverTest, ABudgetStopsTheSearchAtTheSameStepEveryTime) {
+    // A trial puzzle and a bigger random one: with exactly the steps the search takes it finishes as
+    // without a budget; one step fewer and it gives up with nothing to report.
+    std::mt19937 rng(7);
+    const auto random = test::MakeRandomPuzzle(rng, 12, 12, 30, 0.3);
+    for (const auto& points : {test::Points({{1, 0, 2}, {4, 0, 2}, {1, 3, 2}, {4, 3, 2}}), random.points}) {
+        const auto free = Solver::Solve(points, nullptr);
+        ASSERT_GT(free.work, 1);
+        EXPECT_FALSE(free.gaveUp);
+        const auto exact = Solver::Solve(points, nullptr, free.work);
+        EXPECT_FALSE(exact.gaveUp);
+        EXPECT_EQ(exact.hint, free.hint);
+        EXPECT_EQ(exact.solution, free.solution);
+        const auto starved = Solver::Solve(points, nullptr, free.work - 1);
+        EXPECT_TRUE(starved.gaveUp);
+        EXPECT_FALSE(starved.err);
+        EXPECT_FALSE(starved.hint);
+        EXPECT_TRUE(starved.solution.empty());
+        // The next request, with no budget, is not touched by the one that gave up.
+        EXPECT_EQ(Solver::Solve(points, nullptr).solution, free.solution);
     }
 }
 
