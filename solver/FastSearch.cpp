@@ -59,18 +59,18 @@ struct Topology {
     std::vector<LineList4> _trialList;
     std::vector<int32_t> _keyOrder;
     std::vector<uint8_t> _hasEntry;
-    std::unordered_map<Coordinate, int32_t> index;
+    std::unordered_map<Coordinate, int32_t> _index;
 
 private:
     void build(std::span<const SolverPoint> points) {
         const auto count = static_cast<int32_t>(points.size());
         _n.resize(idx(count));
         _at.reserve(idx(count));
-        index.reserve(idx(count) * 2);
+        _index.reserve(idx(count) * 2);
         for (int32_t i = 0; i < count; ++i) {
             const auto& p = points[idx(i)];
             const Coordinate c(p.x, p.y);
-            if (!index.emplace(c, i).second) {
+            if (!_index.emplace(c, i).second) {
                 throw SolverError("two entries for " + where(c));
             }
             _at.push_back(c);
@@ -208,12 +208,12 @@ private:
             _lines[k].crossEnd = static_cast<int32_t>(_crossers.size());
         }
     }
-
 };
 
 const Topology& TopologyFor(std::span<const SolverPoint> points) {
     thread_local std::unique_ptr<Topology> last;
     if (!last || !last->Same(points)) {
+        // Dropped first, so that points the set-up refuses leave nothing behind.
         last.reset();
         last = std::make_unique<Topology>(points);
     }
@@ -290,8 +290,8 @@ private:
                     for (const auto& board : row.Lines) {
                         const Coordinate from(GridNumber(board.From.X), GridNumber(board.From.Y));
                         const Coordinate to(GridNumber(board.To.X), GridNumber(board.To.Y));
-                        auto it = _t.index.find(from);
-                        if (it == _t.index.end() || !_t._hasEntry[idx(it->second)]) {
+                        auto it = _t._index.find(from);
+                        if (it == _t._index.end() || !_t._hasEntry[idx(it->second)]) {
                             throw SolverError("no entry for " + where(from));
                         }
                         for (int32_t k : _t._realList[idx(it->second)]) {
@@ -319,12 +319,10 @@ private:
             _pending[idx(i)] = i;
             _touched[idx(i)] = i;
         }
-        _trialDirty.assign(idx(count), 0);
         _seedFlag.assign(idx(count), 0);
         _pass.assign((idx(count) + 63) / 64, 0);
         _next.assign((idx(count) + 63) / 64, 0);
         _recheckFlag.assign(idx(count), 0);
-        _trialTouched.assign(idx(count), 0);
         _seen.assign(idx(count), 0);
     }
 
@@ -343,23 +341,22 @@ private:
     // Islands whose rules are to be run again. Inside a rule run they join the pass under way when they
     // come after the island being visited and the next pass otherwise, as a walk over all islands in
     // order that skips the unchanged ones would meet them.
+    // A bit already set stays set, so marking twice costs nothing; the pass under way has no bit left
+    // at or before the island being visited, and the next pass none after it. A trial marks before its
+    // rule run too, into the first pass. The model's own marks between rule runs (the scan's changes)
+    // are kept in a list, which trials leave alone.
     void mark(int32_t i) {
-        if (_inTrial) {
-            if (_trialDirty[idx(i)] == _epoch) return;
-            _trialDirty[idx(i)] = _epoch;
-        } else {
-            if (!_solving && !_recheckFlag[idx(i)]) {
-                _recheckFlag[idx(i)] = 1;
-                _recheck.push_back(i);
-            }
-            if (_realDirty[idx(i)]) return;
-            _realDirty[idx(i)] = 1;
-        }
-        if (!_solving) {
-            _pending.push_back(i);
-        } else {
+        if (_inTrial || _solving) {
             setBit(i > _pos ? _pass : _next, i);
+            return;
         }
+        if (!_recheckFlag[idx(i)]) {
+            _recheckFlag[idx(i)] = 1;
+            _recheck.push_back(i);
+        }
+        if (_realDirty[idx(i)]) return;
+        _realDirty[idx(i)] = 1;
+        _pending.push_back(i);
     }
 
     static void setBit(std::vector<uint64_t>& bits, int32_t i) {
@@ -381,11 +378,9 @@ private:
     }
 
     // Islands whose group may have changed since the last group check found no complete group.
+    // A trial lists an island once for each change at it, which the group walk skips cheaply.
     void touch(int32_t i) {
-        if (_inTrial) {
-            if (_trialTouched[idx(i)] == _epoch) return;
-            _trialTouched[idx(i)] = _epoch;
-        } else {
+        if (!_inTrial) {
             _realGroupsStale = true;
             if (_realTouched[idx(i)]) return;
             _realTouched[idx(i)] = 1;
@@ -426,8 +421,8 @@ private:
         return true;
     }
 
-    // A trial works on the model in place: its changes are logged and undone, its dirty and touched
-    // islands are stamped with the trial's number, so the model's own stay as they were.
+    // A trial works on the model in place: its changes are logged and undone; its marks are bits that
+    // its rule run uses up, and its touched islands are listed after the model's and dropped after.
     //
     // A trial starts from the islands the model has pending (changed by this scan's earlier trials).
     // Of those, an island whose rules would change nothing on the model as it is needs no visit: it
@@ -450,14 +445,10 @@ private:
             _realGroupsStale = false;
         }
         _inTrial = true;
-        ++_epoch;
         _undo.clear();
-        _realPendingEnd = _pending.size();
         _realTouchedEnd = _touched.size();
-        for (int32_t i : _seeds) {
-            _trialDirty[idx(i)] = _epoch;
-            _pending.push_back(i);
-        }
+        _pos = -1;
+        for (int32_t i : _seeds) setBit(_pass, i);
     }
 
     void endTrial() {
@@ -476,7 +467,6 @@ private:
             }
         }
         _undo.clear();
-        _pending.resize(_realPendingEnd);
         _touched.resize(_realTouchedEnd);
         _inTrial = false;
     }
@@ -597,13 +587,14 @@ private:
                       bool& wasChanged) {
         solved = false;
         wasChanged = false;
-        // A trial starts from its seeds and its own marks, listed after the model's pending islands,
-        // and leaves the model's in the list for the next trial.
-        const std::size_t from = _inTrial ? _realPendingEnd : 0;
-        for (std::size_t i = from; i < _pending.size(); ++i) setBit(_pass, _pending[i]);
-        _pending.resize(from);
+        // A trial's first pass holds its seeds and its own marks already. The model's own rule run
+        // visits every pending island, and nothing is left to seed trials.
         if (!_inTrial) {
-            // The model's own rule run visits every pending island; nothing is left to seed trials.
+            for (int32_t i : _pending) {
+                setBit(_pass, i);
+                _realDirty[idx(i)] = 0;
+            }
+            _pending.clear();
             for (int32_t i : _seeds) _seedFlag[idx(i)] = 0;
             _seeds.clear();
             for (int32_t i : _recheck) _recheckFlag[idx(i)] = 0;
@@ -615,20 +606,13 @@ private:
             _pos = -1;
             for (int32_t c = nextBit(_pass, 0); c != -1; c = nextBit(_pass, c + 1)) {
                 clearBit(_pass, c);
-                if (_inTrial) {
-                    _trialDirty[idx(c)] = 0;
-                } else {
-                    _realDirty[idx(c)] = 0;
-                }
                 _pos = c;
                 const Visit v = visit(c, lists[idx(c)], hint);
                 if (v == Visit::Contradiction) {
+                    // A contradiction ends a trial, or the whole search: the marks left are dropped.
                     _solving = false;
-                    // What is still marked stays pending, as the flags say.
-                    for (auto* bits : {&_pass, &_next}) {
-                        for (int32_t i = nextBit(*bits, 0); i != -1; i = nextBit(*bits, i + 1)) _pending.push_back(i);
-                        std::fill(bits->begin(), bits->end(), uint64_t{0});
-                    }
+                    std::fill(_pass.begin(), _pass.end(), uint64_t{0});
+                    std::fill(_next.begin(), _next.end(), uint64_t{0});
                     return true;
                 }
                 if (v == Visit::Changed) changed = true;
@@ -681,7 +665,8 @@ private:
         firstSize = 0;
         for (std::size_t i = from; i < _touched.size(); ++i) {
             const int32_t t = _touched[i];
-            if (_seen[idx(t)] >= checkStart) continue;
+            // Most changed islands are still short of their number: no walk for them.
+            if (_sum[idx(t)] != _n[idx(t)] || _seen[idx(t)] >= checkStart) continue;
             const uint32_t walk = ++_walkId;
             _seen[idx(t)] = walk;
             _walk.clear();
@@ -788,7 +773,6 @@ private:
     std::vector<uint64_t> _pass;
     std::vector<uint64_t> _next;
     std::vector<uint8_t> _realDirty;
-    std::vector<uint32_t> _trialDirty;
     // Pending islands whose rules would fire on the model as it is, and those to be looked at again.
     std::vector<int32_t> _seeds;
     std::vector<uint8_t> _seedFlag;
@@ -797,14 +781,11 @@ private:
     // Islands whose groups are to be checked; the model's own first, then a trial's.
     std::vector<int32_t> _touched;
     std::vector<uint8_t> _realTouched;
-    std::vector<uint32_t> _trialTouched;
     std::vector<uint32_t> _seen;
     std::vector<int32_t> _walk;
     std::vector<Undo> _undo;
     std::vector<int32_t> _modified;
-    std::size_t _realPendingEnd = 0;
     std::size_t _realTouchedEnd = 0;
-    uint32_t _epoch = 0;
     uint32_t _walkId = 0;
     int32_t _pos = -1;
     bool _inTrial = false;
