@@ -1,7 +1,7 @@
 // Hint request speed. The solver runs inside the hint button's handler, so a request must finish well
 // inside one frame: under 1 ms median on the empty board of a 20 x 20 puzzle with about 60 islands,
 // and no single request over 4 ms across a whole hint-driven solve of a shipped puzzle. On big boards
-// made from a random solution the worst request stays under 1 ms at 25 x 25 and under 8 ms at 40 x 60.
+// made from a random solution the goal for the worst request is 1 ms at 25 x 25 and 8 ms at 40 x 60.
 
 #include "solver/HintTrace.h"
 #include "solver/Solver.h"
