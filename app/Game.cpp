@@ -56,7 +56,10 @@ Game::Game(const GameOptions& opts) : options(opts) {
         services.fonts = MakeFontMetrics(services.resources);
 
         scene = std::make_unique<Scene>(services);
-        scene->afterFrame.push_back([this] { services.preferences.Flush(); });
+        scene->afterFrame.push_back([this] {
+            std::optional<Notice> failure;
+            if (!services.preferences.Flush(&failure) && failure) services.Tell(*failure);
+        });
         if (options.gallery) {
             BuildWidgetGallery(*scene);
         } else {

@@ -105,6 +105,8 @@ private:
     // Set when a damaged file could not be moved aside: saving would destroy it, so nothing is saved.
     bool _saveBlocked = false;
     bool _toldSaveFailure = false;
+    // Whether the folder holds a progress record of ours: read at the start or saved since.
+    bool _stored = false;
 };
 
 }  // namespace lumkin
