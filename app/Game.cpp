@@ -167,6 +167,7 @@ Game::~Game() {
     if (scene) {
         if (auto* board = scene->FindController<PuzzleController>("Puzzle")) board->KeepBoardNow();
     }
+    services.preferences.RetryNow();
     services.preferences.Flush();
     scene.reset();
 }

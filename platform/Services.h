@@ -155,6 +155,8 @@ public:
     // of a session fills `failure` with what to tell the player.
     bool Flush(std::optional<Notice>* failure = nullptr);
     static constexpr std::chrono::seconds kRetryPause{5};
+    // Lets the next Flush try at once, as the last one before quitting should.
+    void RetryNow() { _failedAt.reset(); }
 
 private:
     std::filesystem::path _file;
