@@ -4,7 +4,8 @@
 //
 // The file is JSON with a "version" member, written to a temporary file, flushed and renamed over
 // "progress", so a crash or a full disk never leaves half a record. A file that does not read as a
-// sound record is renamed "progress.damaged", never overwritten, and the game starts afresh.
+// sound record is renamed "progress.damaged", never overwritten, and the game starts afresh with what
+// could be salvaged from it. A file the game may not open is left where it is and never written over.
 
 #include <cstdint>
 #include <filesystem>
@@ -82,8 +83,9 @@ public:
 
     // The file's JSON form, and the check that reads it back. Nothing, with error set, for a file that
     // is no progress record of this version. With `repaired` given, unsound entries (a world or puzzle
-    // these archives do not have, a selection out of range) are dropped or mended and counted there;
-    // without it, any such entry fails the read.
+    // these archives do not have, a selection out of range) are dropped or mended and counted there,
+    // and a text the strict parser refuses or that gives a key twice is read tolerantly for every
+    // world's solved puzzles; without it, any such entry fails the read.
     static std::string WriteProgressJson(const Progress& progress);
     static std::optional<Progress> ReadProgressJson(std::string_view text, const PuzzleCollectionController& puzzles,
                                                     std::string* error, int* repaired = nullptr);
