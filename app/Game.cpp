@@ -3,12 +3,16 @@
 #include <iostream>
 #include <random>
 #include <sstream>
+#include <string>
+#include <vector>
 #include <unistd.h>
 
 #include "board/PuzzleController.h"
 #include "shell/ProgressController.h"
 #include "content/Scene.h"
 #include "platform/Errors.h"
+#include "platform/ImageInfo.h"
+#include "platform/JsonInt.h"
 #include "platform/sdl/SdlFontMetrics.h"
 #include "platform/sdl/SdlSystem.h"
 
@@ -61,7 +65,10 @@ Game::Game(const GameOptions& opts) : options(opts) {
         services.fonts = MakeFontMetrics(services.resources);
 
         scene = std::make_unique<Scene>(services);
-        scene->afterFrame.push_back([this] { services.preferences.Flush(); });
+        scene->afterFrame.push_back([this] {
+            std::optional<Notice> failure;
+            if (!services.preferences.Flush(&failure) && failure) services.Tell(*failure);
+        });
         services.app.onLeave.push_back([this] {
             if (auto* board = scene->FindController<PuzzleController>("Puzzle")) board->KeepBoardNow();
             services.preferences.Flush();
@@ -80,19 +87,77 @@ Game::Game(const GameOptions& opts) : options(opts) {
     }
 }
 
+namespace {
+
+// A name read from the manifest as the player may see it: a damaged manifest holds any bytes, and only
+// printable ones reach the terminal.
+std::string printable(const std::string& name) {
+    std::string out;
+    for (const char c : name) out += (c >= 0x20 && c < 0x7f) ? c : '?';
+    return out;
+}
+
+// Whether a content file is what the game can use: a picture of a size some screen of the game draws
+// (the smallest shipped is 32 units, the largest under 1600; one of a few units would be drawn at
+// hundreds of times its scale), a string table that reads and holds every table and key the other
+// tables hold.
+bool usable(const Resources& resources, const std::string& name, const std::vector<std::string>& names) {
+    const auto bytes = ReadWholeFile(resources.PathOf(name));
+    if (!bytes) return false;
+    if (name.ends_with(".svg")) {
+        const auto size = ReadImageSize(*bytes);
+        constexpr float kMin = 16.0f, kMax = 4096.0f;
+        return size && size->x >= kMin && size->y >= kMin && size->x <= kMax && size->y <= kMax;
+    }
+    if (name.starts_with("Strings/") && name.ends_with(".json")) {
+        auto tableOf = [&](const std::string& file) {
+            const auto text = file == name ? bytes : ReadWholeFile(resources.PathOf(file));
+            return text ? ParseFileJson(*text) : nlohmann::json();
+        };
+        const auto table = tableOf(name);
+        if (!table.is_object()) return false;
+        for (const auto& [group, texts] : table.items()) {
+            if (!texts.is_object()) return false;
+            for (const auto& [key, text] : texts.items()) {
+                if (!text.is_string()) return false;
+            }
+        }
+        for (const auto& other : names) {
+            if (other == name || !other.starts_with("Strings/") || !other.ends_with(".json")) continue;
+            const auto theirs = tableOf(other);
+            if (!theirs.is_object()) continue;
+            for (const auto& [group, texts] : theirs.items()) {
+                if (!texts.is_object()) continue;
+                for (const auto& [key, text] : texts.items()) {
+                    if (!table.contains(group) || !table[group].contains(key)) return false;
+                }
+            }
+        }
+    }
+    return true;
+}
+
+}  // namespace
+
 void CheckContent(const Resources& resources) {
     // The build lists every file it put in the content folder; an installation that lost one would
     // start with blank pictures or no sound.
     if (auto manifest = ReadWholeFile(resources.PathOf("manifest.txt"), size_t(1) << 20)) {
         std::istringstream lines(*manifest);
-        std::string name;
-        while (std::getline(lines, name)) {
-            if (name.empty()) continue;
+        std::vector<std::string> names;
+        for (std::string name; std::getline(lines, name);) {
+            if (!name.empty()) names.push_back(name);
+        }
+        for (const auto& name : names) {
             std::error_code ec;
             const auto path = resources.PathOf(name);
             if (!std::filesystem::is_regular_file(path, ec)) {
-                throw StartupError(
-                    Notice{"The game's file {0} is missing. Reinstalling the game brings it back.", {path.string()}});
+                throw StartupError(Notice{"The game's file {0} is missing. Reinstalling the game brings it back.",
+                                          {(resources.contentDir / printable(name)).string()}});
+            }
+            if (!usable(resources, name, names)) {
+                throw StartupError(Notice{"The game's file {0} is damaged. Reinstalling the game brings it back.",
+                                          {(resources.contentDir / printable(name)).string()}});
             }
         }
     }
@@ -114,6 +179,7 @@ Game::~Game() {
     if (scene) {
         if (auto* board = scene->FindController<PuzzleController>("Puzzle")) board->KeepBoardNow();
     }
+    services.preferences.RetryNow();
     services.preferences.Flush();
     scene.reset();
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <iostream>
 #include <optional>
 #include <sstream>
@@ -359,6 +360,14 @@ void ScriptRunner::addBuiltins() {
     AddCommand("shot", {[](const auto& w) { return expectCount(w, 2, "shot FILE"); },
                         [this](const auto& w) {
                             if (!shot) return std::string("this build cannot draw screenshots");
+                            // The picture is renamed over its name: only a new name or a regular file
+                            // may be replaced, never a link, a pipe or a device.
+                            std::error_code ec;
+                            const auto type = std::filesystem::symlink_status(w[1], ec).type();
+                            if (type != std::filesystem::file_type::not_found &&
+                                type != std::filesystem::file_type::regular) {
+                                return "cannot save " + w[1] + ": it is not a regular file";
+                            }
                             std::string error;
                             if (!shot(w[1], &error)) return "cannot save " + w[1] + ": " + error;
                             return std::string();

@@ -6,6 +6,7 @@
 #include "board/PuzzleController.h"
 #include "platform/Services.h"
 #include "platform/Views.h"
+#include "shell/DialogStateController.h"
 #include "shell/MediationController.h"
 
 namespace lumkin {
@@ -16,6 +17,7 @@ void HintLumkinController::Start() {
     _puzzleController = puzzle ? puzzle->Get<PuzzleController>() : nullptr;
     _spriteView = Owner().Get<SpriteView>();
     _mediationController = scene.FindController<MediationController>("State");
+    _dialogStateController = scene.FindController<DialogStateController>("State");
 
     if (const SceneObject* button = scene.Find("Hint Button")) Owner().transform.SetPosition(button->transform.Position());
     if (puzzle) {
@@ -46,7 +48,10 @@ void HintLumkinController::Update() {
             const float step = SPEED * dt;
             // The last step lands on the target: the creature never overshoots.
             t.SetPosition(distance <= step ? _targetPosition : position + toTarget * (step / distance));
-            if ((_targetPosition - t.Position()).Length() < 0.001f) {
+            // Under an open dialog the creature hovers at its spot: a line set now could solve the
+            // puzzle behind a question about it.
+            const bool dialogOpen = _dialogStateController && _dialogStateController->IsDialogOpen();
+            if ((_targetPosition - t.Position()).Length() < 0.001f && !dialogOpen) {
                 if (_puzzleController) _puzzleController->ApplyHint(Hint);
                 _stage = HintLumkinControllerStage::Explode;
             }

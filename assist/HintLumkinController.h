@@ -8,6 +8,7 @@
 
 namespace lumkin {
 
+class DialogStateController;
 class MediationController;
 class PuzzleController;
 class SpriteView;
@@ -40,6 +41,7 @@ private:
     Vec3 _targetPosition;
     SpriteView* _spriteView = nullptr;
     MediationController* _mediationController = nullptr;
+    DialogStateController* _dialogStateController = nullptr;
     float _baseScale = 1.0f;
     float _scale = 1.0f;
     float _alpha = 1.0f;

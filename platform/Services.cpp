@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cerrno>
 #include <cstring>
 #include <iostream>
@@ -96,7 +97,7 @@ WriteProblem problemOf(int error) {
 
 void SetDurableWrites(bool durable) { durableWrites = durable; }
 
-bool WriteFileAtomically(const std::filesystem::path& path, std::string_view bytes, std::string* error,
+bool WriteFileAtomically(const std::filesystem::path& link, std::string_view bytes, std::string* error,
                          WriteProblem* problem) {
     auto fail = [&](const std::string& what, int code) {
         if (error) *error = what + ": " + std::strerror(code);
@@ -105,7 +106,15 @@ bool WriteFileAtomically(const std::filesystem::path& path, std::string_view byt
     };
     if (problem) *problem = WriteProblem::None;
     std::error_code ec;
-    if (path.has_parent_path()) std::filesystem::create_directories(path.parent_path(), ec);
+    if (link.has_parent_path()) std::filesystem::create_directories(link.parent_path(), ec);
+    // A file the player made a link goes on being a link: the write replaces what it points to, with
+    // the temporary file beside that, so that the rename stays within one folder.
+    std::filesystem::path path = link;
+    for (int hops = 0; hops < 40 && std::filesystem::is_symlink(std::filesystem::symlink_status(path, ec)); ++hops) {
+        const auto next = std::filesystem::read_symlink(path, ec);
+        if (ec) break;
+        path = next.is_absolute() ? next : path.parent_path() / next;
+    }
     const auto temp = path.string() + ".tmp-" + std::to_string(::getpid());
     FILE* f = std::fopen(temp.c_str(), "wb");
     if (!f) return fail("cannot create " + temp, errno);
@@ -163,6 +172,17 @@ std::optional<std::string> ReadWholeFile(const std::filesystem::path& path, size
     return out;
 }
 
+bool ReadIsDenied(const std::filesystem::path& path) {
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(path, ec)) return false;
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd >= 0) {
+        ::close(fd);
+        return false;
+    }
+    return errno == EACCES || errno == EPERM;
+}
+
 bool SetFileAside(const std::filesystem::path& path) {
     std::error_code ec;
     const std::filesystem::path aside = path.string() + ".damaged";
@@ -188,6 +208,8 @@ std::optional<Notice> Preferences::Load(std::filesystem::path file) {
     _values = nlohmann::json::object();
     _dirty = false;
     _saveBlocked = false;
+    _failedAt.reset();
+    _toldFailure = false;
     std::error_code ec;
     if (!std::filesystem::exists(_file, ec)) return std::nullopt;
     // Settings are a few numbers: a larger file is not ours.
@@ -246,22 +268,45 @@ void Preferences::SetInt(const std::string& key, int value) {
     if (_values.contains(key) && _values[key].is_number_integer() && _values[key].get<int>() == value) return;
     _values[key] = value;
     _dirty = true;
+    _changedSinceFailure = true;
 }
 
 void Preferences::SetFloat(const std::string& key, float value) {
     if (_values.contains(key) && _values[key].is_number_float() && _values[key].get<float>() == value) return;
     _values[key] = value;
     _dirty = true;
+    _changedSinceFailure = true;
 }
 
 void Preferences::DeleteKey(const std::string& key) {
-    if (_values.erase(key) > 0) _dirty = true;
+    if (_values.erase(key) > 0) _dirty = _changedSinceFailure = true;
 }
 
-bool Preferences::Flush() {
+bool Preferences::Flush(std::optional<Notice>* failure) {
     if (!_dirty || _file.empty()) return true;
     if (_saveBlocked) return false;
-    if (!WriteFileAtomically(_file, _values.dump(2) + "\n", nullptr)) return false;
+    // After a failed write a full or read-only folder is tried again on the next change, or after a
+    // pause: never in every frame.
+    const auto now = std::chrono::steady_clock::now();
+    if (_failedAt && !_changedSinceFailure && now - *_failedAt < kRetryPause) return false;
+    std::string error;
+    WriteProblem problem = WriteProblem::None;
+    if (!WriteFileAtomically(_file, _values.dump(2) + "\n", &error, &problem)) {
+        _failedAt = now;
+        _changedSinceFailure = false;
+        if (failure && !_toldFailure) {
+            _toldFailure = true;
+            *failure = Notice{problem == WriteProblem::DiskFull
+                                  ? "Your settings could not be saved because the disk is full. They last until the "
+                                    "game closes, and are saved as soon as that becomes possible."
+                                  : "Your settings could not be saved in the folder {0}. They last until the game "
+                                    "closes, and are saved as soon as that becomes possible.",
+                              {_file.parent_path().string()},
+                              error};
+        }
+        return false;
+    }
+    _failedAt.reset();
     _dirty = false;
     return true;
 }
@@ -372,6 +417,8 @@ void Analytics::Send(std::string name, nlohmann::json parameters) {
         out << nlohmann::json{{"event", name}, {"parameters", parameters}}.dump() << "\n";
     }
     _events.push_back({std::move(name), std::move(parameters)});
+    // A long session sends events without end: only the latest stay in memory.
+    if (_events.size() > 2 * kKeptEvents) _events.erase(_events.begin(), _events.end() - kKeptEvents);
 }
 
 bool Application::IsOpenableLink(std::string_view url) {
@@ -395,7 +442,10 @@ bool Application::OpenLink(const std::string& url) {
     return openUrl ? openUrl(url) : true;
 }
 
-void RecordingAudio::PlayOnce(const std::string& clip, float /*volume*/) { played.push_back(clip); }
+void RecordingAudio::PlayOnce(const std::string& clip, float /*volume*/) {
+    played.push_back(clip);
+    if (played.size() > 2 * kKeptPlays) played.erase(played.begin(), played.end() - kKeptPlays);
+}
 
 int RecordingAudio::StartLoop(const std::string& clip, float volume) {
     const int handle = ++_next;

@@ -2,6 +2,7 @@
 // The runtime's services. Each backend (SDL, headless) fills the same objects; controllers reach them
 // through Controller::Svc() and never through a backend directly.
 
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -117,7 +118,8 @@ public:
 };
 
 // Writes and reads files of the data folder. Every write goes to a temporary file in the same folder,
-// is flushed and renamed over the old one, so a crash never leaves a half-written file.
+// is flushed and renamed over the old one, so a crash never leaves a half-written file. A path that is
+// a link keeps being one: what it points to is replaced.
 // What stopped a write, in words a player can be told; error gets the system's own words for developers.
 enum class WriteProblem { None, DiskFull, NotWritable, Other };
 bool WriteFileAtomically(const std::filesystem::path& path, std::string_view bytes, std::string* error,
@@ -129,6 +131,9 @@ void SetDurableWrites(bool durable);
 // folder, a file too large for what it should be).
 inline constexpr size_t kMaxReadBytes = size_t(64) << 20;
 std::optional<std::string> ReadWholeFile(const std::filesystem::path& path, size_t maxBytes = kMaxReadBytes);
+// Whether path is a file the game is not allowed to open for reading (its permissions), as opposed to
+// one that is missing, damaged or no file at all.
+bool ReadIsDenied(const std::filesystem::path& path);
 // Renames an unreadable file to "<name>.damaged"; an older damaged copy is kept as "<name>.damaged.N".
 // Returns false if it could not.
 bool SetFileAside(const std::filesystem::path& path);
@@ -149,8 +154,12 @@ public:
     void SetFloat(const std::string& key, float value);
     void DeleteKey(const std::string& key);
     // Writes pending changes; returns false (and keeps them pending) when the write failed or saving
-    // is blocked.
-    bool Flush();
+    // is blocked. After a failure the next try waits for a change or kRetryPause; the first failure
+    // of a session fills `failure` with what to tell the player.
+    bool Flush(std::optional<Notice>* failure = nullptr);
+    static constexpr std::chrono::seconds kRetryPause{5};
+    // Lets the next Flush try at once, as the last one before quitting should.
+    void RetryNow() { _failedAt.reset(); }
 
 private:
     std::filesystem::path _file;
@@ -158,6 +167,9 @@ private:
     bool _dirty = false;
     // A damaged file that could not be set aside stays untouched for this session.
     bool _saveBlocked = false;
+    std::optional<std::chrono::steady_clock::time_point> _failedAt;
+    bool _changedSinceFailure = false;
+    bool _toldFailure = false;
 };
 
 // Raw bytes of the application's resources, by name, from the build's content folder.
@@ -200,9 +212,12 @@ struct AnalyticsEvent {
     nlohmann::json parameters;
 };
 
-// Analytics events: kept in memory, and written as JSON lines when a log file is given.
+// Analytics events: the latest kept in memory, and every one written as JSON lines when a log file is
+// given.
 class Analytics {
 public:
+    // At least this many of the latest events stay in memory.
+    static constexpr size_t kKeptEvents = 512;
     std::filesystem::path logFile;
     void Send(std::string name, nlohmann::json parameters = nlohmann::json::object());
     const std::vector<AnalyticsEvent>& Events() const { return _events; }
@@ -256,7 +271,9 @@ public:
         float volume = 0;
         bool playing = false;
     };
-    std::vector<std::string> played;  // one-shot clips in order
+    // At least this many of the latest one-shot clips are remembered.
+    static constexpr size_t kKeptPlays = 512;
+    std::vector<std::string> played;  // one-shot clips in order, the latest ones
     std::map<int, Loop> loops;
 
     void PlayOnce(const std::string& clip, float volume) override;

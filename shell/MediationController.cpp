@@ -1,5 +1,6 @@
 #include "shell/MediationController.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace lumkin {
@@ -23,10 +24,40 @@ bool alive(const Item& item) {
 
 void MediationController::Subscribe(std::string_view topic, NoDataListener listener) {
     append(_noDataListeners, topic, std::move(listener));
+    subscribed();
 }
 
 void MediationController::Subscribe(std::string_view topic, Listener listener) {
     append(_listeners, topic, std::move(listener));
+    subscribed();
+}
+
+void MediationController::subscribed() {
+    ++_sincePrune;
+    if (_delivering == 0) pruneIfDue();
+}
+
+void MediationController::pruneIfDue() {
+    // Every controller made subscribes and most go again: without pruning the lists would only grow.
+    // Pruning waits for a size worth sweeping and never runs during a delivery, whose lists must not move.
+    if (_sincePrune < std::max<size_t>(64, _liveAfterPrune)) return;
+    _liveAfterPrune = 0;
+    for (auto& [topic, list] : _listeners) {
+        std::erase_if(list, [](const Listener& l) { return !alive(l); });
+        _liveAfterPrune += list.size();
+    }
+    for (auto& [topic, list] : _noDataListeners) {
+        std::erase_if(list, [](const NoDataListener& l) { return !alive(l); });
+        _liveAfterPrune += list.size();
+    }
+    _sincePrune = 0;
+}
+
+size_t MediationController::ListenerCount() const {
+    size_t count = 0;
+    for (const auto& [topic, list] : _listeners) count += list.size();
+    for (const auto& [topic, list] : _noDataListeners) count += list.size();
+    return count;
 }
 
 void MediationController::Subscribe(std::string_view topic, const Controller& target, std::function<void()> call) {
@@ -43,6 +74,13 @@ void MediationController::Broadcast(std::string_view topic) { Broadcast(topic, s
 void MediationController::Broadcast(std::string_view topic, std::string_view data) {
     // Only the listeners present when the delivery starts are called: a callback that subscribes to
     // the topic being delivered joins from the next broadcast on.
+    struct Delivering {
+        MediationController& bus;
+        explicit Delivering(MediationController& b) : bus(b) { ++bus._delivering; }
+        ~Delivering() {
+            if (--bus._delivering == 0) bus.pruneIfDue();
+        }
+    } delivering{*this};
     if (auto it = _listeners.find(topic); it != _listeners.end()) {
         auto& list = it->second;
         const size_t count = list.size();

@@ -4,7 +4,7 @@
 // that broadcasts another topic sees that delivery finish before its own broadcast goes on.
 //
 // Known limit: there is no unsubscribe. A callback bound to a controller is skipped once that
-// controller is destroyed, but its entry stays in the list for the life of the bus.
+// controller is destroyed; its entry goes in the next sweep, between deliveries.
 
 #include <deque>
 #include <functional>
@@ -82,10 +82,19 @@ public:
     // Failures of a callback are not caught: the rest of the delivery is skipped.
     void Broadcast(std::string_view topic, std::string_view data);
 
+    // Listeners held, live or not yet pruned; for the tests of growth.
+    size_t ListenerCount() const;
+
 private:
+    void subscribed();
+    void pruneIfDue();
+
     // Deques, so that a subscription made during a delivery never moves a callback that is running.
     std::map<std::string, std::deque<NoDataListener>, std::less<>> _noDataListeners;
     std::map<std::string, std::deque<Listener>, std::less<>> _listeners;
+    int _delivering = 0;
+    size_t _sincePrune = 0;
+    size_t _liveAfterPrune = 0;
 };
 
 }  // namespace lumkin

@@ -9,6 +9,7 @@
 #include <cstring>
 #include <unistd.h>
 #include <iostream>
+#include <set>
 #include <stdexcept>
 #include <system_error>
 
@@ -33,6 +34,95 @@ bool isWorld(std::string_view name) { return std::find(P::WORLDS.begin(), P::WOR
 std::optional<Progress> fail(std::string* error, std::string message) {
     if (error) *error = std::move(message);
     return std::nullopt;
+}
+
+// What a tolerant reading finds in a file the strict parser refuses (one bad number, a NUL byte, a
+// broken UTF-8 byte) or that names a key twice: every world's list of solved numbers, wherever it
+// stands (lists given twice are joined), the version and the selection. Nothing when the text holds
+// no version 1 or no list of any world.
+std::optional<nlohmann::json> salvageProgress(std::string_view text) {
+    auto skipSpace = [&](size_t& at) {
+        while (at < text.size() && (text[at] == ' ' || text[at] == '\t' || text[at] == '\n' || text[at] == '\r')) ++at;
+    };
+    // The position just after `"name" :`, for each place the name stands as a key.
+    auto valuesOf = [&](std::string_view name) {
+        std::vector<size_t> found;
+        std::string quoted(1, '"');
+        quoted.append(name).push_back('"');
+        for (size_t at = text.find(quoted); at != std::string_view::npos; at = text.find(quoted, at + 1)) {
+            size_t p = at + quoted.size();
+            skipSpace(p);
+            if (p >= text.size() || text[p] != ':') continue;
+            ++p;
+            skipSpace(p);
+            found.push_back(p);
+        }
+        return found;
+    };
+    auto wholeNumber = [](std::string_view token) -> std::optional<int32_t> {
+        while (!token.empty() && (token.front() == ' ' || token.front() == '\t' || token.front() == '\n' ||
+                                  token.front() == '\r')) {
+            token.remove_prefix(1);
+        }
+        while (!token.empty() && (token.back() == ' ' || token.back() == '\t' || token.back() == '\n' ||
+                                  token.back() == '\r')) {
+            token.remove_suffix(1);
+        }
+        const size_t dot = token.find('.');
+        std::string_view digits = token.substr(0, dot);
+        if (dot != std::string_view::npos && token.find_first_not_of('0', dot + 1) != std::string_view::npos) {
+            return std::nullopt;
+        }
+        if (digits.empty() || digits.size() > 9 || digits.find_first_not_of("0123456789") != std::string_view::npos) {
+            return std::nullopt;
+        }
+        return static_cast<int32_t>(std::stol(std::string(digits)));
+    };
+
+    bool versionOne = false;
+    for (size_t p : valuesOf("version")) {
+        const size_t end = text.find_first_of(",}", p);
+        if (wholeNumber(text.substr(p, end == std::string_view::npos ? std::string_view::npos : end - p)) == 1) {
+            versionOne = true;
+        }
+    }
+    if (!versionOne) return std::nullopt;
+
+    nlohmann::json levels = nlohmann::json::object();
+    for (const auto world : P::WORLDS) {
+        std::set<int32_t> solved;
+        bool listed = false;
+        for (size_t p : valuesOf(world)) {
+            if (p >= text.size() || text[p] != '[') continue;
+            listed = true;
+            const size_t close = text.find(']', p);
+            const std::string_view items = text.substr(p + 1, close == std::string_view::npos ? std::string_view::npos
+                                                                                                 : close - p - 1);
+            for (size_t from = 0; from <= items.size();) {
+                const size_t comma = std::min(items.find(',', from), items.size());
+                if (auto n = wholeNumber(items.substr(from, comma - from))) solved.insert(*n);
+                from = comma + 1;
+            }
+        }
+        if (listed) levels[std::string(world)] = std::vector<int32_t>(solved.begin(), solved.end());
+    }
+    if (levels.empty()) return std::nullopt;
+
+    nlohmann::json record{{"version", 1}, {"completedLevels", std::move(levels)}};
+    for (size_t p : valuesOf("selectedWorld")) {
+        if (p >= text.size() || text[p] != '"') continue;
+        const size_t close = text.find('"', p + 1);
+        if (close == std::string_view::npos) continue;
+        // Only a world's own name is taken: anything else may not even be text.
+        const std::string name(text.substr(p + 1, close - p - 1));
+        if (isWorld(name) && !record.contains("selectedWorld")) record["selectedWorld"] = name;
+    }
+    for (size_t p : valuesOf("selectedPuzzle")) {
+        const size_t end = text.find_first_of(",}", p);
+        auto n = wholeNumber(text.substr(p, end == std::string_view::npos ? std::string_view::npos : end - p));
+        if (n && !record.contains("selectedPuzzle")) record["selectedPuzzle"] = *n;
+    }
+    return record;
 }
 
 }  // namespace
@@ -198,12 +288,24 @@ std::string ProgressController::WriteProgressJson(const Progress& progress) {
 std::optional<Progress> ProgressController::ReadProgressJson(std::string_view text,
                                                              const PuzzleCollectionController& puzzles,
                                                              std::string* error, int* repaired) {
-    const auto json = ParseFileJson(text);
-    if (json.is_discarded()) return fail(error, "not valid JSON");
+    bool duplicateKeys = false;
+    const auto json = ParseFileJson(text, 64, &duplicateKeys);
+    if (json.is_discarded() || duplicateKeys) {
+        // The strict reading would lose solves (all of them, or a list given twice): what a tolerant
+        // reading finds is kept instead, as a repair.
+        if (repaired) {
+            if (auto record = salvageProgress(text)) {
+                auto progress = ReadProgressJson(record->dump(), puzzles, error, repaired);
+                if (progress) ++*repaired;
+                return progress;
+            }
+        }
+        return fail(error, json.is_discarded() ? "not valid JSON" : "a key is given twice");
+    }
     if (!json.is_object()) return fail(error, "not a JSON object");
 
     auto version = json.find("version");
-    if (version == json.end() || JsonInt32(*version) != FILE_VERSION) {
+    if (version == json.end() || JsonWholeInt32(*version) != FILE_VERSION) {
         return fail(error, "\"version\" is missing or not " + std::to_string(FILE_VERSION));
     }
 
@@ -223,7 +325,7 @@ std::optional<Progress> ProgressController::ReadProgressJson(std::string_view te
             const int count = puzzles.GetPuzzleCount(name);
             std::vector<int32_t> solved;
             for (const auto& item : list) {
-                auto n = JsonInt32(item);
+                auto n = JsonWholeInt32(item);
                 if (!n || *n < 0 || *n >= count) {
                     ++fixes;
                     continue;
@@ -251,7 +353,7 @@ std::optional<Progress> ProgressController::ReadProgressJson(std::string_view te
     }
 
     auto puzzle = json.find("selectedPuzzle");
-    std::optional<int32_t> selected = puzzle == json.end() ? std::nullopt : JsonInt32(*puzzle);
+    std::optional<int32_t> selected = puzzle == json.end() ? std::nullopt : JsonWholeInt32(*puzzle);
     if (selected && *selected >= 0 && *selected < puzzles.GetPuzzleCount(progress.selectedWorld)) {
         progress.selectedPuzzle = *selected;
     } else {
@@ -275,10 +377,10 @@ std::optional<Progress> ProgressController::ReadProgressJson(std::string_view te
         auto t = board->find("tryMode");
         auto lines = board->find("lines");
         bool sound = w != board->end() && w->is_string() && isWorld(w->get<std::string>()) && n != board->end() &&
-                     JsonInt32(*n) && t != board->end() && t->is_boolean() && lines != board->end() && lines->is_array();
+                     JsonWholeInt32(*n) && t != board->end() && t->is_boolean() && lines != board->end() && lines->is_array();
         if (sound) {
             saved.world = w->get<std::string>();
-            saved.puzzle = *JsonInt32(*n);
+            saved.puzzle = *JsonWholeInt32(*n);
             saved.tryMode = t->get<bool>();
             sound = saved.puzzle >= 0 && saved.puzzle < puzzles.GetPuzzleCount(saved.world);
             for (const auto& item : *lines) {
@@ -289,7 +391,7 @@ std::optional<Progress> ProgressController::ReadProgressJson(std::string_view te
                 }
                 int32_t v[6];
                 for (size_t i = 0; i < 6 && sound; ++i) {
-                    const auto value = JsonInt32(item[i]);
+                    const auto value = JsonWholeInt32(item[i]);
                     sound = value.has_value();
                     if (sound) v[i] = *value;
                 }
@@ -362,12 +464,21 @@ void ProgressController::LoadProgress() {
         return;
     }
 
+    if (ReadIsDenied(_progressPath)) {
+        // Nothing says the file is damaged: it stays where it is, and no save may replace it.
+        _saveBlocked = true;
+        Svc().Tell({"Your progress in the file {0} cannot be opened: the game is not allowed to read it. It was left "
+                    "as it is, and nothing will be saved over it; this session's progress lasts until the game closes.",
+                    {_progressPath.string()}});
+        return;
+    }
     std::string problem = "it cannot be read";
     // A progress file is small: anything larger (or a device, a pipe) is not one.
     if (auto text = ReadWholeFile(_progressPath, size_t(4) << 20)) {
         int repaired = 0;
         if (auto progress = ReadProgressJson(*text, *_puzzleCollectionController, &problem, &repaired)) {
             _progress = std::move(*progress);
+            _stored = true;
             if (repaired == 0) return;
             // Keep what was sound, the original aside, and say so once.
             const int count = GetTotalSolvedCount();
@@ -411,11 +522,20 @@ bool ProgressController::SaveProgress(bool merge) {
     if (merge) MergeStored();
     std::string error;
     WriteProblem problem = WriteProblem::None;
-    if (WriteFileAtomically(_progressPath, WriteProgressJson(_progress), &error, &problem)) return true;
+    if (WriteFileAtomically(_progressPath, WriteProgressJson(_progress), &error, &problem)) return _stored = true;
     if (!_toldSaveFailure) {
         _toldSaveFailure = true;
+        // With no save ever made there, no "last saved progress" is kept either.
         const char* pattern =
-            problem == WriteProblem::DiskFull
+            !_stored && problem == WriteProblem::DiskFull
+                ? "Your progress could not be saved because the disk is full. Nothing has been saved in the folder "
+                  "{0} yet; this session's progress lasts until the game closes."
+            : !_stored && problem == WriteProblem::NotWritable
+                ? "Your progress could not be saved because the folder {0} cannot be written to. Nothing has been "
+                  "saved there yet; this session's progress lasts until the game closes."
+            : !_stored ? "Your progress could not be saved in the folder {0}. Nothing has been saved there yet; this "
+                         "session's progress lasts until the game closes."
+            : problem == WriteProblem::DiskFull
                 ? "Your progress could not be saved because the disk is full. The last saved progress in the folder "
                   "{0} is kept."
             : problem == WriteProblem::NotWritable

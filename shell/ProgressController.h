@@ -4,7 +4,8 @@
 //
 // The file is JSON with a "version" member, written to a temporary file, flushed and renamed over
 // "progress", so a crash or a full disk never leaves half a record. A file that does not read as a
-// sound record is renamed "progress.damaged", never overwritten, and the game starts afresh.
+// sound record is renamed "progress.damaged", never overwritten, and the game starts afresh with what
+// could be salvaged from it. A file the game may not open is left where it is and never written over.
 //
 // Several copies may share the file (two windows on one folder, tabs of the page): each save first adds
 // the solves stored by the others. A known limit: a reset in one copy is undone by another copy that
@@ -99,8 +100,9 @@ public:
 
     // The file's JSON form, and the check that reads it back. Nothing, with error set, for a file that
     // is no progress record of this version. With `repaired` given, unsound entries (a world or puzzle
-    // these archives do not have, a selection out of range) are dropped or mended and counted there;
-    // without it, any such entry fails the read.
+    // these archives do not have, a selection out of range) are dropped or mended and counted there,
+    // and a text the strict parser refuses or that gives a key twice is read tolerantly for every
+    // world's solved puzzles; without it, any such entry fails the read.
     static std::string WriteProgressJson(const Progress& progress);
     static std::optional<Progress> ReadProgressJson(std::string_view text, const PuzzleCollectionController& puzzles,
                                                     std::string* error, int* repaired = nullptr);
@@ -123,6 +125,8 @@ private:
     // Set when a damaged file could not be moved aside: saving would destroy it, so nothing is saved.
     bool _saveBlocked = false;
     bool _toldSaveFailure = false;
+    // Whether the folder holds a progress record of ours: read at the start or saved since.
+    bool _stored = false;
 };
 
 }  // namespace lumkin

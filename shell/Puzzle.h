@@ -17,6 +17,9 @@ struct Point {
 
 // No side of a puzzle's grid is larger.
 inline constexpr int32_t kMaxGridSide = 100;
+// No side of a puzzle the game plays is larger: twice the largest it ships (16), well inside what a
+// hint answers at once. The tools read larger ones.
+inline constexpr int32_t kMaxPlayedGridSide = 32;
 
 struct Puzzle {
     int32_t width = 0;

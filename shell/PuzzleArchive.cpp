@@ -64,7 +64,12 @@ std::unique_ptr<PuzzleArchive> PuzzleArchive::Open(std::string name, std::string
         if (!archive->readEntry(i, text, problem)) {
             throw StartupError(label + ": " + archive->describeEntry(i) + ": " + problem);
         }
-        if (!ReadValidPuzzle(text, &problem)) {
+        auto puzzle = ReadValidPuzzle(text, &problem);
+        if (puzzle && (puzzle->width > kMaxPlayedGridSide || puzzle->height > kMaxPlayedGridSide)) {
+            problem = "width and height must be at most " + std::to_string(kMaxPlayedGridSide) + " for the game";
+            puzzle.reset();
+        }
+        if (!puzzle) {
             throw StartupError(label + ": " + archive->describeEntry(i) + ": " + problem);
         }
     }

@@ -5,6 +5,7 @@
 #include "platform/Ui.h"
 #include "platform/UiLayout.h"
 #include "platform/Widgets.h"
+#include "shell/ConfirmationController.h"
 #include "shell/DialogGroup.h"
 #include "shell/DialogStateController.h"
 #include "shell/MediationController.h"
@@ -145,6 +146,15 @@ void PuzzleMenuController::_updateButtons() {
 }
 
 void PuzzleMenuController::PuzzleClosed() {
+    // A question about this puzzle is moot once it has ended: it closes as a no.
+    if (_waitingForCloseConfirmation || _waitingForRestartConfirmation) {
+        auto* confirmation = GetScene().FindController<ConfirmationController>(ConfirmationController::OBJECT_NAME);
+        if (confirmation && confirmation->IsShown()) {
+            confirmation->NoClicked();
+        } else {
+            ConfirmationNoPressed();
+        }
+    }
     SetDialogGroupOpen(_uiGroup, false);
     if (_tryMode && !dialogOpen()) {
         _toggleTryMode();

@@ -933,6 +933,10 @@ void SdlRenderer::drawWorld(const Scene& scene, const Camera& camera, double now
                 const Vec2 corners[4] = {{-h.x, h.y}, {h.x, h.y}, {h.x, -h.y}, {-h.x, -h.y}};
                 Vec2 screen[4];
                 for (int i = 0; i < 4; ++i) screen[i] = camera.WorldToScreen(t.TransformPoint(Vec3(corners[i])));
+                // A sprite many screens across shows nothing but a blur, and SDL's software renderer
+                // would stage it in a surface of its full size (gigabytes): it is not drawn.
+                const float kMaxDrawn = 8.0f * float(std::max(camera.screenWidth, camera.screenHeight));
+                if (!(Distance(screen[0], screen[1]) <= kMaxDrawn && Distance(screen[1], screen[2]) <= kMaxDrawn)) break;
                 const float k = std::clamp(view.rasterScale, 0.05f, 1.0f);
                 int wPx = int(std::ceil(Distance(screen[0], screen[1]) * k));
                 int hPx = int(std::ceil(Distance(screen[1], screen[2]) * k));

@@ -4,6 +4,8 @@
 #include <fstream>
 #include <sstream>
 
+#include <sys/stat.h>
+
 #include "app/Game.h"
 #include "app/GameCommands.h"
 #include "app/ScriptRunner.h"
@@ -228,6 +230,34 @@ TEST(CommandLineTest, ThreeLineScriptPrintsADumpAndBadScriptsExitWithTwo) {
                              " --seed"}) {
         EXPECT_EQ(WEXITSTATUS(std::system((std::string(LUMKIN_EXE) + args + " >/dev/null 2>&1").c_str())), 2) << args;
     }
+}
+
+// A screenshot replaces only a regular file or takes a new name; a pipe or a link keeps what it is.
+TEST(CommandLineTest, ShotWritesOnlyToARegularFileOrANewName) {
+    const TempDir work{"shot"};
+    const auto& dir = work.path();
+    const auto target = dir / "target.txt";
+    WriteBytes(target, "keep me");
+    std::filesystem::create_symlink(target, dir / "link.png");
+    ASSERT_EQ(::mkfifo((dir / "pipe.png").c_str(), 0600), 0);
+    auto shot = [&](const std::string& name) {
+        std::ofstream(dir / "s.txt") << "frames 2\nshot " << (dir / name).string() << "\n";
+        const std::string command = std::string(LUMKIN_EXE) + " --headless --size 54x96 --data-dir '" +
+                                    (dir / "data").string() + "' --script '" + (dir / "s.txt").string() +
+                                    "' >/dev/null 2>'" + (dir / "err.txt").string() + "'";
+        return WEXITSTATUS(std::system(command.c_str()));
+    };
+    EXPECT_EQ(shot("pipe.png"), 2);
+    EXPECT_NE(ReadBytes(dir / "err.txt").find("not a regular file"), std::string::npos) << ReadBytes(dir / "err.txt");
+    EXPECT_TRUE(std::filesystem::is_fifo(dir / "pipe.png"));
+    EXPECT_EQ(shot("link.png"), 2);
+    EXPECT_TRUE(std::filesystem::is_symlink(dir / "link.png"));
+    EXPECT_EQ(ReadBytes(target), "keep me");
+
+    ASSERT_EQ(shot("new.png"), 0) << ReadBytes(dir / "err.txt");
+    EXPECT_EQ(ReadBytes(dir / "new.png").substr(1, 3), "PNG");
+    ASSERT_EQ(shot("new.png"), 0) << ReadBytes(dir / "err.txt");
+    EXPECT_TRUE(std::filesystem::is_regular_file(std::filesystem::symlink_status(dir / "new.png")));
 }
 
 }  // namespace

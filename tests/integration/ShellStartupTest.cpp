@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <algorithm>
 #include <cerrno>
 #include <csignal>
@@ -105,6 +107,55 @@ TEST(ShellStartup, AMissingFileOfTheContentStopsStartUpNamingIt) {
     EXPECT_EQ(r.err, "Lumkin Isles cannot start. The game's file " + (content / "Images/number-3.svg").string() +
                          " is missing. Reinstalling the game brings it back.\n");
     EXPECT_EQ(r.out, "");
+}
+
+// Content that is there but of no use stops start-up as a missing file does, naming it: a picture of a
+// size no screen draws (it would be drawn hundreds of times too large), a string table that does not
+// parse or lacks texts, and a manifest of garbage names prints no raw bytes.
+TEST(ShellStartup, DamagedContentStopsStartUpNamingItInPrintableWords) {
+    TempDir work{"startup"};
+    const auto content = work.path() / "content";
+    fs::copy(LUMKIN_CONTENT_DIR, content, fs::copy_options::recursive);
+    const std::string manifest = ReadBytes(content / "manifest.txt");
+    const std::string english = ReadBytes(content / "Strings/en.json");
+    struct Case {
+        const char* file;
+        std::function<void()> damage;
+    };
+    const std::vector<Case> cases{
+        {"Images/jar.svg",
+         [&] {
+             WriteBytes(content / "Images/jar.svg",
+                        R"(<svg xmlns="http://www.w3.org/2000/svg" width="10" height="10"><circle r="4"/></svg>)");
+         }},
+        {"Strings/en.json", [&] { WriteBytes(content / "Strings/en.json", english.substr(0, english.size() / 2)); }},
+        {"Strings/en.json",
+         [&] {
+             auto table = nlohmann::json::parse(english);
+             table["Menu"].erase(table["Menu"].begin());
+             WriteBytes(content / "Strings/en.json", table.dump());
+         }},
+        {"Strings/de.json", [&] { WriteBytes(content / "Strings/de.json", R"({"Menu":{"SelectWorld":7}})"); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        fs::remove_all(content);
+        fs::copy(LUMKIN_CONTENT_DIR, content, fs::copy_options::recursive);
+        c.damage();
+        const auto r = runGame(work.path(), "dump\n", content);
+        EXPECT_EQ(r.status, 1);
+        EXPECT_EQ(r.err, "Lumkin Isles cannot start. The game's file " + (content / c.file).string() +
+                             " is damaged. Reinstalling the game brings it back.\n");
+        EXPECT_EQ(r.out, "");
+    }
+
+    fs::remove_all(content);
+    fs::copy(LUMKIN_CONTENT_DIR, content, fs::copy_options::recursive);
+    WriteBytes(content / "manifest.txt", std::string("Images/\x1b[2J\x07\xff\x01x.svg\n") + manifest);
+    const auto r = runGame(work.path(), "dump\n", content);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.err.find("Images/?[2J???x.svg is missing"), std::string::npos) << r.err;
+    for (const char c : r.err) EXPECT_TRUE(c == '\n' || (c >= 0x20 && c < 0x7f)) << int(c);
 }
 
 // Without a home folder the game still plays, says that nothing will be kept, and leaves nothing in

@@ -2,9 +2,12 @@
 
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <limits>
 #include <string>
 #include <vector>
+
+#include <unistd.h>
 
 #include "platform/Services.h"
 #include "tests/TestSupport.h"
@@ -98,8 +101,55 @@ TEST(PreferencesTest, FailedWriteKeepsChangesPending) {
     const bool wrote = prefs.Flush();
     std::filesystem::permissions(blocked, std::filesystem::perms::owner_all);
     if (wrote) GTEST_SKIP() << "running with rights that ignore folder permissions";
+    // The next change is written with the one still pending.
+    prefs.SetInt("y", 2);
     EXPECT_TRUE(prefs.Flush());
     EXPECT_TRUE(std::filesystem::exists(blocked / "preferences.json"));
+    prefs.Load(blocked / "preferences.json");
+    EXPECT_EQ(prefs.GetInt("x") + prefs.GetInt("y"), 3);
+}
+
+// A folder that takes no file (read-only, full, or as here something in the way of the temporary
+// file, which holds even for a user whom permissions do not stop): the player is told once, and the
+// write is not tried again in every frame but on the next change or after a pause.
+TEST(PreferencesTest, AFolderThatTakesNoFileIsToldOnceAndNotRetriedEveryFrame) {
+    TempDir dir{"services"};
+    const auto file = dir.path() / "preferences.json";
+    Preferences prefs;
+    prefs.Load(file);
+    const auto blocker = dir.path() / ("preferences.json.tmp-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(blocker / "x");
+    prefs.SetInt("volume", 3);
+    std::optional<Notice> failure;
+    EXPECT_FALSE(prefs.Flush(&failure));
+    ASSERT_TRUE(failure.has_value());
+    EXPECT_NE(failure->pattern.find("settings could not be saved"), std::string::npos) << failure->pattern;
+    EXPECT_EQ(failure->args, std::vector<std::string>{dir.path().string()});
+
+    // The way clears, but the next frames do not write: nothing changed and the pause has not passed.
+    std::filesystem::remove_all(blocker);
+    for (int frame = 0; frame < 100; ++frame) {
+        failure.reset();
+        EXPECT_FALSE(prefs.Flush(&failure));
+        EXPECT_FALSE(failure.has_value());
+    }
+    EXPECT_FALSE(std::filesystem::exists(file));
+    // A change is tried at once, and carries the pending one.
+    prefs.SetInt("music", 1);
+    EXPECT_TRUE(prefs.Flush(&failure));
+    prefs.Load(file);
+    EXPECT_EQ(prefs.GetInt("volume"), 3);
+    EXPECT_EQ(prefs.GetInt("music"), 1);
+
+    // Blocked again: a second failure in the same session is not told again.
+    std::filesystem::create_directories(blocker / "x");
+    prefs.SetInt("volume", 4);
+    EXPECT_FALSE(prefs.Flush(&failure));
+    EXPECT_TRUE(failure.has_value()) << "a new load starts a new session";
+    failure.reset();
+    prefs.SetInt("volume", 5);
+    EXPECT_FALSE(prefs.Flush(&failure));
+    EXPECT_FALSE(failure.has_value());
 }
 
 TEST(FilesTest, AtomicWriteReplacesTheWholeFileAndLeavesNoTemporary) {

@@ -167,5 +167,30 @@ TEST_F(MediationControllerTest, AFailingCallbackStopsTheDeliveryAndReachesTheBro
     EXPECT_TRUE(log.empty());
 }
 
+// Controllers come and go all game long; the listeners of the gone ones must not pile up, not even
+// when the newcomers subscribe inside a delivery.
+TEST_F(MediationControllerTest, ListenersOfDestroyedControllersArePrunedBetweenDeliveries) {
+    auto& keeper = scene.Create("Jar").Add<Subscriber>();
+    int kept = 0;
+    bus.Subscribe(M::TOPIC_PUZZLE_CLOSED, keeper, [&] { ++kept; });
+    scene.Start();
+    bus.Subscribe(M::TOPIC_HINT_STARTED, NoDataListener{[&] {
+                      for (int i = 0; i < 5; ++i) {
+                          auto& hint = scene.Create("HintLumkin").Add<Subscriber>();
+                          bus.Subscribe(M::TOPIC_PUZZLE_CLOSED, hint, [] {});
+                          bus.Subscribe(M::TOPIC_HINT_FINISHED, hint, [](std::string_view) {});
+                          scene.Destroy(hint.Owner());
+                      }
+                  }});
+    for (int round = 0; round < 200; ++round) {
+        bus.Broadcast(M::TOPIC_HINT_STARTED);
+        scene.Frame(1.0f / 60);
+        bus.Broadcast(M::TOPIC_PUZZLE_CLOSED);
+    }
+    EXPECT_EQ(kept, 200);
+    // Two thousand were made; what is held is the two live ones and at most a sweep's worth of dead.
+    EXPECT_LT(bus.ListenerCount(), 100u);
+}
+
 }  // namespace
 }  // namespace lumkin

@@ -287,6 +287,23 @@ TEST_F(ProgressTest, UnsoundEntriesAreDroppedAndEverySoundOneKept) {
          {{"The Bayou", {2}}}},
         {head + R"("selectedWorld":7,"selectedPuzzle":"0","completedLevels":{}})", "The Meadow", 0, {}},
         {head + R"("selectedWorld":"The Meadow","selectedPuzzle":0})", "The Meadow", 0, {}},
+        // A list or the whole record given twice: the solves of both are kept.
+        {head + R"("selectedWorld":"The Moorland","selectedPuzzle":3,"completedLevels":{"The Moorland":[0,1,2],"The Moorland":[5]}})",
+         "The Moorland", 3, {{"The Moorland", {0, 1, 2, 5}}}},
+        {head + R"("selectedWorld":"The Meadow","selectedPuzzle":0,"completedLevels":{"The Bayou":[0]},"completedLevels":{"The Swamp":[1],"The Bayou":[2]}})",
+         "The Meadow", 0, {{"The Bayou", {0, 2}}, {"The Swamp", {1}}}},
+        // One value the parser refuses (out of range, a NUL byte, a broken UTF-8 byte) costs only itself.
+        {head + R"("selectedWorld":"The Bayou","selectedPuzzle":2,"completedLevels":{"The Bayou":[0,1e400,1],"The Swamp":[2]}})",
+         "The Bayou", 2, {{"The Bayou", {0, 1}}, {"The Swamp", {2}}}},
+        {head + "\"selectedWorld\":\"The Bayou\",\"selectedPuzzle\":2,\"completedLevels\":{\"The Bayou\":[0," +
+             std::string(1, '\0') + ",1]}}",
+         "The Bayou", 2, {{"The Bayou", {0, 1}}}},
+        {head + "\"selectedWorld\":\"The Swamp\",\"selectedPuzzle\":1,\"completedLevels\":{\"The Swamp\":[0,2],"
+                "\"Dark Forest\xff\":[1],\"The Meadow\":[3]}}",
+         "The Swamp", 1, {{"The Swamp", {0, 2}}, {"The Meadow", {3}}}},
+        // Cut short: what stands before the cut is kept.
+        {head + R"("selectedWorld":"The Swamp","selectedPuzzle":1,"completedLevels":{"The Swamp":[0,2],"The Meadow":[1,)",
+         "The Swamp", 1, {{"The Swamp", {0, 2}}, {"The Meadow", {1}}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);
@@ -304,6 +321,76 @@ TEST_F(ProgressTest, UnsoundEntriesAreDroppedAndEverySoundOneKept) {
         start();
         EXPECT_TRUE(services->notices.empty());
     }
+}
+
+TEST_F(ProgressTest, AWholeNumberWrittenWithAFractionIsThatNumber) {
+    WriteBytes(file(), R"({"version":1.0,"selectedWorld":"The Bayou","selectedPuzzle":2.0,"completedLevels":{"The Bayou":[0.0,1]}})");
+    auto& p = start();
+    EXPECT_TRUE(services->notices.empty()) << services->notices[0];
+    EXPECT_EQ(p.SelectedPuzzle(), 2);
+    EXPECT_EQ(p.GetSolvedCount("The Bayou"), 2);
+    EXPECT_FALSE(fs::exists(damaged()));
+    // A fraction is no puzzle number: that one entry is mended.
+    WriteBytes(file(), R"({"version":1,"selectedWorld":"The Bayou","selectedPuzzle":2.5,"completedLevels":{"The Bayou":[0,1]}})");
+    EXPECT_EQ(start().SelectedPuzzle(), 2);
+    EXPECT_EQ(services->notices.size(), 1u);
+}
+
+// A file the game may not open is not damaged: it stays where it is, untouched all session, and the
+// player is told so, not that it was set aside.
+TEST_F(ProgressTest, AFileTheGameMayNotReadIsLeftAloneAndNeverWrittenOver) {
+    const std::string bytes = R"({"version":1,"selectedWorld":"The Bayou","selectedPuzzle":2,"completedLevels":{"The Bayou":[0,1]}})";
+    WriteBytes(file(), bytes);
+    fs::permissions(file(), fs::perms::none);
+    if (ReadWholeFile(file())) {
+        fs::permissions(file(), fs::perms::owner_read | fs::perms::owner_write);
+        GTEST_SKIP() << "running with rights that ignore file permissions";
+    }
+    auto& p = start();
+    ASSERT_EQ(services->notices.size(), 1u);
+    EXPECT_NE(services->notices[0].find("cannot be opened"), std::string::npos) << services->notices[0];
+    EXPECT_EQ(services->notices[0].find("damaged"), std::string::npos) << services->notices[0];
+    EXPECT_FALSE(fs::exists(damaged()));
+    p.SetSelectedWorld("The Swamp");
+    solve();
+    EXPECT_EQ(p.GetTotalSolvedCount(), 1);
+    fs::permissions(file(), fs::perms::owner_read | fs::perms::owner_write);
+    EXPECT_EQ(ReadBytes(file()), bytes);
+}
+
+TEST_F(ProgressTest, AFailedFirstSaveDoesNotClaimAnEarlierOneIsKept) {
+    // Nothing stored yet, and something in the way of the temporary file.
+    const fs::path blocker = data.path() / ("progress.tmp-" + std::to_string(::getpid()));
+    fs::create_directories(blocker / "x");
+    auto& p = start();
+    p.SetSelectedWorld("The Swamp");
+    ASSERT_EQ(services->notices.size(), 1u);
+    EXPECT_NE(services->notices[0].find("Nothing has been saved there yet"), std::string::npos) << services->notices[0];
+    EXPECT_EQ(services->notices[0].find("last saved"), std::string::npos) << services->notices[0];
+}
+
+// A progress file the player linked elsewhere (a synced folder) stays a link; what it points to gets
+// the new record, written beside it and renamed there.
+TEST_F(ProgressTest, ALinkedProgressFileIsWrittenThroughToWhatItPointsTo) {
+    TempDir elsewhere{"synced"};
+    const fs::path real = elsewhere.path() / "lumkin-progress";
+    Progress before;
+    before.selectedWorld = "The Bayou";
+    before.completedLevels = {{"The Bayou", {0}}};
+    WriteBytes(real, ProgressController::WriteProgressJson(before));
+    fs::create_symlink(real, file());
+    auto& p = start();
+    EXPECT_TRUE(services->notices.empty());
+    EXPECT_EQ(p.CurrentProgress(), before);
+    p.SetSelectedWorld("The Swamp");
+    solve();
+    EXPECT_TRUE(fs::is_symlink(fs::symlink_status(file())));
+    EXPECT_EQ(fs::read_symlink(file()), real);
+    EXPECT_EQ(stored(), p.CurrentProgress());
+    EXPECT_EQ(stored().completedLevels.at("The Swamp"), std::vector<int32_t>{0});
+    int entries = 0;
+    for ([[maybe_unused]] const auto& e : fs::directory_iterator(elsewhere.path())) ++entries;
+    EXPECT_EQ(entries, 1) << "a temporary file was left beside the target";
 }
 
 TEST_F(ProgressTest, HalfWrittenTemporaryFileOfAKilledRunIsRemovedAndTheRealFileRead) {
@@ -402,10 +489,18 @@ TEST_F(ProgressTest, NoticesSpeakThePlayersLanguageInPlainWords) {
          "until the file {file} is repaired or removed.",
          "Ein Teil deines Fortschritts konnte nicht gelesen werden. 1 gelöstes Rätsel bleibt für diese Sitzung; "
          "gespeichert wird erst wieder, wenn die Datei {file} repariert oder entfernt ist."},
-        {"a save that fails", nullptr, failSave,
-         "Your progress could not be saved in the folder {data}. The last saved progress is kept.",
+        {"a save that fails",
+         [this] {
+             WriteBytes(file(), R"({"version":1,"selectedWorld":"The Bayou","selectedPuzzle":1,"completedLevels":{}})");
+         },
+         failSave, "Your progress could not be saved in the folder {data}. The last saved progress is kept.",
          "Dein Fortschritt konnte im Ordner {data} nicht gespeichert werden. Der zuletzt gespeicherte Fortschritt "
          "bleibt erhalten."},
+        {"a first save that fails", nullptr, failSave,
+         "Your progress could not be saved in the folder {data}. Nothing has been saved there yet; this session's "
+         "progress lasts until the game closes.",
+         "Dein Fortschritt konnte im Ordner {data} nicht gespeichert werden. Dort wurde noch nichts gespeichert; der "
+         "Fortschritt dieser Sitzung bleibt erhalten, bis das Spiel geschlossen wird."},
     };
     auto fill = [this](std::string text) {
         for (const auto& [mark, value] : {std::pair{std::string("{data}"), data.path().string()},

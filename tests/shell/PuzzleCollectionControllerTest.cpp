@@ -184,6 +184,9 @@ TEST_F(PuzzleCollectionTest, DamagedArchiveStopsStartUpNamingArchiveEntryAndProb
          "entry 0 (\"a\"): member \"x\" is out of range"},
         {MakeZip({{"a", R"({"width":3000000000,"height":2})"}}), "entry 0 (\"a\"): member \"width\" is out of range"},
         {MakeZip({{"dir/", ""}, {"a", good}}), "Puzzles/small-hard.zip: entry 0 (\"dir/\"): is a folder"},
+        // A sound puzzle, but of a size the game does not play: a hint on it would take minutes.
+        {MakeZip({{"a", R"({"width":100,"height":100,"points":[{"x":0,"y":0,"n":1},{"x":99,"y":0,"n":1}]})"}}),
+         "Puzzles/small-hard.zip: entry 0 (\"a\"): width and height must be at most 32 for the game"},
     };
     for (const auto& c : cases) {
         TempDir dir{"damaged"};

@@ -6,12 +6,16 @@
 #include <string>
 #include <vector>
 
+#include "board/HintRequest.h"
+#include "board/NumberController.h"
 #include "board/PuzzleController.h"
 #include "platform/Ui.h"
 #include "shell/ConfirmationController.h"
 #include "shell/DialogStateController.h"
 #include "shell/MediationController.h"
+#include "shell/ProgressController.h"
 #include "shell/PuzzleMenuController.h"
+#include "solver/SolverInput.h"
 #include "tests/TestSupport.h"
 #include "tests/app/GameTestSupport.h"
 
@@ -170,6 +174,55 @@ TEST(PuzzleMenuTest, HintsAloneSolveAShippedPuzzleOfEachSize) {
         EXPECT_TRUE(dump["dialog"]["levelComplete"]["shown"].get<bool>()) << "after " << hints << " hints";
         EXPECT_FALSE(dump["dialog"].contains("alert") && dump["dialog"]["alert"]["shown"].get<bool>());
     }
+}
+
+// Every strand of the solution but the last, as drags, then a hint with the close question asked while
+// the hint creature flies: the hint waits for the answer, and no question outlives its puzzle.
+TEST(PuzzleMenuTest, AQuestionAboutThePuzzleNeverOutlivesIt) {
+    BarGame g;
+    g.play("The Moorland", 0);
+    const HintAnswer answer = AskSolver(ToSolverPoints(g.board->CurrentPuzzle().points), nullptr);
+    std::string drags;
+    int strands = 0;
+    for (const auto& line : answer.solution) {
+        for (int i = 0; i < line.Count; ++i, ++strands) {
+            drags += "drag " + std::to_string(line.Coordinate1.X) + " " + std::to_string(line.Coordinate1.Y) + " " +
+                     std::to_string(line.Coordinate2.X) + " " + std::to_string(line.Coordinate2.Y) + "\n";
+        }
+    }
+    ASSERT_GT(strands, 1);
+    drags.erase(drags.rfind("drag "));
+    ASSERT_EQ(g.runner.RunText(drags + "frames 30\npress \"Hint Button\"\nframes 3\nkey back\nframes 300\n", "s"), 0)
+        << g.err.str();
+    auto dump = [&] {
+        std::ostringstream().swap(g.out);
+        EXPECT_EQ(g.runner.RunText("dump\n", "d"), 0);
+        return nlohmann::json::parse(g.out.str());
+    };
+    auto completeShown = [&] { return dump()["dialog"]["levelComplete"]["shown"].get<bool>(); };
+    EXPECT_EQ(g.question(), g.tr("PuzzleMenu", "QuitConfirmation"));
+    EXPECT_FALSE(completeShown()) << "the hint landed under the question";
+
+    // No: the hint lands, the puzzle is solved, and after its dialog the menu takes input again.
+    ASSERT_EQ(g.runner.RunText("press \"Confirmation No\"\nframes 300\n", "no"), 0) << g.err.str();
+    EXPECT_TRUE(completeShown());
+    ASSERT_EQ(g.runner.RunText("press \"Level Complete OK\"\nframes 600\n", "ok"), 0) << g.err.str();
+    EXPECT_TRUE(g.board->Solved());
+    EXPECT_EQ(g.question(), "");
+    EXPECT_FALSE(g.dialogs->IsDialogOpen());
+    auto* progress = g.game.scene->FindController<ProgressController>("State");
+    EXPECT_EQ(progress->GetTotalSolvedCount(), 1);
+    const auto jar = dump()["jar"];
+    EXPECT_EQ(jar["huge"].get<int>() + jar["large"].get<int>() + jar["medium"].get<int>() + jar["small"].get<int>(), 1)
+        << jar;
+
+    // A question still open when its puzzle ends by other means closes as a no with it.
+    g.play("The Moorland", 1);
+    ASSERT_TRUE(g.press("Restart Button"));
+    ASSERT_EQ(g.question(), g.tr("PuzzleMenu", "RestartConfirmation"));
+    g.bus->Broadcast(M::TOPIC_PUZZLE_CLOSED);
+    EXPECT_EQ(g.question(), "");
+    EXPECT_FALSE(g.dialogs->IsDialogOpen());
 }
 
 }  // namespace
