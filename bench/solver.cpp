@@ -1,6 +1,7 @@
 // Hint request speed. The solver runs inside the hint button's handler, so a request must finish well
 // inside one frame: under 1 ms median on the empty board of a 20 x 20 puzzle with about 60 islands,
-// and no single request over 4 ms across a whole hint-driven solve of a shipped puzzle.
+// and no single request over 4 ms across a whole hint-driven solve of a shipped puzzle. On big boards
+// made from a random solution the worst request stays under 1 ms at 25 x 25 and under 8 ms at 40 x 60.
 
 #include "solver/HintTrace.h"
 #include "solver/Solver.h"
@@ -10,7 +11,8 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <chrono>
+#include <ctime>
+#include <cstdint>
 #include <cstdlib>
 #include <random>
 #include <span>
@@ -35,6 +37,10 @@ std::vector<RandomPuzzle> LargePuzzles(int count) {
     return puzzles;
 }
 
+// The process's processor time in milliseconds. The benchmark is single-threaded, so this is the
+// solver's own time, and a machine busy with other work does not inflate it as a wall clock would.
+double CpuMs() { return 1000.0 * static_cast<double>(std::clock()) / CLOCKS_PER_SEC; }
+
 // Every puzzle of the archives in the build's content folder (or LUMKIN_PUZZLE_DIR when set).
 std::vector<std::vector<lumkin::SolverPoint>> ShippedPuzzles() {
     const char* overridden = std::getenv("LUMKIN_PUZZLE_DIR");
@@ -46,9 +52,9 @@ std::vector<std::vector<lumkin::SolverPoint>> ShippedPuzzles() {
 }
 
 // The slowest single request over a whole hint-driven solve of each puzzle, in milliseconds. Each
-// request is timed three times and the fastest taken, so that a moment when the machine is busy with
-// something else does not pass for the solver's own time.
-double WorstRequestMs(const std::vector<std::vector<lumkin::SolverPoint>>& puzzles) {
+// request is timed three times and the fastest taken, so that a cache or a processor shared with other
+// work does not pass for the solver's own time.
+double WorstRequestMs(const std::vector<std::vector<lumkin::SolverPoint>>& puzzles, int64_t* worstWork = nullptr) {
     double worst = 0;
     for (const auto& points : puzzles) {
         std::vector<lumkin::Line> board;
@@ -57,12 +63,12 @@ double WorstRequestMs(const std::vector<std::vector<lumkin::SolverPoint>>& puzzl
             lumkin::SolveResult result;
             double fastest = 1e9;
             for (int repeat = 0; repeat < 3; ++repeat) {
-                const auto start = std::chrono::steady_clock::now();
+                const double start = CpuMs();
                 result = lumkin::Solver::Solve(points, &lines);
-                const std::chrono::duration<double, std::milli> took = std::chrono::steady_clock::now() - start;
-                fastest = std::min(fastest, took.count());
+                fastest = std::min(fastest, CpuMs() - start);
             }
             worst = std::max(worst, fastest);
+            if (worstWork) *worstWork = std::max(*worstWork, result.work);
             if (result.err || !result.hint) break;
             lumkin::HintTrace::ApplyHint(board, *result.hint);
         }
@@ -82,7 +88,11 @@ void SolveEmpty20x20(benchmark::State& state) {
     }
 }
 
-void BM_SolveEmpty20x20(benchmark::State& state) { SolveEmpty20x20<&lumkin::Solver::Solve>(state); }
+lumkin::SolveResult SolveUnbounded(std::span<const lumkin::SolverPoint> points, const lumkin::BoardLineMap* lines) {
+    return lumkin::Solver::Solve(points, lines);
+}
+
+void BM_SolveEmpty20x20(benchmark::State& state) { SolveEmpty20x20<&SolveUnbounded>(state); }
 BENCHMARK(BM_SolveEmpty20x20)->Unit(benchmark::kMicrosecond)->Repetitions(9)->ReportAggregatesOnly(true);
 
 void BM_SolveEmpty20x20Literal(benchmark::State& state) { SolveEmpty20x20<&lumkin::Solver::_solveLiteral>(state); }
@@ -108,12 +118,100 @@ void BM_ShippedPuzzlesWorstRequest(benchmark::State& state) {
         return;
     }
     double worst = 0;
+    int64_t work = 0;
     for (auto _ : state) {
-        worst = std::max(worst, WorstRequestMs(puzzles));
+        worst = std::max(worst, WorstRequestMs(puzzles, &work));
     }
     state.counters["puzzles"] = static_cast<double>(puzzles.size());
     state.counters["worst_request_ms"] = worst;
+    // In the units of the game's hint budget, to see how far below it the shipped puzzles stay.
+    state.counters["worst_request_work"] = static_cast<double>(work);
+    state.counters["hint_budget"] = static_cast<double>(lumkin::Solver::HINT_BUDGET);
 }
 BENCHMARK(BM_ShippedPuzzlesWorstRequest)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// Big boards made from a random solution, about a third of the grid's points islands. They need not
+// have one solution: where the hints run dry the player lays a line of the known solution, so the solve
+// goes on to the end and every kind of board on the way is timed. Each request is timed once; the
+// slowest few are timed again three times and their fastest taken, as in WorstRequestMs.
+void BigBoardWorstRequest(benchmark::State& state) {
+    const auto width = static_cast<int32_t>(state.range(0));
+    const auto height = static_cast<int32_t>(state.range(1));
+    const auto boards = static_cast<int>(state.range(2));
+    struct Request {
+        double ms;
+        std::vector<lumkin::Line> lines;
+    };
+    double worst = 0;
+    double total = 0;
+    int64_t work = 0;
+    int requests = 0;
+    int islands = 0;
+    for (auto _ : state) {
+        for (int b = 0; b < boards; ++b) {
+            std::mt19937 rng(static_cast<unsigned>(1000 * width + height + b));
+            const auto puzzle = MakeRandomPuzzle(rng, width, height, width * height * 13 / 40, 0.3);
+            islands = static_cast<int>(puzzle.points.size());
+            std::vector<Request> slowest;
+            std::vector<lumkin::Line> board;
+            for (int step = 0; step < 20000; ++step) {
+                const auto lines = lumkin::MakeBoardLineMap(board);
+                const double start = CpuMs();
+                const auto result = lumkin::Solver::Solve(puzzle.points, &lines);
+                const double took = CpuMs() - start;
+                total += took;
+                work = std::max(work, result.work);
+                ++requests;
+                slowest.push_back({took, board});
+                std::sort(slowest.begin(), slowest.end(), [](const Request& p, const Request& q) { return p.ms > q.ms; });
+                if (slowest.size() > 5) slowest.pop_back();
+                if (result.err) break;
+                if (result.hint) {
+                    lumkin::HintTrace::ApplyHint(board, *result.hint);
+                    continue;
+                }
+                // Stuck: lay the first solution line the board lacks or has too few strands of.
+                bool laid = false;
+                for (const auto& l : puzzle.solution) {
+                    auto it = std::find_if(board.begin(), board.end(), [&](const lumkin::Line& k) {
+                        return k.Coordinate1 == l.Coordinate1 && k.Coordinate2 == l.Coordinate2;
+                    });
+                    if (it == board.end()) {
+                        board.push_back(l);
+                    } else if (it->Count < l.Count) {
+                        it->Count = l.Count;
+                    } else {
+                        continue;
+                    }
+                    laid = true;
+                    break;
+                }
+                if (!laid) break;
+            }
+            for (const auto& r : slowest) {
+                const auto lines = lumkin::MakeBoardLineMap(r.lines);
+                double fastest = 1e9;
+                for (int repeat = 0; repeat < 3; ++repeat) {
+                    const double start = CpuMs();
+                    auto result = lumkin::Solver::Solve(puzzle.points, &lines);
+                    benchmark::DoNotOptimize(result);
+                    fastest = std::min(fastest, CpuMs() - start);
+                }
+                worst = std::max(worst, fastest);
+            }
+        }
+    }
+    state.counters["islands"] = islands;
+    state.counters["requests"] = requests;
+    state.counters["mean_request_ms"] = requests ? total / requests : 0;
+    state.counters["worst_request_ms"] = worst;
+    state.counters["worst_request_work"] = static_cast<double>(work);
+}
+BENCHMARK(BigBoardWorstRequest)
+    ->Name("BM_BigBoardWorstRequest")
+    ->Args({25, 25, 4})
+    ->Args({40, 60, 2})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
 
 }  // namespace

@@ -5,10 +5,14 @@
 
 namespace lumkin {
 
-HintAnswer AskSolver(const std::vector<SolverPoint>& points, const BoardLineMap* lines) {
+HintAnswer AskSolver(const std::vector<SolverPoint>& points, const BoardLineMap* lines, int64_t budget) {
     HintAnswer answer;
     try {
-        SolveResult result = Solver::Solve(points, lines);
+        SolveResult result = Solver::Solve(points, lines, budget);
+        if (result.gaveUp) {
+            answer.failed = true;
+            return answer;
+        }
         answer.err = result.err;
         answer.hint = std::move(result.hint);
         answer.solution = std::move(result.solution);
@@ -16,6 +20,10 @@ HintAnswer AskSolver(const std::vector<SolverPoint>& points, const BoardLineMap*
         answer.failed = true;
     }
     return answer;
+}
+
+HintAnswer AskSolver(const std::vector<SolverPoint>& points, const BoardLineMap* lines) {
+    return AskSolver(points, lines, Solver::HINT_BUDGET);
 }
 
 }  // namespace lumkin

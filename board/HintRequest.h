@@ -2,6 +2,7 @@
 // The board's one question to the solver, kept in a file of its own: the solver's model names clash
 // with the board's maps.
 
+#include <cstdint>
 #include <optional>
 #include <vector>
 
@@ -11,7 +12,8 @@
 namespace lumkin {
 
 struct HintAnswer {
-    // The solver could not model the puzzle (it throws for such boards); no hint then.
+    // The solver could not model the puzzle (it throws for such boards) or gave up, its budget spent;
+    // no hint then.
     bool failed = false;
     // The board's fixed lines fit no solution.
     bool err = false;
@@ -20,7 +22,9 @@ struct HintAnswer {
     std::vector<Line> solution;
 };
 
-// lines null asks about the empty board.
+// lines null asks about the empty board. The solver gives up after the game's hint budget of steps,
+// or after budget steps.
 HintAnswer AskSolver(const std::vector<SolverPoint>& points, const BoardLineMap* lines);
+HintAnswer AskSolver(const std::vector<SolverPoint>& points, const BoardLineMap* lines, int64_t budget);
 
 }  // namespace lumkin

@@ -500,7 +500,13 @@ void PuzzleController::GetHint() {
     // A puzzle the solver cannot model (an island without a neighbour) gets the could-not-find
     // message, not a crash.
     if (!answer.failed && answer.err) {
-        _markIncorrectLines(AskSolver(points, nullptr).solution);
+        // Without the empty board's solution (its search gave up) there is nothing to mark against.
+        const HintAnswer empty = AskSolver(points, nullptr);
+        if (empty.failed) {
+            showHintMessage(HintUnavailableCouldNotFindString);
+            return;
+        }
+        _markIncorrectLines(empty.solution);
         showHintMessage(HintUnavailableErrorInPuzzleString);
         return;
     }

@@ -4,7 +4,10 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstdint>
+#include <functional>
+#include <memory>
 #include <numeric>
 #include <string>
 #include <unordered_map>
@@ -24,82 +27,55 @@ struct LineList4 {
 
 std::string where(Coordinate c) { return "(" + std::to_string(c.X) + "," + std::to_string(c.Y) + ")"; }
 
-class Engine {
-public:
-    Engine(std::span<const SolverPoint> points, const BoardLineMap* lines) { build(points, lines); }
-
-    SolveResult run() {
-        SolveResult result;
-        std::fill(_dirty.begin(), _dirty.end(), uint8_t{1});
-        int scans = 0;
-        for (;;) {
-            bool solved = false;
-            bool wasChanged = false;
-            const bool hadHint = result.hint.has_value();
-            const bool err = trivialSolve(_realList, &result.hint, solved, wasChanged);
-            if (!hadHint && result.hint) {
-                result.scansBeforeHint = scans;
-            }
-            if (err) {
-                result.err = true;
-                break;
-            }
-            if (solved) {
-                break;
-            }
-            ++scans;
-            if (scan(result, scans)) {
-                wasChanged = true;
-            }
-            if (!wasChanged) {
-                break;
-            }
-        }
-        for (int32_t key : _keyOrder) {
-            for (int32_t k : _realList[static_cast<std::size_t>(key)]) {
-                const auto& l = _lines[static_cast<std::size_t>(k)];
-                if (l.alive && l.a == key && l.count > 0) {
-                    result.solution.emplace_back(_at[static_cast<std::size_t>(l.a)], _at[static_cast<std::size_t>(l.b)],
-                                                 l.count);
-                }
-            }
-        }
-        return result;
-    }
-
-private:
+// What a puzzle's points alone decide: islands, candidates in the set-up's order, each island's lists in
+// the model's order and in a trial copy's order, and each candidate's crossings. A board asks many
+// times while it is played, so the last one is kept (per thread) and only the lines are set anew.
+struct Topology {
     struct FlatLine {
         int32_t a = 0;  // island of Coordinate1
         int32_t b = 0;  // island of Coordinate2
-        int32_t count = 0;
-        bool alive = true;
         bool vertical = false;
         int32_t crossBegin = 0;  // range in _crossers
         int32_t crossEnd = 0;
     };
-    struct Undo {
-        int32_t line;
-        int32_t count;
-        bool alive;
-    };
+
+    explicit Topology(std::span<const SolverPoint> points) { build(points); }
+
+    bool Same(std::span<const SolverPoint> points) const {
+        return points.size() == _points.size() &&
+               std::equal(points.begin(), points.end(), _points.begin(), [](const SolverPoint& p, const SolverPoint& q) {
+                   return p.x == q.x && p.y == q.y && p.n == q.n;
+               });
+    }
 
     std::size_t idx(int32_t i) const { return static_cast<std::size_t>(i); }
-    int32_t other(const FlatLine& l, int32_t c) const { return l.a == c ? l.b : l.a; }
 
-    void build(std::span<const SolverPoint> points, const BoardLineMap* boardLines) {
+    std::vector<SolverPoint> _points;
+    std::vector<Coordinate> _at;
+    std::vector<int32_t> _n;
+    std::vector<FlatLine> _lines;
+    std::vector<int32_t> _crossers;
+    std::vector<LineList4> _realList;
+    std::vector<LineList4> _trialList;
+    std::vector<int32_t> _keyOrder;
+    std::vector<uint8_t> _hasEntry;
+    std::unordered_map<Coordinate, int32_t> _index;
+
+private:
+    void build(std::span<const SolverPoint> points) {
         const auto count = static_cast<int32_t>(points.size());
         _n.resize(idx(count));
         _at.reserve(idx(count));
-        std::unordered_map<Coordinate, int32_t> index;
-        index.reserve(idx(count) * 2);
+        _index.reserve(idx(count) * 2);
         for (int32_t i = 0; i < count; ++i) {
             const auto& p = points[idx(i)];
             const Coordinate c(p.x, p.y);
-            if (!index.emplace(c, i).second) {
+            if (!_index.emplace(c, i).second) {
                 throw SolverError("two entries for " + where(c));
             }
             _at.push_back(c);
             _n[idx(i)] = p.n;
+            _points.push_back(p);
         }
 
         // Nearest neighbour below and to the left of each point, as the set-up finds them.
@@ -173,36 +149,6 @@ private:
         }
 
         buildCrossers();
-
-        if (boardLines) {
-            for (const auto& column : boardLines->Columns) {
-                for (const auto& row : column.Rows) {
-                    for (const auto& board : row.Lines) {
-                        const Coordinate from(GridNumber(board.From.X), GridNumber(board.From.Y));
-                        const Coordinate to(GridNumber(board.To.X), GridNumber(board.To.Y));
-                        auto it = index.find(from);
-                        if (it == index.end() || !_hasEntry[idx(it->second)]) {
-                            throw SolverError("no entry for " + where(from));
-                        }
-                        for (int32_t k : _realList[idx(it->second)]) {
-                            auto& l = _lines[idx(k)];
-                            const Coordinate c1 = _at[idx(l.a)], c2 = _at[idx(l.b)];
-                            if ((c1 == from && c2 == to) || (c1 == to && c2 == from)) {
-                                l.count = board.Count;
-                            }
-                        }
-                    }
-                }
-            }
-        }
-        _sum.assign(idx(count), 0);
-        for (const auto& l : _lines) {
-            _sum[idx(l.a)] += l.count;
-            _sum[idx(l.b)] += l.count;
-        }
-        _dirty.assign(idx(count), 1);
-        _parent.resize(idx(count));
-        _complete.resize(idx(count));
     }
 
     // Each line's crossing candidates. Two horizontal candidates in one row never overlap, so a grid of
@@ -262,80 +208,291 @@ private:
             _lines[k].crossEnd = static_cast<int32_t>(_crossers.size());
         }
     }
+};
 
-    // An island's rules read its own lines and its neighbours' sums; a change to a line therefore
-    // concerns both ends and every island next to either end.
+const Topology& TopologyFor(std::span<const SolverPoint> points) {
+    thread_local std::unique_ptr<Topology> last;
+    if (!last || !last->Same(points)) {
+        // Dropped first, so that points the set-up refuses leave nothing behind.
+        last.reset();
+        last = std::make_unique<Topology>(points);
+    }
+    return *last;
+}
+
+// The search gave up: its budget of work ran out.
+struct OutOfBudget {};
+
+class Engine {
+public:
+    Engine(const Topology& topology, const BoardLineMap* lines, int64_t budget)
+        : _t(topology), _at(topology._at), _n(topology._n), _budget(budget) {
+        setUp(lines);
+    }
+
+    SolveResult run() {
+        SolveResult result;
+        int scans = 0;
+        for (;;) {
+            bool solved = false;
+            bool wasChanged = false;
+            const bool hadHint = result.hint.has_value();
+            const bool err = trivialSolve(_t._realList, &result.hint, solved, wasChanged);
+            if (!hadHint && result.hint) {
+                result.scansBeforeHint = scans;
+            }
+            if (err) {
+                result.err = true;
+                break;
+            }
+            if (solved) {
+                break;
+            }
+            ++scans;
+            if (scan(result, scans)) {
+                wasChanged = true;
+            }
+            if (!wasChanged) {
+                break;
+            }
+        }
+        for (int32_t key : _t._keyOrder) {
+            for (int32_t k : _t._realList[idx(key)]) {
+                const auto& l = _t._lines[idx(k)];
+                if (_alive[idx(k)] && l.a == key && _count[idx(k)] > 0) {
+                    result.solution.emplace_back(_at[idx(l.a)], _at[idx(l.b)], _count[idx(k)]);
+                }
+            }
+        }
+        result.work = _work;
+        return result;
+    }
+
+private:
+    using FlatLine = Topology::FlatLine;
+    struct Undo {
+        int32_t line;
+        int32_t count;
+        bool alive;
+    };
+
+    std::size_t idx(int32_t i) const { return static_cast<std::size_t>(i); }
+    int32_t other(const FlatLine& l, int32_t c) const { return l.a == c ? l.b : l.a; }
+    const FlatLine& line(int32_t k) const { return _t._lines[idx(k)]; }
+
+    void setUp(const BoardLineMap* boardLines) {
+        const auto count = static_cast<int32_t>(_n.size());
+        _count.assign(_t._lines.size(), 0);
+        _alive.assign(_t._lines.size(), 1);
+        if (boardLines) {
+            for (const auto& column : boardLines->Columns) {
+                for (const auto& row : column.Rows) {
+                    for (const auto& board : row.Lines) {
+                        const Coordinate from(GridNumber(board.From.X), GridNumber(board.From.Y));
+                        const Coordinate to(GridNumber(board.To.X), GridNumber(board.To.Y));
+                        auto it = _t._index.find(from);
+                        if (it == _t._index.end() || !_t._hasEntry[idx(it->second)]) {
+                            throw SolverError("no entry for " + where(from));
+                        }
+                        for (int32_t k : _t._realList[idx(it->second)]) {
+                            const auto& l = line(k);
+                            const Coordinate c1 = _at[idx(l.a)], c2 = _at[idx(l.b)];
+                            if ((c1 == from && c2 == to) || (c1 == to && c2 == from)) {
+                                _count[idx(k)] = board.Count;
+                            }
+                        }
+                    }
+                }
+            }
+        }
+        _sum.assign(idx(count), 0);
+        for (std::size_t k = 0; k < _t._lines.size(); ++k) {
+            _sum[idx(_t._lines[k].a)] += _count[k];
+            _sum[idx(_t._lines[k].b)] += _count[k];
+        }
+        // Nothing is known yet: every island is to be visited and every group to be checked.
+        _realDirty.assign(idx(count), 1);
+        _realTouched.assign(idx(count), 1);
+        _pending.resize(idx(count));
+        _touched.resize(idx(count));
+        for (int32_t i = 0; i < count; ++i) {
+            _pending[idx(i)] = i;
+            _touched[idx(i)] = i;
+        }
+        _seedFlag.assign(idx(count), 0);
+        _pass.assign((idx(count) + 63) / 64, 0);
+        _next.assign((idx(count) + 63) / 64, 0);
+        _recheckFlag.assign(idx(count), 0);
+        _seen.assign(idx(count), 0);
+    }
+
+    // A change to a line concerns the rules of both ends and of every island next to either end (an
+    // island's rules read its own lines and its neighbours' sums), and the groups of both ends.
     void markAround(const FlatLine& l) {
         for (int32_t e : {l.a, l.b}) {
-            _dirty[idx(e)] = 1;
-            for (int32_t k : _realList[idx(e)]) {
-                _dirty[idx(other(_lines[idx(k)], e))] = 1;
+            touch(e);
+            mark(e);
+            for (int32_t k : _t._realList[idx(e)]) {
+                mark(other(line(k), e));
             }
         }
     }
 
-    void setCount(int32_t k, int32_t count) {
-        auto& l = _lines[idx(k)];
-        if (_logging) _undo.push_back({k, l.count, l.alive});
-        if (l.alive) {
-            _sum[idx(l.a)] += count - l.count;
-            _sum[idx(l.b)] += count - l.count;
+    // Islands whose rules are to be run again. Inside a rule run they join the pass under way when they
+    // come after the island being visited and the next pass otherwise, as a walk over all islands in
+    // order that skips the unchanged ones would meet them.
+    // A bit already set stays set, so marking twice costs nothing; the pass under way has no bit left
+    // at or before the island being visited, and the next pass none after it. A trial marks before its
+    // rule run too, into the first pass. The model's own marks between rule runs (the scan's changes)
+    // are kept in a list, which trials leave alone.
+    void mark(int32_t i) {
+        if (_inTrial || _solving) {
+            setBit(i > _pos ? _pass : _next, i);
+            return;
         }
-        l.count = count;
+        if (!_recheckFlag[idx(i)]) {
+            _recheckFlag[idx(i)] = 1;
+            _recheck.push_back(i);
+        }
+        if (_realDirty[idx(i)]) return;
+        _realDirty[idx(i)] = 1;
+        _pending.push_back(i);
+    }
+
+    static void setBit(std::vector<uint64_t>& bits, int32_t i) {
+        bits[static_cast<std::size_t>(i >> 6)] |= uint64_t{1} << (i & 63);
+    }
+    static void clearBit(std::vector<uint64_t>& bits, int32_t i) {
+        bits[static_cast<std::size_t>(i >> 6)] &= ~(uint64_t{1} << (i & 63));
+    }
+    // The first island at or after i whose bit is set, or -1.
+    static int32_t nextBit(const std::vector<uint64_t>& bits, int32_t i) {
+        auto w = static_cast<std::size_t>(i >> 6);
+        if (w >= bits.size()) return -1;
+        uint64_t word = bits[w] & (~uint64_t{0} << (i & 63));
+        while (word == 0) {
+            if (++w == bits.size()) return -1;
+            word = bits[w];
+        }
+        return static_cast<int32_t>(w * 64 + static_cast<std::size_t>(std::countr_zero(word)));
+    }
+
+    // Islands whose group may have changed since the last group check found no complete group.
+    // A trial lists an island once for each change at it, which the group walk skips cheaply.
+    void touch(int32_t i) {
+        if (!_inTrial) {
+            _realGroupsStale = true;
+            if (_realTouched[idx(i)]) return;
+            _realTouched[idx(i)] = 1;
+        }
+        _touched.push_back(i);
+    }
+
+    void setCount(int32_t k, int32_t count) {
+        if (_inTrial) _undo.push_back({k, _count[idx(k)], _alive[idx(k)] != 0});
+        const auto& l = line(k);
+        if (_alive[idx(k)]) {
+            _sum[idx(l.a)] += count - _count[idx(k)];
+            _sum[idx(l.b)] += count - _count[idx(k)];
+        }
+        _count[idx(k)] = count;
         markAround(l);
     }
 
     void removeLine(int32_t k) {
-        auto& l = _lines[idx(k)];
-        if (!l.alive) return;
-        if (_logging) _undo.push_back({k, l.count, l.alive});
-        l.alive = false;
-        _sum[idx(l.a)] -= l.count;
-        _sum[idx(l.b)] -= l.count;
+        if (!_alive[idx(k)]) return;
+        if (_inTrial) _undo.push_back({k, _count[idx(k)], true});
+        const auto& l = line(k);
+        _alive[idx(k)] = 0;
+        _sum[idx(l.a)] -= _count[idx(k)];
+        _sum[idx(l.b)] -= _count[idx(k)];
         markAround(l);
     }
 
     bool setLineCount(int32_t k, int32_t count) {
-        const auto& l = _lines[idx(k)];
-        if (l.count == count) return false;
-        if (l.count == 0) {
+        if (_count[idx(k)] == count) return false;
+        if (_count[idx(k)] == 0) {
+            const auto& l = line(k);
             for (int32_t j = l.crossBegin; j < l.crossEnd; ++j) {
-                removeLine(_crossers[idx(j)]);
+                removeLine(_t._crossers[idx(j)]);
             }
         }
         setCount(k, count);
         return true;
     }
 
+    // A trial works on the model in place: its changes are logged and undone; its marks are bits that
+    // its rule run uses up, and its touched islands are listed after the model's and dropped after.
+    //
+    // A trial starts from the islands the model has pending (changed by this scan's earlier trials).
+    // Of those, an island whose rules would change nothing on the model as it is needs no visit: it
+    // is marked again by any change of the trial that could make its rules fire. So only the others
+    // seed a trial, and whether an island is one of them is worked out once per change of the model,
+    // not once per trial.
     void beginTrial() {
-        _savedDirty = _dirty;
-        _logging = true;
+        for (int32_t i : _recheck) {
+            _recheckFlag[idx(i)] = 0;
+            const bool seed = visit<true>(i, _t._trialList[idx(i)], nullptr) != Visit::Unchanged;
+            if (seed && !_seedFlag[idx(i)]) _seeds.push_back(i);
+            _seedFlag[idx(i)] = seed ? 1 : 0;
+        }
+        _recheck.clear();
+        std::erase_if(_seeds, [&](int32_t i) { return !_seedFlag[idx(i)]; });
+        // Likewise whether the model, changed by this scan, has a complete group of its own.
+        if (_realGroupsStale) {
+            int32_t size = 0;
+            _realComplete = completeGroup(0, size) != -1;
+            _realGroupsStale = false;
+        }
+        _inTrial = true;
         _undo.clear();
+        _realTouchedEnd = _touched.size();
+        _pos = -1;
+        for (int32_t i : _seeds) setBit(_pass, i);
     }
 
     void endTrial() {
         for (auto it = _undo.rbegin(); it != _undo.rend(); ++it) {
-            auto& l = _lines[idx(it->line)];
-            if (l.alive) {
-                _sum[idx(l.a)] -= l.count;
-                _sum[idx(l.b)] -= l.count;
+            const auto& l = line(it->line);
+            const auto k = idx(it->line);
+            if (_alive[k]) {
+                _sum[idx(l.a)] -= _count[k];
+                _sum[idx(l.b)] -= _count[k];
             }
-            l.count = it->count;
-            l.alive = it->alive;
-            if (l.alive) {
-                _sum[idx(l.a)] += l.count;
-                _sum[idx(l.b)] += l.count;
+            _count[k] = it->count;
+            _alive[k] = it->alive ? 1 : 0;
+            if (_alive[k]) {
+                _sum[idx(l.a)] += _count[k];
+                _sum[idx(l.b)] += _count[k];
             }
         }
         _undo.clear();
-        _logging = false;
-        _dirty.swap(_savedDirty);
+        _touched.resize(_realTouchedEnd);
+        _inTrial = false;
+    }
+
+    void spend() {
+        if (++_work > _budget && _budget > 0) throw OutOfBudget{};
     }
 
     enum class Visit { Unchanged, Changed, Contradiction };
 
+    // The last contradiction: its kind, its island and that island's figures at the time.
+    struct Broke {
+        HintReason reason = HintReason::None;
+        int32_t island = 0;
+        int32_t strands = 0;
+        int32_t open = 0;
+        int32_t spare = 0;
+        int32_t group = 0;
+    };
+
+    // An island's rules. Dry: only tells whether they would change a line or find a contradiction,
+    // changing nothing.
+    template <bool Dry = false>
     Visit visit(int32_t c, const LineList4& list, std::optional<Hint>* hint) {
-        if (!_hasEntry[idx(c)]) {
+        spend();
+        if (!_t._hasEntry[idx(c)]) {
             throw SolverError("no entry for " + where(_at[idx(c)]));
         }
         const int32_t n = _n[idx(c)];
@@ -343,10 +500,10 @@ private:
         int32_t open = 0;
         int32_t extra = 0;
         for (int32_t k : list) {
-            const auto& l = _lines[idx(k)];
-            if (!l.alive) continue;
+            const auto& l = line(k);
+            if (!_alive[idx(k)]) continue;
             const int32_t o = other(l, c);
-            const int32_t capacity = std::min(_n[idx(o)] - _sum[idx(o)], 2 - l.count);
+            const int32_t capacity = std::min(_n[idx(o)] - _sum[idx(o)], 2 - _count[idx(k)]);
             if (capacity >= 1) {
                 ++open;
                 extra += capacity;
@@ -354,115 +511,194 @@ private:
         }
         if (sum == n) return Visit::Unchanged;
         const int32_t missing = n - sum;
-        if (extra < missing) return Visit::Contradiction;
+        auto breaks = [&](HintReason reason) {
+            if (!Dry) _broke = {reason, c, sum, open, extra, 0};
+            return Visit::Contradiction;
+        };
+        // Lines of one island end at distinct neighbours and cross nothing of the others' ends, so
+        // setting one leaves the others' new counts as they were.
+        auto set = [&](int32_t k, int32_t count) {
+            if constexpr (Dry) {
+                return _count[idx(k)] != count;
+            } else {
+                if (setLineCount(k, count)) _modified.push_back(k);
+                return false;
+            }
+        };
+        if (extra < missing) return breaks(HintReason::TrialIsland);
         _modified.clear();
+        HintReason rule = HintReason::NoRoom;
         if (extra == missing) {
             for (int32_t k : list) {
-                const auto& l = _lines[idx(k)];
-                if (!l.alive) continue;
+                const auto& l = line(k);
+                if (!_alive[idx(k)]) continue;
                 const int32_t o = other(l, c);
-                const int32_t count = std::min({_n[idx(o)] + l.count - _sum[idx(o)], 2, l.count + extra});
-                if (setLineCount(k, count)) _modified.push_back(k);
+                const int32_t count = std::min({_n[idx(o)] + _count[idx(k)] - _sum[idx(o)], 2, _count[idx(k)] + extra});
+                if (set(k, count)) return Visit::Changed;
             }
         } else if (open == 1) {
+            rule = HintReason::OneOpen;
             for (int32_t k : list) {
-                const auto& l = _lines[idx(k)];
-                if (!l.alive) continue;
+                const auto& l = line(k);
+                if (!_alive[idx(k)]) continue;
                 const int32_t o = other(l, c);
-                if (l.count == 2 || _sum[idx(o)] == _n[idx(o)]) continue;
-                const int32_t count = missing + l.count;
-                if (count >= 3) return Visit::Contradiction;
+                if (_count[idx(k)] == 2 || _sum[idx(o)] == _n[idx(o)]) continue;
+                const int32_t count = missing + _count[idx(k)];
+                if (count >= 3) return breaks(HintReason::TrialThree);
                 if (missing < 1) continue;
-                if (setLineCount(k, count)) _modified.push_back(k);
+                if (set(k, count)) return Visit::Changed;
             }
         } else if (extra == missing + 1) {
+            rule = HintReason::OneSpare;
             for (int32_t k : list) {
-                const auto& l = _lines[idx(k)];
-                if (!l.alive) continue;
+                const auto& l = line(k);
+                if (!_alive[idx(k)]) continue;
                 const int32_t o = other(l, c);
-                if (l.count != 0 || _n[idx(o)] - _sum[idx(o)] < 2) continue;
-                if (setLineCount(k, 1)) _modified.push_back(k);
+                if (_count[idx(k)] != 0 || _n[idx(o)] - _sum[idx(o)] < 2) continue;
+                if (set(k, 1)) return Visit::Changed;
             }
         } else {
             return Visit::Unchanged;
         }
-        if (_modified.empty()) return Visit::Unchanged;
+        if (Dry || _modified.empty()) return Visit::Unchanged;
         if (hint && !*hint) {
             Hint made;
             made.X = static_cast<float>(_at[idx(c)].X);
             made.Y = static_cast<float>(_at[idx(c)].Y);
             for (int32_t k : _modified) {
-                const auto& l = _lines[idx(k)];
-                made.Lines.emplace_back(_at[idx(l.a)], _at[idx(l.b)], l.count);
+                const auto& l = line(k);
+                made.Lines.emplace_back(_at[idx(l.a)], _at[idx(l.b)], _count[idx(k)]);
             }
+            made.Reason = rule;
+            made.Island = _at[idx(c)];
+            made.Number = n;
+            made.Strands = sum;
+            made.Open = open;
+            made.Spare = extra;
             *hint = std::move(made);
         }
         return Visit::Changed;
     }
 
     // The rules to a fixpoint over the lists given (the model's own order or a trial copy's); returns
-    // err. hint is null for trials.
+    // err. hint is null for trials. Visits only the islands marked since they were last visited, in
+    // the order of passes over all islands.
     bool trivialSolve(const std::vector<LineList4>& lists, std::optional<Hint>* hint, bool& solved,
                       bool& wasChanged) {
         solved = false;
         wasChanged = false;
-        const auto count = static_cast<int32_t>(_n.size());
+        // A trial's first pass holds its seeds and its own marks already. The model's own rule run
+        // visits every pending island, and nothing is left to seed trials.
+        if (!_inTrial) {
+            for (int32_t i : _pending) {
+                setBit(_pass, i);
+                _realDirty[idx(i)] = 0;
+            }
+            _pending.clear();
+            for (int32_t i : _seeds) _seedFlag[idx(i)] = 0;
+            _seeds.clear();
+            for (int32_t i : _recheck) _recheckFlag[idx(i)] = 0;
+            _recheck.clear();
+        }
+        _solving = true;
         for (;;) {
             bool changed = false;
-            for (int32_t c = 0; c < count; ++c) {
-                if (!_dirty[idx(c)]) continue;
-                _dirty[idx(c)] = 0;
+            _pos = -1;
+            for (int32_t c = nextBit(_pass, 0); c != -1; c = nextBit(_pass, c + 1)) {
+                clearBit(_pass, c);
+                _pos = c;
                 const Visit v = visit(c, lists[idx(c)], hint);
-                if (v == Visit::Contradiction) return true;
+                if (v == Visit::Contradiction) {
+                    // A contradiction ends a trial, or the whole search: the marks left are dropped.
+                    _solving = false;
+                    std::fill(_pass.begin(), _pass.end(), uint64_t{0});
+                    std::fill(_next.begin(), _next.end(), uint64_t{0});
+                    return true;
+                }
                 if (v == Visit::Changed) changed = true;
             }
             wasChanged = wasChanged || changed;
             if (!changed) break;
+            _pass.swap(_next);
         }
+        _solving = false;
         bool err = false;
         checkStatus(err, solved);
         return err;
     }
 
-    int32_t root(int32_t i) {
-        while (_parent[idx(i)] != i) {
-            _parent[idx(i)] = _parent[idx(_parent[idx(i)])];
-            i = _parent[idx(i)];
-        }
-        return i;
-    }
-
     // Groups joined by lines with strands: a complete group makes the board solved when it is the only
-    // group, and contradictory otherwise.
+    // group, and contradictory otherwise. The last check found no complete group (or there was none),
+    // so a complete group now holds an island whose lines changed since: only the groups of those
+    // islands are walked, and a walk stops at its first island short of its number.
     void checkStatus(bool& err, bool& solved) {
         const auto count = static_cast<int32_t>(_n.size());
         if (count == 0) return;
-        for (int32_t i = 0; i < count; ++i) {
-            _parent[idx(i)] = i;
-            _complete[idx(i)] = 1;
+        // A trial's changes are the only ones since a look at the model found no complete group,
+        // unless the model has one itself.
+        int32_t size = 0;
+        const int32_t first = completeGroup(_inTrial && !_realComplete ? _realTouchedEnd : 0, size);
+        if (first == -1) {
+            if (!_inTrial) {
+                for (int32_t t : _touched) _realTouched[idx(t)] = 0;
+                _touched.clear();
+                _realComplete = false;
+                _realGroupsStale = false;
+            }
+            return;
         }
-        for (const auto& l : _lines) {
-            if (!l.alive || l.count == 0) continue;
-            const int32_t ra = root(l.a), rb = root(l.b);
-            if (ra != rb) _parent[idx(ra)] = rb;
+        if (size == count) {
+            solved = true;
+        } else {
+            err = true;
+            _broke = {HintReason::TrialClosed, first, _n[idx(first)], 0, 0, size};
         }
-        int32_t groups = 0;
-        for (int32_t i = 0; i < count; ++i) {
-            const int32_t r = root(i);
-            if (r == i) ++groups;
-            if (_sum[idx(i)] != _n[idx(i)]) _complete[idx(r)] = 0;
-        }
-        bool anyComplete = false;
-        for (int32_t i = 0; i < count && !anyComplete; ++i) {
-            anyComplete = _parent[idx(i)] == i && _complete[idx(i)];
-        }
-        if (anyComplete) {
-            if (groups == 1) {
-                solved = true;
-            } else {
-                err = true;
+    }
+
+    // Of the groups of the touched islands listed from from on, the complete one that comes first in
+    // the point order: its first island (-1 for none) and its size.
+    int32_t completeGroup(std::size_t from, int32_t& firstSize) {
+        // Walks are numbered; an island reached by an earlier walk of this look belongs to a group
+        // already judged, which is incomplete if the walk now under way reaches it.
+        const uint32_t checkStart = _walkId + 1;
+        int32_t first = -1;
+        firstSize = 0;
+        for (std::size_t i = from; i < _touched.size(); ++i) {
+            const int32_t t = _touched[i];
+            // Most changed islands are still short of their number: no walk for them.
+            if (_sum[idx(t)] != _n[idx(t)] || _seen[idx(t)] >= checkStart) continue;
+            const uint32_t walk = ++_walkId;
+            _seen[idx(t)] = walk;
+            _walk.clear();
+            _walk.push_back(t);
+            bool complete = true;
+            int32_t least = t;
+            for (std::size_t q = 0; q < _walk.size() && complete; ++q) {
+                spend();
+                const int32_t cur = _walk[q];
+                if (_sum[idx(cur)] != _n[idx(cur)]) {
+                    complete = false;
+                    break;
+                }
+                least = std::min(least, cur);
+                for (int32_t k : _t._realList[idx(cur)]) {
+                    if (!_alive[idx(k)] || _count[idx(k)] == 0) continue;
+                    const int32_t o = other(line(k), cur);
+                    if (_seen[idx(o)] == walk) continue;
+                    if (_seen[idx(o)] >= checkStart) {
+                        complete = false;
+                        break;
+                    }
+                    _seen[idx(o)] = walk;
+                    _walk.push_back(o);
+                }
+            }
+            if (complete && (first == -1 || least < first)) {
+                first = least;
+                firstSize = static_cast<int32_t>(_walk.size());
             }
         }
+        return first;
     }
 
     // One scan of trials over the model; returns whether it removed or forced a candidate.
@@ -472,19 +708,20 @@ private:
         for (int32_t c = 0; c < count; ++c) {
             if (_n[idx(c)] - _sum[idx(c)] < 1) continue;
             LineList4 snapshot;
-            for (int32_t k : _realList[idx(c)]) {
-                if (_lines[idx(k)].alive) snapshot.push(k);
+            for (int32_t k : _t._realList[idx(c)]) {
+                if (_alive[idx(k)]) snapshot.push(k);
             }
             for (int32_t i = snapshot.size; i-- > 0;) {
                 const int32_t k = snapshot.ids[idx(i)];
-                const auto& l = _lines[idx(k)];
-                if (l.a != c || l.count != 0 || _n[idx(l.b)] - _sum[idx(l.b)] < 1) continue;
+                const auto& l = line(k);
+                if (l.a != c || _count[idx(k)] != 0 || _n[idx(l.b)] - _sum[idx(l.b)] < 1) continue;
+                spend();
                 bool solved = false;
                 bool scratch = false;
 
                 beginTrial();
                 setLineCount(k, 1);
-                bool err = trivialSolve(_trialList, nullptr, solved, scratch);
+                bool err = trivialSolve(_t._trialList, nullptr, solved, scratch);
                 endTrial();
                 if (err) {
                     removeLine(k);
@@ -494,7 +731,8 @@ private:
 
                 beginTrial();
                 removeLine(k);
-                err = trivialSolve(_trialList, nullptr, solved, scratch);
+                err = trivialSolve(_t._trialList, nullptr, solved, scratch);
+                const Broke broke = _broke;
                 endTrial();
                 if (err) {
                     setCount(k, 1);
@@ -505,6 +743,15 @@ private:
                         made.X = (static_cast<float>(c1.X) + static_cast<float>(c2.X)) * 0.5f;
                         made.Y = (static_cast<float>(c1.Y) + static_cast<float>(c2.Y)) * 0.5f;
                         made.Lines.emplace_back(c1, c2, 1);
+                        made.Reason = broke.reason;
+                        made.Island = _at[idx(broke.island)];
+                        made.Tried1 = c1;
+                        made.Tried2 = c2;
+                        made.Number = _n[idx(broke.island)];
+                        made.Strands = broke.strands;
+                        made.Open = broke.open;
+                        made.Spare = broke.spare;
+                        made.Group = broke.group;
                         result.hint = std::move(made);
                         result.hintFromTrial = true;
                         result.scansBeforeHint = scans;
@@ -515,29 +762,54 @@ private:
         return changed;
     }
 
-    std::vector<Coordinate> _at;
-    std::vector<int32_t> _n;
+    const Topology& _t;
+    const std::vector<Coordinate>& _at;
+    const std::vector<int32_t>& _n;
+    std::vector<int32_t> _count;
+    std::vector<uint8_t> _alive;
     std::vector<int32_t> _sum;
-    std::vector<FlatLine> _lines;
-    std::vector<int32_t> _crossers;
-    std::vector<LineList4> _realList;
-    std::vector<LineList4> _trialList;
-    std::vector<int32_t> _keyOrder;
-    std::vector<uint8_t> _hasEntry;
-    std::vector<uint8_t> _dirty;
-    std::vector<uint8_t> _savedDirty;
+    // Islands to visit: marked outside a rule run, and bit sets of the pass under way and the next.
+    std::vector<int32_t> _pending;
+    std::vector<uint64_t> _pass;
+    std::vector<uint64_t> _next;
+    std::vector<uint8_t> _realDirty;
+    // Pending islands whose rules would fire on the model as it is, and those to be looked at again.
+    std::vector<int32_t> _seeds;
+    std::vector<uint8_t> _seedFlag;
+    std::vector<int32_t> _recheck;
+    std::vector<uint8_t> _recheckFlag;
+    // Islands whose groups are to be checked; the model's own first, then a trial's.
+    std::vector<int32_t> _touched;
+    std::vector<uint8_t> _realTouched;
+    std::vector<uint32_t> _seen;
+    std::vector<int32_t> _walk;
     std::vector<Undo> _undo;
     std::vector<int32_t> _modified;
-    std::vector<int32_t> _parent;
-    std::vector<uint8_t> _complete;
-    bool _logging = false;
+    std::size_t _realTouchedEnd = 0;
+    uint32_t _walkId = 0;
+    int32_t _pos = -1;
+    bool _inTrial = false;
+    bool _solving = false;
+    // Whether the model has a complete group, and whether that is to be looked at again.
+    bool _realComplete = false;
+    bool _realGroupsStale = true;
+    Broke _broke;
+    int64_t _budget = 0;
+    int64_t _work = 0;
 };
 
 }  // namespace
 
-SolveResult FastSearch::Solve(std::span<const SolverPoint> points, const BoardLineMap* lines) {
-    Engine engine(points, lines);
-    return engine.run();
+SolveResult FastSearch::Solve(std::span<const SolverPoint> points, const BoardLineMap* lines, int64_t budget) {
+    Engine engine(TopologyFor(points), lines, budget);
+    try {
+        return engine.run();
+    } catch (const OutOfBudget&) {
+        SolveResult result;
+        result.gaveUp = true;
+        result.work = budget;
+        return result;
+    }
 }
 
 }  // namespace lumkin

@@ -3,17 +3,23 @@
 // (Solver::_solveLiteral) but tries each candidate in place and undoes the trial from a log instead of
 // copying the line map, keeps every island's strand sum up to date, and re-examines only islands whose
 // surroundings changed: an island whose lines and neighbours' sums are as they were when the rules last
-// left it unchanged would be left unchanged again.
+// left it unchanged would be left unchanged again. The islands to visit are bit sets of the pass under
+// way and the next, so a trial costs the islands it reaches, not the board; the group test walks only
+// the groups of islands whose lines changed; the puzzle's candidates and crossings are kept between
+// requests. Known limit: a trial still runs its rules to the end, and on big boards of 1s and 2s those
+// runs reach far (a few hundred islands a trial at 40 x 60), which is now most of a request's time.
 
 #include "solver/Solver.h"
 
+#include <cstdint>
 #include <span>
 
 namespace lumkin {
 
 class FastSearch {
 public:
-    static SolveResult Solve(std::span<const SolverPoint> points, const BoardLineMap* lines);
+    // budget: see Solver::Solve.
+    static SolveResult Solve(std::span<const SolverPoint> points, const BoardLineMap* lines, int64_t budget = 0);
 };
 
 }  // namespace lumkin

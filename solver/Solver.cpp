@@ -56,7 +56,8 @@ void scan(const PointMap& pointMap, LineMap& lineMap, bool& err, bool& solved, b
                 LineList& list = without.At(end);
                 std::erase_if(list, [&](const std::shared_ptr<Line>& entry) { return sameEnds(*entry, *l); });
             }
-            TrivialSolver::TrivialSolve(pointMap, without, err, solved, scratch, dummy);
+            Hint broke;
+            TrivialSolver::TrivialSolve(pointMap, without, err, solved, scratch, dummy, &broke);
             solved = false;
             if (err) {
                 l->Count = 1;
@@ -67,6 +68,15 @@ void scan(const PointMap& pointMap, LineMap& lineMap, bool& err, bool& solved, b
                     made.X = (static_cast<float>(l->Coordinate1.X) + static_cast<float>(l->Coordinate2.X)) * 0.5f;
                     made.Y = (static_cast<float>(l->Coordinate1.Y) + static_cast<float>(l->Coordinate2.Y)) * 0.5f;
                     made.Lines.push_back(Line(*l));
+                    made.Reason = broke.Reason;
+                    made.Island = broke.Island;
+                    made.Tried1 = l->Coordinate1;
+                    made.Tried2 = l->Coordinate2;
+                    made.Number = broke.Number;
+                    made.Strands = broke.Strands;
+                    made.Open = broke.Open;
+                    made.Spare = broke.Spare;
+                    made.Group = broke.Group;
                     hint = std::move(made);
                     hintFromScan = true;
                 }
@@ -160,8 +170,8 @@ SolveResult Solver::_solveLiteral(std::span<const SolverPoint> points, const Boa
     return result;
 }
 
-SolveResult Solver::Solve(std::span<const SolverPoint> points, const BoardLineMap* lines) {
-    return FastSearch::Solve(points, lines);
+SolveResult Solver::Solve(std::span<const SolverPoint> points, const BoardLineMap* lines, int64_t budget) {
+    return FastSearch::Solve(points, lines, budget);
 }
 
 }  // namespace lumkin

@@ -4,6 +4,7 @@
 #include "solver/Hint.h"
 #include "solver/SolverInput.h"
 
+#include <cstdint>
 #include <optional>
 #include <span>
 #include <vector>
@@ -22,6 +23,11 @@ struct SolveResult {
     bool hintFromTrial = false;
     // How many scans of trials had started when the hint was found (0: the rules alone found it).
     int scansBeforeHint = 0;
+    // The search ran out of its budget and stopped: no err, no hint, no solution, as if nothing could
+    // be deduced.
+    bool gaveUp = false;
+    // The steps the search took, in the units of Solve's budget (0 for the literal search).
+    int64_t work = 0;
 };
 
 // The hint search: the rules to a fixpoint, alternating with one scan that tries each undecided
@@ -30,8 +36,16 @@ class Solver {
 public:
     // lines absent is the empty board. Deterministic. Throws SolverError when the request cannot be
     // modelled: two points on one spot, a board line from a spot that is no island, or an island that has
-    // no neighbour at all. Keeps no shared state, so requests may run on several threads at once.
-    static SolveResult Solve(std::span<const SolverPoint> points, const BoardLineMap* lines);
+    // no neighbour at all. Keeps the last puzzle's candidates and crossings per thread, so requests may
+    // run on several threads at once. budget bounds the work in steps (an island's rules, one island
+    // of a group check, one trial); when it runs out the result has gaveUp set. 0 is no bound. The
+    // same request always takes the same number of steps, so it gives up or not whatever the machine.
+    static SolveResult Solve(std::span<const SolverPoint> points, const BoardLineMap* lines, int64_t budget = 0);
+
+    // The game's budget for one hint request: over 300 times what the hardest shipped puzzle needs and
+    // over twice the worst request on a 40 x 60 board, so that only a board far beyond what we ship
+    // gives up, after about 0.2 s on a desktop core rather than a frozen frame of seconds.
+    static constexpr int64_t HINT_BUDGET = 5'000'000;
 
     // The search written out step for step on the maps, copying the line map for every trial. Slow but
     // plain; Solve must always agree with it. Uses the rules' shared scratch list: one at a time.

@@ -16,7 +16,7 @@ Coordinate TrivialSolver::getSinglePointFromPointMap(const PointMap& pointMap) {
 }
 
 void TrivialSolver::TrivialSolve(const PointMap& pointMap, LineMap& lineMap, bool& err, bool& solved,
-                                 bool& wasChanged, std::optional<Hint>& hint) {
+                                 bool& wasChanged, std::optional<Hint>& hint, Hint* broke) {
     err = false;
     solved = false;
     wasChanged = false;
@@ -42,8 +42,19 @@ void TrivialSolver::TrivialSolve(const PointMap& pointMap, LineMap& lineMap, boo
                 continue;
             }
             const int32_t missing = n - sum;
-            if (extra < missing) {
+            auto breaks = [&](HintReason reason) {
                 err = true;
+                if (broke) {
+                    broke->Reason = reason;
+                    broke->Island = c;
+                    broke->Number = n;
+                    broke->Strands = sum;
+                    broke->Open = open;
+                    broke->Spare = extra;
+                }
+            };
+            if (extra < missing) {
+                breaks(HintReason::TrialIsland);
                 return;
             }
             auto set = [&](const std::shared_ptr<Line>& l, int32_t count) {
@@ -53,6 +64,7 @@ void TrivialSolver::TrivialSolve(const PointMap& pointMap, LineMap& lineMap, boo
                 }
             };
             bool applied = true;
+            HintReason rule = HintReason::NoRoom;
             if (extra == missing) {
                 _modifiedLines.clear();
                 for (const auto& l : lines) {
@@ -62,6 +74,7 @@ void TrivialSolver::TrivialSolve(const PointMap& pointMap, LineMap& lineMap, boo
                     set(l, count);
                 }
             } else if (open == 1) {
+                rule = HintReason::OneOpen;
                 _modifiedLines.clear();
                 for (const auto& l : lines) {
                     const Coordinate o = Util::GetOtherCoordinate(*l, c);
@@ -70,7 +83,7 @@ void TrivialSolver::TrivialSolve(const PointMap& pointMap, LineMap& lineMap, boo
                     }
                     const int32_t count = missing + l->Count;
                     if (count >= 3) {
-                        err = true;
+                        breaks(HintReason::TrialThree);
                         return;
                     }
                     if (missing < 1) {
@@ -79,6 +92,7 @@ void TrivialSolver::TrivialSolve(const PointMap& pointMap, LineMap& lineMap, boo
                     set(l, count);
                 }
             } else if (extra == missing + 1) {
+                rule = HintReason::OneSpare;
                 _modifiedLines.clear();
                 for (const auto& l : lines) {
                     const Coordinate o = Util::GetOtherCoordinate(*l, c);
@@ -97,6 +111,12 @@ void TrivialSolver::TrivialSolve(const PointMap& pointMap, LineMap& lineMap, boo
                 for (const auto& l : _modifiedLines) {
                     made.Lines.push_back(Line(*l));
                 }
+                made.Reason = rule;
+                made.Island = c;
+                made.Number = n;
+                made.Strands = sum;
+                made.Open = open;
+                made.Spare = extra;
                 hint = std::move(made);
             }
         }
@@ -105,10 +125,11 @@ void TrivialSolver::TrivialSolve(const PointMap& pointMap, LineMap& lineMap, boo
             break;
         }
     }
-    _checkStatus(pointMap, lineMap, err, solved);
+    _checkStatus(pointMap, lineMap, err, solved, broke);
 }
 
-void TrivialSolver::_checkStatus(const PointMap& pointMap, const LineMap& lineMap, bool& err, bool& solved) {
+void TrivialSolver::_checkStatus(const PointMap& pointMap, const LineMap& lineMap, bool& err, bool& solved,
+                                 Hint* broke) {
     // The scratch copy of the point map loses keys as the walk goes; its first key is always the
     // earliest inserted key still there.
     std::vector<bool> removed(pointMap.Size(), false);
@@ -126,6 +147,8 @@ void TrivialSolver::_checkStatus(const PointMap& pointMap, const LineMap& lineMa
     };
     int groups = 0;
     bool anyComplete = false;
+    Coordinate firstComplete(-1, -1);
+    int32_t firstCompleteSize = 0;
     while (remaining > 0) {
         while (removed[first]) {
             ++first;
@@ -162,6 +185,10 @@ void TrivialSolver::_checkStatus(const PointMap& pointMap, const LineMap& lineMa
                 break;
             }
         }
+        if (complete && !anyComplete) {
+            firstComplete = s;
+            firstCompleteSize = static_cast<int32_t>(visited.size());
+        }
         anyComplete = anyComplete || complete;
     }
     if (anyComplete) {
@@ -169,6 +196,15 @@ void TrivialSolver::_checkStatus(const PointMap& pointMap, const LineMap& lineMa
             solved = true;
         } else {
             err = true;
+            if (broke) {
+                broke->Reason = HintReason::TrialClosed;
+                broke->Island = firstComplete;
+                broke->Number = pointMap.At(firstComplete);
+                broke->Strands = broke->Number;
+                broke->Open = 0;
+                broke->Spare = 0;
+                broke->Group = firstCompleteSize;
+            }
         }
     }
 }

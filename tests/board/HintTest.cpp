@@ -10,6 +10,7 @@
 
 #include "assist/HintLumkinController.h"
 #include "assist/LineHintController.h"
+#include "board/HintRequest.h"
 #include "platform/Ui.h"
 #include "shell/AlertDialogController.h"
 #include "tests/board/BoardTestSupport.h"
@@ -108,6 +109,18 @@ TEST_F(HintTest, RequestOutcomes) {
         }
         board->SetTryMode(false);
     }
+}
+
+TEST(HintRequestTest, ARequestThatRunsOutOfItsBudgetGivesNoHint) {
+    const std::vector<SolverPoint> points{{0, 0, 1}, {2, 0, 3}, {4, 0, 1}, {2, 2, 2}, {4, 2, 1}};
+    const HintAnswer enough = AskSolver(points, nullptr);
+    EXPECT_FALSE(enough.failed);
+    EXPECT_TRUE(enough.hint);
+    // Given up counts as failed, which the board answers with the could-not-find message.
+    const HintAnswer starved = AskSolver(points, nullptr, 3);
+    EXPECT_TRUE(starved.failed);
+    EXPECT_FALSE(starved.err);
+    EXPECT_FALSE(starved.hint);
 }
 
 TEST_F(HintTest, AHintSetsItsLinesInOrderAndCompletesThePuzzle) {

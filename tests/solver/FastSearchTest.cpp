@@ -26,6 +26,8 @@ struct Coverage {
     int trialHints = 0;
     int laterScanHints = 0;
     int failures = 0;
+    // Hints per reason, so the comparison is known to reach every kind of trial.
+    int reasons[8] = {};
 };
 Coverage coverage;
 
@@ -60,6 +62,18 @@ SolveResult ExpectSame(const std::vector<SolverPoint>& points, const BoardLineMa
         EXPECT_EQ(literal.hint->X, fast.hint->X) << what;
         EXPECT_EQ(literal.hint->Y, fast.hint->Y) << what;
         EXPECT_EQ(literal.hint->Lines, fast.hint->Lines) << what;
+        // The reason and its figures too.
+        EXPECT_EQ(literal.hint->Reason, fast.hint->Reason) << what;
+        EXPECT_EQ(literal.hint->Island, fast.hint->Island) << what;
+        EXPECT_EQ(literal.hint->Tried1, fast.hint->Tried1) << what;
+        EXPECT_EQ(literal.hint->Tried2, fast.hint->Tried2) << what;
+        EXPECT_EQ(literal.hint->Number, fast.hint->Number) << what;
+        EXPECT_EQ(literal.hint->Strands, fast.hint->Strands) << what;
+        EXPECT_EQ(literal.hint->Open, fast.hint->Open) << what;
+        EXPECT_EQ(literal.hint->Spare, fast.hint->Spare) << what;
+        EXPECT_EQ(literal.hint->Group, fast.hint->Group) << what;
+        EXPECT_NE(literal.hint->Reason, HintReason::None) << what;
+        ++coverage.reasons[static_cast<int>(literal.hint->Reason)];
     }
     EXPECT_EQ(literal.solution, fast.solution) << what;
     EXPECT_EQ(literal.hintFromTrial, fast.hintFromTrial) << what;
@@ -148,6 +162,11 @@ TEST_P(FastSearchTest, AgreesWithTheLiteralSearch) {
     EXPECT_GT(coverage.laterScanHints, 0);
     std::printf("%d requests: %d err, %d trial hints, %d rule hints after a scan\n", coverage.requests,
                 coverage.errs, coverage.trialHints, coverage.laterScanHints);
+    std::printf("hints by reason:");
+    for (int r = 1; r < 7; ++r) {
+        std::printf(" %s %d", std::string(HintReasonName(static_cast<HintReason>(r))).c_str(), coverage.reasons[r]);
+    }
+    std::printf("\n");
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, FastSearchTest,

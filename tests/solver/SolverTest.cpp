@@ -1,8 +1,11 @@
 #include "solver/HintTrace.h"
 #include "solver/Solver.h"
+#include "tests/solver/RandomPuzzle.h"
 #include "tests/solver/SolverTestSupport.h"
 
 #include <gtest/gtest.h>
+
+#include <random>
 
 namespace lumkin {
 namespace {
@@ -145,6 +148,82 @@ TEST(SolverTest, RepeatedCallsAgree) {
     EXPECT_EQ(a.err, b.err);
     EXPECT_EQ(a.hint, b.hint);
     EXPECT_EQ(a.solution, b.solution);
+}
+
+TEST(HintReasonTest, EachReasonNamesItsIslandAndFigures) {
+    struct Case {
+        const char* what;
+        std::vector<SolverPoint> points;
+        HintReason reason;
+        Coordinate island;
+        Coordinate tried1;
+        Coordinate tried2;
+        int32_t number, strands, open, spare, group;
+    };
+    const Coordinate none(-1, -1);
+    const std::vector<Case> cases{
+        // A 1 whose one neighbour can take exactly one strand.
+        {"no room", {{0, 0, 1}, {2, 0, 1}}, HintReason::NoRoom, {0, 0}, none, none, 1, 0, 1, 1, 0},
+        // A 1 whose one neighbour, a 2, could take two.
+        {"one open", {{0, 0, 1}, {2, 0, 2}, {2, 2, 1}}, HintReason::OneOpen, {0, 0}, none, none, 1, 0, 1, 2, 0},
+        // A 3 between two 2s: four strands could go, one can be spared.
+        {"one spare", {{2, 0, 3}, {0, 0, 2}, {2, 2, 2}, {0, 2, 1}}, HintReason::OneSpare, {2, 0}, none, none, 3, 0, 2, 4, 0},
+        // Without (1,0)-(2,0) the 2s close up around (0,2), which is left with no neighbour to take lines.
+        {"trial, island",
+         {{2, 2, 2}, {1, 0, 2}, {0, 0, 2}, {2, 0, 2}, {0, 2, 2}},
+         HintReason::TrialIsland, {0, 2}, {1, 0}, {2, 0}, 2, 0, 0, 0, 0},
+        // A ring of four 2s without its left side falls into two closed pairs, the first at (1,0).
+        {"trial, closed group",
+         {{1, 0, 2}, {4, 0, 2}, {1, 3, 2}, {4, 3, 2}},
+         HintReason::TrialClosed, {1, 0}, {1, 0}, {1, 3}, 2, 2, 0, 0, 2},
+    };
+    for (const auto& c : cases) {
+        for (const auto& result : {Solver::Solve(c.points, nullptr), Solver::_solveLiteral(c.points, nullptr)}) {
+            ASSERT_TRUE(result.hint) << c.what;
+            const Hint& hint = *result.hint;
+            EXPECT_FALSE(result.err) << c.what;
+            EXPECT_EQ(hint.Reason, c.reason) << c.what;
+            EXPECT_EQ(result.hintFromTrial, IsTrialReason(c.reason)) << c.what;
+            EXPECT_EQ(hint.Island, c.island) << c.what;
+            EXPECT_EQ(hint.Tried1, c.tried1) << c.what;
+            EXPECT_EQ(hint.Tried2, c.tried2) << c.what;
+            EXPECT_EQ(hint.Number, c.number) << c.what;
+            EXPECT_EQ(hint.Strands, c.strands) << c.what;
+            EXPECT_EQ(hint.Open, c.open) << c.what;
+            EXPECT_EQ(hint.Spare, c.spare) << c.what;
+            EXPECT_EQ(hint.Group, c.group) << c.what;
+            if (IsTrialReason(c.reason)) {
+                // A trial's hint is the tried line with one strand.
+                EXPECT_EQ(hint.Lines, std::vector<Line>{Line(c.tried1, c.tried2, 1)}) << c.what;
+            } else {
+                EXPECT_EQ(hint.X, static_cast<float>(c.island.X)) << c.what;
+                EXPECT_EQ(hint.Y, static_cast<float>(c.island.Y)) << c.what;
+            }
+        }
+    }
+}
+
+TEST(SolverTest, ABudgetStopsTheSearchAtTheSameStepEveryTime) {
+    // A trial puzzle and a bigger random one: with exactly the steps the search takes it finishes as
+    // without a budget; one step fewer and it gives up with nothing to report.
+    std::mt19937 rng(7);
+    const auto random = test::MakeRandomPuzzle(rng, 12, 12, 30, 0.3);
+    for (const auto& points : {test::Points({{1, 0, 2}, {4, 0, 2}, {1, 3, 2}, {4, 3, 2}}), random.points}) {
+        const auto free = Solver::Solve(points, nullptr);
+        ASSERT_GT(free.work, 1);
+        EXPECT_FALSE(free.gaveUp);
+        const auto exact = Solver::Solve(points, nullptr, free.work);
+        EXPECT_FALSE(exact.gaveUp);
+        EXPECT_EQ(exact.hint, free.hint);
+        EXPECT_EQ(exact.solution, free.solution);
+        const auto starved = Solver::Solve(points, nullptr, free.work - 1);
+        EXPECT_TRUE(starved.gaveUp);
+        EXPECT_FALSE(starved.err);
+        EXPECT_FALSE(starved.hint);
+        EXPECT_TRUE(starved.solution.empty());
+        // The next request, with no budget, is not touched by the one that gave up.
+        EXPECT_EQ(Solver::Solve(points, nullptr).solution, free.solution);
+    }
 }
 
 TEST(HintTraceTest, SolvesASmallPuzzleFromTheEmptyBoard) {
