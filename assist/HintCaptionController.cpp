@@ -23,13 +23,19 @@ constexpr float kGap = 16.0f;
 constexpr float kBarSpace = 106.0f;
 // A band across the screen: wide enough for long sentences in three or four lines; a column beside the
 // board is narrower and so taller.
-constexpr float kBandWidth = 1000.0f;
-constexpr float kBandHeight = 250.0f;
+constexpr float kBandWidth = 1400.0f;
+constexpr float kMinBandHeight = 120.0f;
 constexpr float kColumnMinWidth = 420.0f;
 constexpr float kColumnMaxWidth = 900.0f;
-constexpr float kColumnHeight = 420.0f;
+// The text's margins inside the visible panel, and its line height in the body size.
+constexpr float kTextInsetX = 28.0f;
+constexpr float kTextInsetY = 20.0f;
+constexpr float kLineHeight = 1.25f;
 constexpr float kPulsePeriod = 1.2f;
 constexpr Color kPulseColor{1.0f, 1.0f, 100.0f / 255.0f, 1.0f};
+
+// A glyph of the body font is about half its size wide.
+constexpr float kGlyphWidth = 0.52f;
 
 bool overlaps(const UiRect& r, Vec2 centre, float radius) {
     const float nx = std::clamp(centre.x, r.x, r.x + r.width);
@@ -144,6 +150,17 @@ void HintCaptionController::pulse(float strength) {
     }
 }
 
+float HintCaptionController::textHeight(float panelWidth) const {
+    // Characters, not bytes: German umlauts take two bytes each.
+    std::size_t glyphs = 0;
+    for (const char c : _text) glyphs += (static_cast<unsigned char>(c) & 0xC0) != 0x80 ? 1 : 0;
+    // The size the scene gave the label.
+    const float size = _label ? _label->fontSize : 44.0f;
+    const float perLine = std::max(1.0f, std::floor((panelWidth - 2.0f * kTextInsetX) / (kGlyphWidth * size)));
+    const float lines = std::max(1.0f, std::ceil(float(glyphs) / perLine));
+    return lines * kLineHeight * size + 2.0f * kTextInsetY;
+}
+
 void HintCaptionController::place() {
     const Camera& camera = Svc().camera;
     if (!_panel || !_safeArea || !_board) return;
@@ -169,17 +186,34 @@ void HintCaptionController::place() {
     right -= area.x;
 
     // Candidates in the safe area's own units (origin bottom left), the visible panel without its
-    // shadow: a band at the bottom, one under the bar, then a column beside the board on either side.
+    // shadow, each as high as the text needs: a band at the bottom, one under the bar, a column beside
+    // the board on either side; then the two bands giving up height, down to two lines, to fit between
+    // the board and the screen's edge or the bar.
+    float lowest = area.height;
+    float highest = 0.0f;
+    for (const Vec2 c : numbers) {
+        lowest = std::min(lowest, c.y - radius);
+        highest = std::max(highest, c.y + radius);
+    }
+    const float top = area.height - kBarSpace;
     std::vector<UiRect> candidates;
     const float bandWidth = std::min(kBandWidth, area.width - 2.0f * kGap);
     const float bandX = (area.width - bandWidth) * 0.5f;
-    candidates.push_back({bandX, kGap, bandWidth, kBandHeight});
-    candidates.push_back({bandX, area.height - kBarSpace - kGap - kBandHeight, bandWidth, kBandHeight});
-    const float columnHeight = std::min(kColumnHeight, area.height - kBarSpace - 2.0f * kGap);
+    const float bandHeight = textHeight(bandWidth);
+    candidates.push_back({bandX, kGap, bandWidth, bandHeight});
+    candidates.push_back({bandX, top - kGap - bandHeight, bandWidth, bandHeight});
     const float leftWidth = std::min(kColumnMaxWidth, left - 2.0f * kGap);
     const float rightWidth = std::min(kColumnMaxWidth, area.width - right - 2.0f * kGap);
-    if (leftWidth >= kColumnMinWidth) candidates.push_back({left - kGap - leftWidth, kGap, leftWidth, columnHeight});
-    if (rightWidth >= kColumnMinWidth) candidates.push_back({right + kGap, kGap, rightWidth, columnHeight});
+    if (leftWidth >= kColumnMinWidth) {
+        candidates.push_back({left - kGap - leftWidth, kGap, leftWidth, std::min(textHeight(leftWidth), top - 2.0f * kGap)});
+    }
+    if (rightWidth >= kColumnMinWidth) {
+        candidates.push_back({right + kGap, kGap, rightWidth, std::min(textHeight(rightWidth), top - 2.0f * kGap)});
+    }
+    const float below = std::clamp(lowest - 2.0f * kGap, kMinBandHeight, bandHeight);
+    const float above = std::clamp(top - highest - 2.0f * kGap, kMinBandHeight, bandHeight);
+    candidates.push_back({bandX, kGap, bandWidth, below});
+    candidates.push_back({bandX, top - kGap - above, bandWidth, above});
 
     // The first that covers no number; should every one cover some, the one that covers fewest.
     std::size_t best = 0;

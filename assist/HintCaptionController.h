@@ -44,6 +44,8 @@ private:
     void hide();
     // Puts the panel where it covers no number.
     void place();
+    // The visible panel's height the caption's text needs at this width, in canvas units.
+    float textHeight(float panelWidth) const;
     void pulse(float strength);
     void dropLights();
 

@@ -26,7 +26,8 @@ void BuildHintCaptionContent(Scene& scene) {
     SceneObject& panel = look::Panel(scene, safe, "Hint Caption Panel");
     panel.Get<UiImage>()->raycastTarget = false;
     UiText& text = look::Text(scene, panel, "Hint Caption Text", "", look::Type::Body);
-    // Inside the shadow's margin and a little more, so that the words keep off the rounded corners.
+    // Inside the shadow's margin of 28 and as much again across (20 up and down), so that the words
+    // keep off the rounded corners; the controller sizes the panel with the same margins.
     look::Place(text.Owner(), {0.0f, 0.0f}, {1.0f, 1.0f}, {0.5f, 0.5f}, {0.0f, 0.0f}, {-2.0f * 56.0f, -2.0f * 48.0f});
     text.bold = false;
 }
