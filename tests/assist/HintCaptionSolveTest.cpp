@@ -6,9 +6,13 @@
 
 #include <string>
 
+#include <nlohmann/json.hpp>
+
+#include "assist/HintCaption.h"
 #include "assist/HintCaptionController.h"
 #include "board/NumberController.h"
 #include "board/PuzzleController.h"
+#include "platform/Ui.h"
 #include "shell/PuzzleCollectionController.h"
 #include "tests/app/GameTestSupport.h"
 
@@ -50,7 +54,55 @@ TEST(HintCaptionSolveTest, EveryHintOfAPuzzleOfEachWorldHasAReasonAndACaption) {
         }
         EXPECT_TRUE(board->Completed()) << hints << " hints";
         EXPECT_GT(hints, 0);
+        // The dump names the hint last shown.
+        g.out.str("");
+        ASSERT_EQ(g.runner.RunText("dump\n", "dump"), 0);
+        const auto dumped = nlohmann::json::parse(g.out.str())["board"]["hint"];
+        EXPECT_EQ(dumped["reason"], std::string(HintReasonName(board->LastHint().Reason)));
+        EXPECT_EQ(dumped["text"], board->LastHint().Text);
+        EXPECT_EQ(dumped["x"], board->LastHint().X);
+        EXPECT_EQ(dumped["y"], board->LastHint().Y);
     }
+}
+
+// Lines that fit no solution: the alert says so as before, and once it is closed the caption counts the
+// red lines; it lasts about six seconds, or until the next move.
+TEST(HintCaptionSolveTest, WrongLinesAreCountedUnderTheAlertAndTheCaptionGoesWithTheNextMoveOrInTime) {
+    ScriptedGame g("hint-captions-wrong");
+    ASSERT_EQ(g.runner.RunText("play \"The Moorland\" 0\nwait 1\ndump\n", "wrong"), 0) << g.err.str();
+    EXPECT_TRUE(nlohmann::json::parse(g.out.str())["board"]["hint"]["reason"].is_null());
+    auto* board = g.game.scene->FindController<PuzzleController>("Puzzle");
+    auto* caption = g.game.scene->FindController<HintCaptionController>("Hint Caption");
+    auto* group = g.game.scene->Find("Hint Caption")->Get<UiGroup>();
+    // The two 1s at the bottom are never joined in the solution.
+    board->AddLine({0.0f, 0.0f}, {2.0f, 0.0f});
+    board->GetHint();
+    EXPECT_FALSE(board->ShowingHint());
+    EXPECT_EQ(board->LastHint().Reason, HintReason::WrongLines);
+    EXPECT_EQ(board->LastHint().Text, WrongLinesCaptionText(1, g.game.services.strings));
+    EXPECT_EQ(board->LastHint().X, 1.0f);
+    EXPECT_EQ(board->LastHint().Y, 0.0f);
+    // Its time does not run while the alert is open.
+    g.runner.RunFrames(60 * 10);
+    EXPECT_TRUE(caption->Showing());
+    ASSERT_EQ(g.runner.RunText("press \"Alert OK\"\nwait 3\n", "ok"), 0) << g.err.str();
+    EXPECT_TRUE(caption->Showing());
+    EXPECT_EQ(group->alpha, 1.0f);
+    g.runner.RunFrames(60 * 4);
+    EXPECT_FALSE(caption->Showing());
+    g.runner.RunFrames(60);
+    EXPECT_EQ(group->alpha, 0.0f);
+
+    // The wrong line goes (two 1s have no room for a double), and a hint's caption goes with the
+    // player's next move.
+    board->AddLine({0.0f, 0.0f}, {2.0f, 0.0f});
+    board->GetHint();
+    for (int frame = 0; frame < 600 && board->ShowingHint(); ++frame) g.runner.RunFrames(1);
+    ASSERT_TRUE(caption->Showing());
+    EXPECT_NE(board->LastHint().Reason, HintReason::WrongLines);
+    board->AddLine({0.0f, 0.0f}, {2.0f, 0.0f});
+    g.runner.RunFrames(1);
+    EXPECT_FALSE(caption->Showing());
 }
 
 }  // namespace
