@@ -4,6 +4,8 @@
 #include <cmath>
 #include <optional>
 
+#include "assist/HintCaption.h"
+#include "assist/HintCaptionController.h"
 #include "assist/HintLumkinController.h"
 #include "assist/IntersectingLineHintController.h"
 #include "platform/Assert.h"
@@ -41,6 +43,7 @@ void PuzzleController::Start() {
     _lineTemplate = GetScene().LoadTemplate("Prefabs/Line");
     _hintLumkinTemplate = GetScene().LoadTemplate("Prefabs/HintLumkin");
     _intersectingLineHintTemplate = GetScene().LoadTemplate("Prefabs/IntersectingLineHint");
+    _hintCaption = GetScene().FindController<HintCaptionController>("Hint Caption");
 
     if (_mediationController) {
         _mediationController->Subscribe(MediationController::TOPIC_HINT_FINISHED, *this, [this] { _hintFinished(); });
@@ -76,6 +79,8 @@ void PuzzleController::Start() {
                 }
             }
         }
+        nlohmann::json hint{{"reason", nullptr}, {"text", _lastHint.Text}, {"x", _lastHint.X}, {"y", _lastHint.Y}};
+        if (_lastHint.Reason != HintReason::None) hint["reason"] = std::string(HintReasonName(_lastHint.Reason));
         return nlohmann::json{{"solved", _solved},
                               {"tryMode", _tryMode},
                               {"showingHint", _showingHint},
@@ -83,7 +88,8 @@ void PuzzleController::Start() {
                               {"height", _puzzle.height},
                               {"numbers", std::move(numbers)},
                               {"lines", std::move(lines)},
-                              {"history", {{"undo", _board.UndoCount()}, {"redo", _board.RedoCount()}}}};
+                              {"history", {{"undo", _board.UndoCount()}, {"redo", _board.RedoCount()}}},
+                              {"hint", std::move(hint)}};
     });
 }
 
@@ -109,6 +115,7 @@ void PuzzleController::LoadPuzzle(Puzzle puzzle) {
     _lineMap = LineMap{};
     _lineObjects.clear();
     _board = lumkin::Board(_puzzle);
+    _lastHint = ShownHint{};
 
     if (_mediationController) _mediationController->Broadcast(MediationController::TOPIC_PUZZLE_STARTED);
 
@@ -404,6 +411,27 @@ void PuzzleController::GetHint() {
         }
         _markIncorrectLines(empty.solution);
         showHintMessage(HintUnavailableErrorInPuzzleString);
+        // The caption under the alert counts the red lines and they pulse; it waits while the alert
+        // is open.
+        std::vector<Line> marked;
+        for (const auto& [x, column] : _lineMap) {
+            for (const auto& [y, list] : column) {
+                for (const LineController* l : list) {
+                    if (!l->Error || !samePosition(l->From, Vec2(float(x), float(y)))) continue;
+                    marked.emplace_back(Coordinate{whole(l->From.x), whole(l->From.y)},
+                                        Coordinate{whole(l->To.x), whole(l->To.y)}, l->Count);
+                }
+            }
+        }
+        ShownHint shown{HintReason::WrongLines, "", 0.0f, 0.0f};
+        if (!marked.empty()) {
+            shown.Text = WrongLinesCaptionText(int(marked.size()), Svc().strings);
+            shown.X = float(marked[0].Coordinate1.X + marked[0].Coordinate2.X) * 0.5f;
+            shown.Y = float(marked[0].Coordinate1.Y + marked[0].Coordinate2.Y) * 0.5f;
+        } else {
+            shown.Text = HintUnavailableErrorInPuzzleString.Get(Svc().strings);
+        }
+        showCaption(std::move(shown), std::move(marked));
         return;
     }
     if (!answer.failed && answer.hint && _hintLumkinTemplate) {
@@ -422,6 +450,24 @@ void PuzzleController::ApplyHint(const Hint& hint) {
     syncBoard();
     boardChanged();
     _checkSolution();
+    // A rule is about its island, a trial about the line it tried.
+    std::vector<Line> focus;
+    if (IsTrialReason(hint.Reason)) {
+        focus.emplace_back(hint.Tried1, hint.Tried2, 1);
+    } else if (hint.Reason != HintReason::None) {
+        focus.emplace_back(hint.Island, hint.Island, 0);
+    }
+    showCaption({hint.Reason, HintCaptionText(hint, Svc().strings), hint.X, hint.Y}, std::move(focus));
+}
+
+void PuzzleController::showCaption(ShownHint shown, std::vector<Line> focus) {
+    _lastHint = std::move(shown);
+    if (!_hintCaption) return;
+    std::vector<HintCaptionController::Focus> spots;
+    for (const Line& l : focus) {
+        spots.push_back({{float(l.Coordinate1.X), float(l.Coordinate1.Y)}, {float(l.Coordinate2.X), float(l.Coordinate2.Y)}});
+    }
+    _hintCaption->Show(_lastHint.Text, std::move(spots));
 }
 
 void PuzzleController::_markIncorrectLines(const std::vector<Line>& solution) {

@@ -6,6 +6,7 @@
 // local (x, y, 0), row 0 at the bottom.
 
 #include <cstdint>
+#include <string>
 #include <unordered_map>
 #include <vector>
 
@@ -22,6 +23,7 @@
 namespace lumkin {
 
 class Camera;
+class HintCaptionController;
 class LineController;
 class MediationController;
 class NumberController;
@@ -106,6 +108,16 @@ public:
     const LineMap& Lines() const { return _lineMap; }
     bool TryMode() const { return _tryMode; }
     bool ShowingHint() const { return _showingHint; }
+    // Counts every change of the lines or the mode (a move, a hint, undo, redo, try mode, a restart).
+    uint64_t BoardChanges() const { return _boardChanges; }
+    // The hint last shown on this puzzle and what its caption said; Reason None before the first.
+    struct ShownHint {
+        HintReason Reason = HintReason::None;
+        std::string Text;
+        float X = 0.0f;
+        float Y = 0.0f;
+    };
+    const ShownHint& LastHint() const { return _lastHint; }
     float PuzzleScale() const { return _puzzleScale; }
     // The fixed lines as the solver reads them, in the map's walk order.
     BoardLineMap SolverLineMap() const;
@@ -125,7 +137,10 @@ private:
     void historyStepped(const BoardStep& step, bool undone);
     void fitToScreen();
     // The lines changed: they are kept with the progress within a second.
-    void boardChanged() { _boardDirty = true; }
+    void boardChanged() {
+        _boardDirty = true;
+        ++_boardChanges;
+    }
     void keepBoard();
     // Lays the kept board of this puzzle again, or drops it when it does not fit the puzzle.
     void restoreBoard();
@@ -137,6 +152,8 @@ private:
     void _hintFinished();
     // Marks the lines the solution of the empty board does not have, or has with fewer strands.
     void _markIncorrectLines(const std::vector<Line>& solution);
+    // Records the hint as the last shown and puts up its caption.
+    void showCaption(ShownHint shown, std::vector<Line> focus);
     void showHintMessage(const LocalizedString& message);
     // The board's name of the puzzle in play for analytics: "<world>-<puzzle from 1>".
     std::string levelName() const;
@@ -169,6 +186,9 @@ private:
     bool _completed = false;
     bool _boardDirty = false;
     double _boardKeptAt = -1e9;
+    uint64_t _boardChanges = 0;
+    ShownHint _lastHint;
+    HintCaptionController* _hintCaption = nullptr;
 };
 
 }  // namespace lumkin

@@ -123,6 +123,8 @@ void BuildBoardViewContent(Scene& scene) {
         marker.sorting = {SortingLayer::Effects, 4};
         root.Add<LineHintController>();
     });
+
+    BuildHintCaptionContent(scene);
 }
 
 }  // namespace lumkin

@@ -41,5 +41,7 @@ void BuildPuzzleMenuContent(Scene& scene, SceneObject& bar);
 void BuildCreatureContent(Scene& scene);
 // What the board shows around its numbers: backdrop, menu bar room, touch lights, crossing warning.
 void BuildBoardViewContent(Scene& scene);
+// The caption that says why a hint holds, on its canvas "Hint Caption".
+void BuildHintCaptionContent(Scene& scene);
 
 }  // namespace lumkin
