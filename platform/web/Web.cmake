@@ -17,7 +17,7 @@ foreach(dir nlohmann CLI)
   endif()
 endforeach()
 
-lumkin_glob(WEB_SOURCES solver platform platform/headless platform/sdl board assist shell jar sound scenery options
+lumkin_glob(WEB_SOURCES solver solver/exact platform platform/headless platform/sdl board assist shell jar sound scenery options
             content app)
 list(APPEND WEB_SOURCES ${CMAKE_SOURCE_DIR}/tools/lumkin-synth/Ambient.cpp)
 add_executable(lumkin ${WEB_SOURCES})

@@ -1,6 +1,7 @@
 // The puzzle generator's own pieces: the exact solver against plain enumeration, the random
 // solution maker's promises, reproducible archives and the worker pool.
 
+#include "tools/lumkin-gen/lib/BigPuzzle.h"
 #include "tools/lumkin-gen/lib/ExactSolver.h"
 #include "tools/lumkin-gen/lib/PuzzleArchive.h"
 #include "tools/lumkin-gen/lib/Random.h"
@@ -203,6 +204,20 @@ TEST(Workers, ResultsComeBackByIndexWhateverTheWorkerCount) {
     EXPECT_THROW(RunInWorkers(5, 2, [](int i) -> std::string { if (i == 3) throw std::runtime_error("x"); return ""; },
                               nullptr),
                  std::runtime_error);
+}
+
+TEST(BigPuzzle, MakesUniquePuzzlesOfFortyBySixty) {
+    for (uint64_t seed : {1u, 2u}) {
+        BigPuzzleStats stats;
+        const auto puzzle = MakeBigPuzzle(40, 60, seed, &stats);
+        ASSERT_TRUE(puzzle) << "seed " << seed;
+        EXPECT_EQ(ValidatePuzzle(*puzzle), "") << "seed " << seed;
+        EXPECT_EQ(puzzle->width, 40);
+        EXPECT_EQ(puzzle->height, 60);
+        EXPECT_GT(puzzle->points.size(), 200u);
+        const auto answer = exact::ExactSolver::Solve(exact::ExactBoard::Build(puzzle->points));
+        EXPECT_EQ(answer.verdict, exact::Verdict::Unique) << "seed " << seed;
+    }
 }
 
 }  // namespace

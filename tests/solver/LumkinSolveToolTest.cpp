@@ -11,6 +11,7 @@
 #include <sstream>
 #include <string>
 #include <sys/wait.h>
+#include <vector>
 
 namespace {
 
@@ -149,3 +150,54 @@ TEST_F(LumkinSolveToolTest, BadInputExitsWithTwo) {
 }
 
 }  // namespace
+
+TEST_F(LumkinSolveToolTest, ExactAnswersEveryPuzzleInOrderAndNamesTheUnreadable) {
+    std::string big = R"({"width":100,"height":100,"points":[{"x":0,"y":0,"n":2},{"x":99,"y":0,"n":2}]})";
+    std::string tooBig = R"({"width":101,"height":100,"points":[{"x":0,"y":0,"n":2},{"x":99,"y":0,"n":2}]})";
+    const std::vector<std::string> paths = {
+        file("unique.json", PUZZLE),
+        file("several.json", R"({"width":3,"height":3,"points":[{"x":0,"y":0,"n":3},{"x":2,"y":0,"n":3},)"
+                             R"({"x":0,"y":2,"n":3},{"x":2,"y":2,"n":3}]})"),
+        file("none.json", R"({"width":3,"height":1,"points":[{"x":0,"y":0,"n":1},{"x":2,"y":0,"n":2}]})"),
+        file("broken.json", "{\"width\":"),
+        file("big.json", big),
+        file("toobig.json", tooBig),
+        (_dir / "missing.json").string(),
+    };
+    std::string args = "--exact --budget-ms 60000";
+    for (const auto& p : paths) args += " " + p;
+    const auto result = run(args);
+    EXPECT_EQ(result.status, 2);
+    std::vector<nlohmann::json> lines;
+    std::istringstream out(result.out);
+    for (std::string line; std::getline(out, line);) lines.push_back(nlohmann::json::parse(line));
+    ASSERT_EQ(lines.size(), paths.size()) << result.out;
+    for (size_t i = 0; i < paths.size(); ++i) EXPECT_EQ(lines[i]["puzzle"], paths[i]);
+
+    EXPECT_EQ(lines[0]["verdict"], "unique");
+    EXPECT_EQ(lines[0]["solution"].size(), 5u);
+    EXPECT_FALSE(lines[0].contains("second"));
+    EXPECT_TRUE(lines[0]["ms"].is_number());
+    EXPECT_EQ(lines[1]["verdict"], "several");
+    EXPECT_EQ(lines[1]["solution"].size(), 4u);
+    EXPECT_EQ(lines[1]["second"].size(), 4u);
+    EXPECT_NE(lines[1]["solution"], lines[1]["second"]);
+    EXPECT_EQ(lines[1]["solution"][0].size(), 5u);  // x1, y1, x2, y2, count
+    EXPECT_EQ(lines[2]["verdict"], "none");
+    EXPECT_FALSE(lines[2].contains("solution"));
+    EXPECT_EQ(lines[4]["verdict"], "unique");
+    EXPECT_EQ(lines[4]["solution"], nlohmann::json::parse(R"([{"x1":0,"y1":0,"x2":99,"y2":0,"count":2}])"));
+    const std::string errors = stderrText();
+    for (const size_t bad : {3u, 5u, 6u}) {
+        EXPECT_TRUE(lines[bad].contains("error")) << lines[bad];
+        EXPECT_FALSE(lines[bad].contains("verdict")) << lines[bad];
+        EXPECT_NE(errors.find(paths[bad]), std::string::npos) << errors;
+    }
+}
+
+TEST_F(LumkinSolveToolTest, ExactTakesNoBoard) {
+    const auto puzzle = file("p.json", PUZZLE);
+    EXPECT_EQ(run("--exact " + puzzle + " --board " + puzzle).status, 2);
+    EXPECT_EQ(run(puzzle + " " + puzzle).status, 2);
+    EXPECT_EQ(run("--exact --budget-ms -1 " + puzzle).status, 2);
+}

@@ -2,7 +2,10 @@
 //   lumkin-gen --all --out content/Puzzles      regenerate every archive
 //   lumkin-gen --world small-hard --out DIR     one archive
 //   lumkin-gen --report --out content/Puzzles   one table row per archive
+//   lumkin-gen --big 40x60 [--seed N] [--count K] --out DIR   unique puzzles of that size, one file each
 
+#include "platform/Services.h"
+#include "tools/lumkin-gen/lib/BigPuzzle.h"
 #include "tools/lumkin-gen/lib/Generation.h"
 #include "tools/lumkin-gen/lib/Grading.h"
 #include "tools/lumkin-gen/lib/PuzzleArchive.h"
@@ -166,6 +169,39 @@ int report(const std::string& dir, int workers) {
     return status;
 }
 
+// One unique puzzle per seed, each in a file of its own, with the time it took on stderr.
+int makeBig(const std::string& size, uint64_t seed, int count, const std::string& outDir) {
+    int width = 0;
+    int height = 0;
+    char x = 0;
+    char rest = 0;
+    if (std::sscanf(size.c_str(), "%d%c%d%c", &width, &x, &height, &rest) != 3 || x != 'x' || width < 3 ||
+        height < 3 || width > kMaxGridSide || height > kMaxGridSide) {
+        std::fprintf(stderr, "lumkin-gen: --big wants WIDTHxHEIGHT, each 3 to %d, not \"%s\"\n", kMaxGridSide,
+                     size.c_str());
+        return 2;
+    }
+    std::error_code made;
+    std::filesystem::create_directories(outDir, made);
+    for (int i = 0; i < count; ++i) {
+        BigPuzzleStats stats;
+        const auto puzzle = MakeBigPuzzle(width, height, seed + static_cast<uint64_t>(i), &stats);
+        if (!puzzle) {
+            std::fprintf(stderr, "lumkin-gen: seed %llu: no unique puzzle after %d attempts (%.0f ms)\n",
+                         static_cast<unsigned long long>(seed + i), stats.attempts, stats.ms);
+            return 1;
+        }
+        const std::string path = outDir + "/big-" + size + "-" + std::to_string(seed + static_cast<uint64_t>(i)) + ".json";
+        if (std::string error; !WriteFileAtomically(path, WritePuzzleJson(*puzzle), &error)) {
+            std::fprintf(stderr, "lumkin-gen: %s: cannot be written\n", path.c_str());
+            return 1;
+        }
+        std::fprintf(stderr, "lumkin-gen: %s: %zu islands, %d attempts, %d islands set in, %.0f ms\n", path.c_str(),
+                     puzzle->points.size(), stats.attempts, stats.repairs, stats.ms);
+    }
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -180,8 +216,15 @@ int main(int argc, char** argv) {
     app.add_flag("--report", doReport, "print one table row per archive found in --out");
     app.add_option("--out", outDir, "folder of the archives")->capture_default_str();
     app.add_option("--workers", workers, "worker processes")->capture_default_str()->check(CLI::Range(1, 1024));
+    std::string big;
+    uint64_t seed = 1;
+    int count = 1;
+    app.add_option("--big", big, "make unique puzzles of this size, WIDTHxHEIGHT, into --out");
+    app.add_option("--seed", seed, "with --big: the first seed")->capture_default_str();
+    app.add_option("--count", count, "with --big: how many puzzles")->capture_default_str()->check(CLI::Range(1, 100000));
     CLI11_PARSE(app, argc, argv);
 
+    if (!big.empty()) return makeBig(big, seed, count, outDir);
     if (doReport) return report(outDir, workers);
     std::vector<const ArchivePlan*> chosen;
     if (all) {

@@ -1,5 +1,7 @@
 // lumkin-solve PUZZLE.json [--board BOARD.json] [--steps]
-// Asks the game's hint solver about a board, or plays a whole solve by taking hint after hint.
+// lumkin-solve --exact [--budget-ms N] PUZZLE.json...
+// Asks the game's hint solver about a board, or plays a whole solve by taking hint after hint; with
+// --exact, asks the exact solver whether each puzzle has no, one or several solutions.
 // Exit status: 0 for an answer, 2 for input that could not be read.
 
 #include "platform/Services.h"
@@ -8,10 +10,12 @@
 #include "solver/Init.h"
 #include "solver/Solver.h"
 #include "solver/SolverError.h"
+#include "solver/exact/ExactSolver.h"
 
 #include <CLI/CLI.hpp>
 #include <nlohmann/json.hpp>
 
+#include <chrono>
 #include <cmath>
 #include <iostream>
 #include <optional>
@@ -150,16 +154,70 @@ OrderedJson hintJson(const std::optional<lumkin::Hint>& hint) {
     return OrderedJson{{"x", hint->X}, {"y", hint->Y}, {"lines", std::move(lines)}};
 }
 
+OrderedJson exactLinesJson(const std::vector<lumkin::exact::ExactLine>& lines) {
+    auto out = OrderedJson::array();
+    for (const auto& l : lines) {
+        out.push_back(OrderedJson{{"x1", l.x1}, {"y1", l.y1}, {"x2", l.x2}, {"y2", l.y2}, {"count", l.count}});
+    }
+    return out;
+}
+
+lumkin::Puzzle readPuzzle(const std::string& path) {
+    std::string error;
+    const std::string text = readFile(path);
+    const auto puzzle = lumkin::ReadValidPuzzle(text, &error);
+    if (!puzzle) {
+        throw InputError{path + ": " + error};
+    }
+    requireMembers(text, path);
+    return *puzzle;
+}
+
+// One JSON line per puzzle, in order; a puzzle that cannot be read is named and the rest answered.
+int solveExactly(const std::vector<std::string>& paths, double budgetMs) {
+    int status = 0;
+    for (const auto& path : paths) {
+        OrderedJson out{{"puzzle", path}};
+        try {
+            const lumkin::Puzzle puzzle = readPuzzle(path);
+            const auto start = std::chrono::steady_clock::now();
+            const auto board = lumkin::exact::ExactBoard::Build(puzzle.points);
+            const auto answer = lumkin::exact::ExactSolver::Solve(board, budgetMs);
+            const std::chrono::duration<double, std::milli> spent = std::chrono::steady_clock::now() - start;
+            using lumkin::exact::Verdict;
+            out["verdict"] = lumkin::exact::VerdictName(answer.verdict);
+            if (answer.verdict == Verdict::Unique || answer.verdict == Verdict::Several) {
+                out["solution"] = exactLinesJson(board.LinesOf(answer.solution));
+            }
+            if (answer.verdict == Verdict::Several) {
+                out["second"] = exactLinesJson(board.LinesOf(answer.second));
+            }
+            out["ms"] = std::round(spent.count() * 1000.0) / 1000.0;
+        } catch (const InputError& e) {
+            std::cerr << "lumkin-solve: " << e.message << '\n';
+            out["error"] = e.message;
+            status = 2;
+        }
+        std::cout << out.dump() << '\n';
+    }
+    return status;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     CLI::App app{"Asks the hint solver about a puzzle's board."};
-    std::string puzzlePath;
+    std::vector<std::string> puzzlePaths;
     std::string boardPath;
     bool steps = false;
-    app.add_option("PUZZLE", puzzlePath, "the puzzle, as JSON")->required();
+    bool exact = false;
+    double budgetMs = 0;
+    app.add_option("PUZZLE", puzzlePaths, "the puzzle, as JSON (with --exact, one or more)")->required();
     app.add_option("--board", boardPath, "the board's fixed lines: {\"lines\":[{\"x1\",\"y1\",\"x2\",\"y2\",\"count\"}]}");
     app.add_flag("--steps", steps, "apply hint after hint until none is given, one JSON line per step");
+    app.add_flag("--exact", exact, "ask the exact solver: none, unique, several (with a second solution) or unknown");
+    app.add_option("--budget-ms", budgetMs, "with --exact: give up on a puzzle after this long (0: no limit)")
+        ->check(CLI::NonNegativeNumber);
     try {
         app.parse(argc, argv);
     } catch (const CLI::CallForHelp& e) {
@@ -168,15 +226,21 @@ int main(int argc, char** argv) {
         app.exit(e);
         return 2;
     }
+    if (exact) {
+        if (!boardPath.empty() || steps) {
+            std::cerr << "lumkin-solve: --exact takes neither --board nor --steps\n";
+            return 2;
+        }
+        return solveExactly(puzzlePaths, budgetMs);
+    }
+    if (puzzlePaths.size() != 1) {
+        std::cerr << "lumkin-solve: without --exact, give one puzzle\n";
+        return 2;
+    }
 
     try {
-        std::string error;
-        const std::string text = readFile(puzzlePath);
-        const auto puzzle = lumkin::ReadValidPuzzle(text, &error);
-        if (!puzzle) {
-            throw InputError{puzzlePath + ": " + error};
-        }
-        requireMembers(text, puzzlePath);
+        const std::string& puzzlePath = puzzlePaths.front();
+        const auto puzzle = std::optional<lumkin::Puzzle>(readPuzzle(puzzlePath));
         std::vector<Line> board;
         if (!boardPath.empty()) {
             board = readBoard(boardPath, *puzzle);
