@@ -240,11 +240,24 @@ void ScriptRunner::addBuiltins() {
                              }
                              return std::string();
                          }});
+    // The keys a player can press, by name; each goes down in the next frame.
+    static const std::pair<const char*, bool Input::*> kKeys[] = {
+        {"back", &Input::backPressed},
+        {"undo", &Input::undoPressed},
+        {"redo", &Input::redoPressed},
+    };
     AddCommand("key", {[](const auto& w) {
-                           return w.size() == 2 && w[1] == "back" ? std::string() : std::string("usage: key back");
+                           std::string names;
+                           for (const auto& [name, flag] : kKeys) {
+                               if (w.size() == 2 && w[1] == name) return std::string();
+                               names += names.empty() ? name : std::string("|") + name;
+                           }
+                           return "usage: key " + names;
                        },
-                       [this](const auto&) {
-                           _game.services.input.backPressed = true;
+                       [this](const auto& w) {
+                           for (const auto& [name, flag] : kKeys) {
+                               if (w[1] == name) _game.services.input.*flag = true;
+                           }
                            return std::string();
                        }});
     AddCommand("press", {[](const auto& w) { return expectCount(w, 2, "press NAME"); },

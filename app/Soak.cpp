@@ -104,6 +104,8 @@ const SoakReport& Soak::Run(long long frames) {
 void Soak::play(const Frame& frame) {
     Input& input = _game.services.input;
     if (frame.back) input.backPressed = true;
+    if (frame.undo) input.undoPressed = true;
+    if (frame.redo) input.redoPressed = true;
     switch (frame.pointer) {
         case 1:
             input.pointerPosition = frame.at;
@@ -171,7 +173,8 @@ void Soak::pickAction() {
         {"rapid-taps", 5, &Soak::actRapidTaps},       {"button", 18, &Soak::actPressButton},
         {"solution-line", 12, &Soak::actSolutionLine}, {"mixed-hands", 3, &Soak::actMixedHands},
         {"back-key", 4, nullptr},                     {"idle", 8, nullptr},
-        {"turn-screen", 1, &Soak::actTurnScreen},
+        {"turn-screen", 1, &Soak::actTurnScreen},    {"undo-key", 3, nullptr},
+        {"redo-key", 2, nullptr},
     };
     int total = 0;
     for (const auto& a : kActions) total += a.weight;
@@ -186,9 +189,11 @@ void Soak::pickAction() {
     }
     const std::string name = chosen->name;
     if (chosen->act) (this->*chosen->act)();
-    if (name == "back-key") {
+    if (name == "back-key" || name == "undo-key" || name == "redo-key") {
         Frame f;
-        f.back = true;
+        f.back = name == "back-key";
+        f.undo = name == "undo-key";
+        f.redo = name == "redo-key";
         _queue.push_back(f);
     }
     // Every action ends with a pause: none, a frame's worth, or long enough for animations to finish.

@@ -1,8 +1,8 @@
 #pragma once
 // The soak run: random play for many frames through the same input the backends write (taps, drags on
-// and off the board, rapid repeats, the back key, every button on the screen, lines of the solution,
-// turned screens), with the board, the progress and the dialogs checked after every frame. What it
-// finds is a fault of the game, never of the player.
+// and off the board, rapid repeats, the back, undo and redo keys, every button on the screen, lines of
+// the solution, turned screens), with the board, the progress and the dialogs checked after every
+// frame. What it finds is a fault of the game, never of the player.
 
 #include <cstdint>
 #include <iosfwd>
@@ -48,6 +48,8 @@ private:
         int finger = 0;
         Vec2 at;
         bool back = false;
+        bool undo = false;
+        bool redo = false;
         int wait = 0;  // frames with no input after this one
     };
     void pickAction();

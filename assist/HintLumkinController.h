@@ -26,6 +26,10 @@ public:
     void Update() override;
 
     HintLumkinControllerStage Stage() const { return _stage; }
+    // The board changed under the hint (undo, redo): it fades out without setting its lines.
+    void Drop() {
+        if (_stage == HintLumkinControllerStage::Move) _puzzleStopped();
+    }
 
 private:
     void _puzzleStopped() { _stage = HintLumkinControllerStage::FadeOut; }

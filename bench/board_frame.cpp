@@ -8,6 +8,7 @@
 #include <string>
 
 #include "assist/LumkinController.h"
+#include "bench/BoardBench.h"
 #include "board/PuzzleController.h"
 #include "content/Scene.h"
 #include "platform/Scene.h"
@@ -49,25 +50,6 @@ Puzzle largestPuzzle(std::string& source) {
     }
     return best;
 }
-
-// The board with its bus and dialog state on a phone's screen, started.
-struct BoardBench {
-    Services services;
-    Scene scene{services};
-    PuzzleController* board = nullptr;
-    BoardBench() {
-        services.camera.SetScreenSize(1080, 1920);
-        scene.Create("State").Add<MediationController>();
-        scene.Find("State")->Add<DialogStateController>();
-        scene.Create("Puzzle");
-        scene.Create("Audio");
-        BuildBoardContent(scene);
-        BuildCreatureContent(scene);
-        BuildBoardViewContent(scene);
-        scene.Start();
-        board = scene.FindController<PuzzleController>("Puzzle");
-    }
-};
 
 void BM_BoardFrameWithFlyingLumkins(benchmark::State& state) {
     BoardBench bench;

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
-#include <map>
+#include <optional>
 
 #include "assist/HintLumkinController.h"
 #include "assist/IntersectingLineHintController.h"
@@ -20,8 +20,6 @@ namespace lumkin {
 namespace {
 
 bool samePosition(Vec2 a, Vec2 b) { return (a - b).SqrLength() < 1e-10f; }
-
-Vec2 gridPosition(const NumberController& number) { return {float(number.x), float(number.y)}; }
 
 int32_t whole(float value) { return static_cast<int32_t>(PuzzleController::RoundHalfEven(value)); }
 
@@ -84,7 +82,8 @@ void PuzzleController::Start() {
                               {"width", _puzzle.width},
                               {"height", _puzzle.height},
                               {"numbers", std::move(numbers)},
-                              {"lines", std::move(lines)}};
+                              {"lines", std::move(lines)},
+                              {"history", {{"undo", _board.UndoCount()}, {"redo", _board.RedoCount()}}}};
     });
 }
 
@@ -108,6 +107,8 @@ void PuzzleController::LoadPuzzle(Puzzle puzzle) {
     _solved = false;
     _completed = false;
     _lineMap = LineMap{};
+    _lineObjects.clear();
+    _board = lumkin::Board(_puzzle);
 
     if (_mediationController) _mediationController->Broadcast(MediationController::TOPIC_PUZZLE_STARTED);
 
@@ -187,67 +188,32 @@ void PuzzleController::AddNumbers() {
 }
 
 NumberController* PuzzleController::numberAt(int32_t x, int32_t y) const {
-    const auto* column = _numberMap.Find(x);
-    if (!column) return nullptr;
-    const auto* number = column->Find(y);
-    return number ? *number : nullptr;
+    const int index = _board.NumberAt(x, y);
+    return index < 0 || std::size_t(index) >= _numbers.size() ? nullptr : _numbers[std::size_t(index)];
 }
 
 void PuzzleController::CalculateAdjacentNumbers() {
-    const int32_t W = _puzzle.width;
-    const int32_t G = _puzzle.height;
-    for (const Point& p : _puzzle.points) {
-        NumberController* number = numberAt(p.x, p.y);
-        auto& slots = number->adjacentNumbers;
-        for (int32_t x = p.x - 1; x >= 0 && !slots[Index(Direction::Left)]; --x) {
-            slots[Index(Direction::Left)] = numberAt(x, p.y);
-        }
-        for (int32_t x = p.x + 1; x < W && !slots[Index(Direction::Right)]; ++x) {
-            slots[Index(Direction::Right)] = numberAt(x, p.y);
-        }
-        for (int32_t y = p.y - 1; y >= 0 && !slots[Index(Direction::Bottom)]; --y) {
-            slots[Index(Direction::Bottom)] = numberAt(p.x, y);
-        }
-        for (int32_t y = p.y + 1; y < G && !slots[Index(Direction::Top)]; ++y) {
-            slots[Index(Direction::Top)] = numberAt(p.x, y);
+    // The neighbours are the board's, found once when it was laid.
+    for (std::size_t i = 0; i < _numbers.size(); ++i) {
+        const auto& adjacent = _board.NumberOf(int(i)).adjacent;
+        for (int d = 0; d < kDirectionCount; ++d) {
+            _numbers[i]->adjacentNumbers[d] = adjacent[d] < 0 ? nullptr : _numbers[std::size_t(adjacent[d])];
         }
     }
 }
 
 NumberController* PuzzleController::GetNumberAt(float x, float y) const {
-    const float rx = RoundHalfEven(x);
-    const float ry = RoundHalfEven(y);
-    if (auto* number = numberAt(int32_t(rx), int32_t(ry))) return number;
-    const float dx = x - rx;
-    const float dy = y - ry;
-    float nx = rx;
-    float ny = ry;
-    if (dx + dy < 0.0f) {
-        if (dx < dy) {
-            nx = rx - 1.0f;
-        } else {
-            ny = ry - 1.0f;
-        }
-    } else if (dx > dy) {
-        nx = rx + 1.0f;
-    } else {
-        ny = ry + 1.0f;
-    }
-    return numberAt(int32_t(nx), int32_t(ny));
+    const int index = _board.NumberNear(x, y);
+    return index < 0 || std::size_t(index) >= _numbers.size() ? nullptr : _numbers[std::size_t(index)];
 }
 
 LineController* PuzzleController::GetLineAt(Vec2 from, Vec2 to) const {
-    const auto* column = _lineMap.Find(whole(from.x));
-    if (!column) return nullptr;
-    const auto* list = column->Find(whole(from.y));
-    if (!list) return nullptr;
-    for (LineController* line : *list) {
-        if ((samePosition(line->From, from) && samePosition(line->To, to)) ||
-            (samePosition(line->From, to) && samePosition(line->To, from))) {
-            return line;
-        }
-    }
-    return nullptr;
+    return lineObject(_board.LineAt(from.x, from.y, to.x, to.y));
+}
+
+LineController* PuzzleController::lineObject(int id) const {
+    const auto it = _lineObjects.find(id);
+    return it == _lineObjects.end() ? nullptr : it->second;
 }
 
 Direction PuzzleController::GetDirection(Vec3 from, Vec3 to) {
@@ -276,116 +242,82 @@ void PuzzleController::AddToLineMap(int32_t x, int32_t y, LineController* lineCo
 }
 
 void PuzzleController::destroyLines() {
-    // Each line is listed under both its ends; destroying an object twice is harmless.
-    for (auto& [x, column] : _lineMap) {
-        for (auto& [y, list] : column) {
-            for (LineController* line : list) GetScene().Destroy(line->Owner());
-        }
-    }
+    for (const auto& [id, line] : _lineObjects) GetScene().Destroy(line->Owner());
+    _lineObjects.clear();
     _lineMap = LineMap{};
 }
 
-void PuzzleController::removeLine(LineController* line) {
-    GetScene().Destroy(line->Owner());
-    for (Vec2 end : {line->From, line->To}) {
-        if (auto* column = _lineMap.Find(whole(end.x))) {
-            if (auto* list = column->Find(whole(end.y))) std::erase(*list, line);
+void PuzzleController::syncBoard() {
+    const auto& records = _board.LineRecords();
+    for (auto it = _lineObjects.begin(); it != _lineObjects.end();) {
+        if (records[std::size_t(it->first)].alive) {
+            ++it;
+            continue;
+        }
+        GetScene().Destroy(it->second->Owner());
+        it = _lineObjects.erase(it);
+    }
+    // The map lists the objects exactly as the board lists its lines: the crossing warning, the
+    // solver and the saved board all walk it in that order.
+    _lineMap = LineMap{};
+    for (const auto& [x, column] : _board.LineMap()) {
+        for (const auto& [y, list] : column) {
+            auto& objects = _lineMap.GetOrAdd(x).GetOrAdd(y);
+            for (const int id : list) {
+                const auto& record = records[std::size_t(id)];
+                LineController*& line = _lineObjects[id];
+                if (!line) {
+                    SceneObject& object = GetScene().Instantiate(*_lineTemplate, &Owner());
+                    line = object.Get<LineController>();
+                    const auto& from = _board.NumberOf(record.from);
+                    const auto& to = _board.NumberOf(record.to);
+                    line->From = {float(from.x), float(from.y)};
+                    line->To = {float(to.x), float(to.y)};
+                }
+                line->Count = record.count;
+                line->TryCount = record.tryCount;
+                objects.push_back(line);
+            }
+        }
+    }
+    for (std::size_t i = 0; i < _numbers.size(); ++i) {
+        NumberController* number = _numbers[i];
+        const auto& counted = _board.NumberOf(int(i));
+        for (int d = 0; d < kDirectionCount; ++d) {
+            const auto direction = static_cast<Direction>(d);
+            if (number->GetAdjacentFixedLineCount(direction) != counted.fixed[d]) {
+                number->SetAdjacentLineCount(direction, counted.fixed[d]);
+            }
+            if (number->GetAdjacentTryLineCount(direction) != counted.tentative[d]) {
+                number->SetAdjacentTryLineCount(direction, counted.tentative[d]);
+            }
         }
     }
 }
 
 LineController* PuzzleController::_getIntersectingLine(Vec3 from, Vec3 to) const {
-    const Vec2 rf{RoundHalfEven(from.x), RoundHalfEven(from.y)};
-    const Vec2 rt{RoundHalfEven(to.x), RoundHalfEven(to.y)};
-    const bool vertical = from.x == to.x;
-    for (const auto& [x, column] : _lineMap) {
-        for (const auto& [y, list] : column) {
-            for (LineController* line : list) {
-                const Vec2 lf = line->From;
-                const Vec2 lt = line->To;
-                const bool lineVertical = lf.x == lt.x;
-                if (vertical && !lineVertical) {
-                    if (std::min(lf.x, lt.x) < rf.x && rf.x < std::max(lf.x, lt.x) &&
-                        std::min(rf.y, rt.y) < lf.y && lf.y < std::max(rf.y, rt.y)) {
-                        return line;
-                    }
-                } else if (!vertical && lineVertical) {
-                    if (std::min(lf.y, lt.y) < rf.y && rf.y < std::max(lf.y, lt.y) &&
-                        std::min(rf.x, rt.x) < lf.x && lf.x < std::max(rf.x, rt.x)) {
-                        return line;
-                    }
-                }
-            }
-        }
-    }
-    return nullptr;
+    return lineObject(_board.IntersectingLine(from.x, from.y, to.x, to.y));
 }
 
 void PuzzleController::AddLine(Vec2 from, Vec2 to) {
-    if (LineController* crossed = _getIntersectingLine(Vec3(from), Vec3(to))) {
+    const lumkin::Board::Placement placement = _board.Place(from.x, from.y, to.x, to.y);
+    using Outcome = lumkin::Board::Placement::Outcome;
+    if (placement.outcome == Outcome::Crossed) {
         if (_intersectingLineHintTemplate) {
             SceneObject& hint = GetScene().Instantiate(*_intersectingLineHintTemplate, &Owner());
             if (auto* warning = hint.Get<IntersectingLineHintController>()) {
                 warning->From = from;
                 warning->To = to;
-                warning->IntersectingLine = crossed;
+                warning->IntersectingLine = lineObject(placement.crossedLine);
             }
         }
         return;
     }
-
-    from = {RoundHalfEven(from.x), RoundHalfEven(from.y)};
-    to = {RoundHalfEven(to.x), RoundHalfEven(to.y)};
-    const Direction d = GetDirection(Vec3(from), Vec3(to));
-    const Direction e = GetOppositeDirection(d);
-    NumberController* a = numberAt(whole(from.x), whole(from.y));
-    NumberController* b = numberAt(whole(to.x), whole(to.y));
-    LUMKIN_ASSERT(a && b && a->adjacentNumbers[Index(d)] == b, "a line joins two neighbouring numbers");
-
-    const int k = a->GetAdjacentLineCount(d);
-    const bool room = a->AdjacentLineCount() < a->n && b->AdjacentLineCount() < b->n;
-    int v = 0;
-
-    if (k == 0) {
-        if (!room) return;
-        SceneObject& object = GetScene().Instantiate(*_lineTemplate, &Owner());
-        auto* line = object.Get<LineController>();
-        line->From = from;
-        line->To = to;
-        if (_tryMode) {
-            line->TryCount = 1;
-        } else {
-            line->Count = 1;
-        }
-        AddToLineMap(whole(from.x), whole(from.y), line);
-        AddToLineMap(whole(to.x), whole(to.y), line);
-        if (_soundEffectController) _soundEffectController->PlayLineOn();
-        v = 1;
-    } else {
-        LineController* line = GetLineAt(from, to);
-        LUMKIN_ASSERT(line != nullptr, "every strand counter has its line record");
-        if (k == 1 && room) {
-            if (_tryMode) {
-                v = ++line->TryCount;
-            } else {
-                v = ++line->Count;
-            }
-            if (_soundEffectController) _soundEffectController->PlayLineOn();
-        } else if (!_tryMode || line->TryCount == k) {
-            removeLine(line);
-            if (_soundEffectController) _soundEffectController->PlayLineOff();
-        } else if (line->Count == 1 && line->TryCount == 1) {
-            line->TryCount = 0;
-            if (_soundEffectController) _soundEffectController->PlayLineOff();
-        }
-    }
-
-    if (_tryMode) {
-        a->SetAdjacentTryLineCount(d, v);
-        b->SetAdjacentTryLineCount(e, v);
-    } else {
-        a->SetAdjacentLineCount(d, v);
-        b->SetAdjacentLineCount(e, v);
+    if (placement.outcome == Outcome::NoRoom) return;
+    syncBoard();
+    if (_soundEffectController) {
+        if (placement.sound == LineSound::On) _soundEffectController->PlayLineOn();
+        if (placement.sound == LineSound::Off) _soundEffectController->PlayLineOff();
     }
     boardChanged();
     _checkSolution();
@@ -393,75 +325,38 @@ void PuzzleController::AddLine(Vec2 from, Vec2 to) {
 
 void PuzzleController::_checkSolution() {
     _hideErrors();
-    std::vector<NumberController*> remaining = _numbers;
-    std::vector<NumberController*> group;
-    std::vector<LineController*> groupLines;
-    std::vector<NumberController*> queue;
-    auto contains = [](const auto& list, const auto* item) {
-        return std::find(list.begin(), list.end(), item) != list.end();
-    };
-
-    while (!remaining.empty()) {
-        queue = {remaining.front()};
-        group.clear();
-        groupLines.clear();
-        while (!queue.empty()) {
-            NumberController* c = queue.front();
-            queue.erase(queue.begin());
-            group.push_back(c);
-            for (int i = 0; i < kDirectionCount; ++i) {
-                const auto d = static_cast<Direction>(i);
-                if (c->GetAdjacentLineCount(d) == 0) continue;
-                NumberController* o = c->adjacentNumbers[i];
-                if (!o) continue;
-                if (!contains(group, o) && !contains(queue, o)) queue.push_back(o);
-                const Vec2 target = gridPosition(*o);
-                if (const auto* column = _lineMap.Find(c->x)) {
-                    if (const auto* list = column->Find(c->y)) {
-                        for (LineController* line : *list) {
-                            if (samePosition(line->From, target) || samePosition(line->To, target)) {
-                                if (!contains(groupLines, line)) groupLines.push_back(line);
-                                break;
-                            }
-                        }
-                    }
-                }
-            }
+    const lumkin::Board::Check check = _board.CheckSolution();
+    if (!check.solved) {
+        if (check.numbers.empty()) return;
+        std::vector<NumberController*> group;
+        std::vector<LineController*> groupLines;
+        for (const int index : check.numbers) group.push_back(_numbers[std::size_t(index)]);
+        for (const int id : check.lines) {
+            if (LineController* line = lineObject(id)) groupLines.push_back(line);
         }
-
-        bool allSatisfied = true;
-        for (const NumberController* g : group) {
-            std::erase_if(remaining, [g](const NumberController* r) { return r->x == g->x && r->y == g->y; });
-            allSatisfied = allSatisfied && g->isSatisfied;
-        }
-        if (!allSatisfied) continue;
-
-        if (group.size() < _numbers.size()) {
-            _markIsolatedGroup(group, groupLines);
-            return;
-        }
-
-        if (_completed) return;
-        _completed = true;
-        if (_progressController) {
-            if (_progressController->SelectedWorld() == PuzzleCollectionController::WORLD_MEADOW) {
-                const int puzzle = _progressController->SelectedPuzzle();
-                // The tutorial is complete with the last puzzle of its world, however many it has.
-                const auto* collection = Owner().Get<PuzzleCollectionController>();
-                const int last = collection ? collection->GetPuzzleCount(PuzzleCollectionController::WORLD_MEADOW) - 1 : 9;
-                if (puzzle == last) {
-                    Svc().analytics.Send("tutorial_complete");
-                } else {
-                    Svc().analytics.Send("tutorial_step", {{"step", puzzle + 1}});
-                }
+        _markIsolatedGroup(group, groupLines);
+        return;
+    }
+    if (_completed) return;
+    _completed = true;
+    if (_progressController) {
+        if (_progressController->SelectedWorld() == PuzzleCollectionController::WORLD_MEADOW) {
+            const int puzzle = _progressController->SelectedPuzzle();
+            // The tutorial is complete with the last puzzle of its world, however many it has.
+            const auto* collection = Owner().Get<PuzzleCollectionController>();
+            const int last = collection ? collection->GetPuzzleCount(PuzzleCollectionController::WORLD_MEADOW) - 1 : 9;
+            if (puzzle == last) {
+                Svc().analytics.Send("tutorial_complete");
             } else {
-                Svc().analytics.Send("level_complete", {{"level", levelName()}});
+                Svc().analytics.Send("tutorial_step", {{"step", puzzle + 1}});
             }
+        } else {
+            Svc().analytics.Send("level_complete", {{"level", levelName()}});
         }
-        if (_soundEffectController) _soundEffectController->PlayLevelComplete();
-        if (_mediationController) {
-            _mediationController->Broadcast(MediationController::TOPIC_LEVEL_COMPLETED_DIALOG_OPENED);
-        }
+    }
+    if (_soundEffectController) _soundEffectController->PlayLevelComplete();
+    if (_mediationController) {
+        _mediationController->Broadcast(MediationController::TOPIC_LEVEL_COMPLETED_DIALOG_OPENED);
     }
 }
 
@@ -513,44 +408,13 @@ void PuzzleController::GetHint() {
     showHintMessage(HintUnavailableCouldNotFindString);
 }
 
-bool PuzzleController::hintLineFits(NumberController* a, NumberController* b, Vec2 from, Vec2 to, int count) const {
-    if (!a || !b || count < 1 || count > 2) return false;
-    const Direction d = GetDirection(Vec3(from), Vec3(to));
-    if (a->adjacentNumbers[Index(d)] != b) return false;
-    const LineController* line = GetLineAt(from, to);
-    if (!line && _getIntersectingLine(Vec3(from), Vec3(to))) return false;
-    const int fixedNow = line ? line->Count : 0;
-    const int tentative = line ? line->TryCount : 0;
-    if (count + tentative > 2) return false;
-    return a->AdjacentLineCount() - fixedNow + count <= a->n && b->AdjacentLineCount() - fixedNow + count <= b->n;
-}
-
 void PuzzleController::ApplyHint(const Hint& hint) {
     if (_solved) return;
-    for (const Line& l : hint.Lines) {
-        const Vec2 from{float(l.Coordinate1.X), float(l.Coordinate1.Y)};
-        const Vec2 to{float(l.Coordinate2.X), float(l.Coordinate2.Y)};
-        const Direction d = GetDirection(Vec3(from), Vec3(to));
-        const Direction e = GetOppositeDirection(d);
-        NumberController* a = numberAt(l.Coordinate1.X, l.Coordinate1.Y);
-        NumberController* b = numberAt(l.Coordinate2.X, l.Coordinate2.Y);
-        if (!hintLineFits(a, b, from, to, l.Count)) continue;
-        if (a->GetAdjacentLineCount(d) > 0) {
-            if (LineController* line = GetLineAt(from, to)) line->Count = l.Count;
-        } else {
-            SceneObject& object = GetScene().Instantiate(*_lineTemplate, &Owner());
-            auto* line = object.Get<LineController>();
-            line->From = from;
-            line->To = to;
-            line->Count = l.Count;
-            AddToLineMap(l.Coordinate1.X, l.Coordinate1.Y, line);
-            AddToLineMap(l.Coordinate2.X, l.Coordinate2.Y, line);
-        }
-        a->SetAdjacentLineCount(d, l.Count);
-        b->SetAdjacentLineCount(e, l.Count);
-        boardChanged();
-        _checkSolution();
-    }
+    // The hint's lines are one step of play; each that still fits is set.
+    if (_board.ApplyHint(hint.Lines) == 0) return;
+    syncBoard();
+    boardChanged();
+    _checkSolution();
 }
 
 void PuzzleController::_markIncorrectLines(const std::vector<Line>& solution) {
@@ -604,8 +468,23 @@ void PuzzleController::keepBoard() {
             }
         }
     }
+    for (const BoardStep& step : _board.UndoSteps()) board.undo.push_back(lumkin::Board::EncodeStep(step));
+    for (const BoardStep& step : _board.RedoSteps()) board.redo.push_back(lumkin::Board::EncodeStep(step));
     _progressController->KeepBoard(std::move(board));
 }
+
+namespace {
+
+// The kept history, or none when any step does not read.
+std::optional<std::vector<BoardStep>> decodeSteps(const std::vector<std::string>& texts) {
+    std::vector<BoardStep> steps;
+    for (const std::string& text : texts) {
+        if (!Board::DecodeStep(text, steps.emplace_back())) return std::nullopt;
+    }
+    return steps;
+}
+
+}  // namespace
 
 void PuzzleController::restoreBoard() {
     if (!_progressController) return;
@@ -614,65 +493,22 @@ void PuzzleController::restoreBoard() {
     if (kept->world != _progressController->SelectedWorld() || kept->puzzle != _progressController->SelectedPuzzle()) {
         return;  // another puzzle's; it goes when this one is kept or closed
     }
-    // Check everything before laying anything: a board that does not fit this puzzle (another archive,
-    // a hand-edited file) is dropped whole, without a word; the progress itself stays.
-    std::map<NumberController*, int> strands;
-    std::vector<std::pair<Vec2, Vec2>> laid;
-    auto crosses = [&](Vec2 a, Vec2 b) {
-        for (const auto& [c, d] : laid) {
-            const bool vertical = a.x == b.x, otherVertical = c.x == d.x;
-            if (vertical == otherVertical) continue;
-            const auto [v0, v1] = vertical ? std::pair{a, b} : std::pair{c, d};
-            const auto [h0, h1] = vertical ? std::pair{c, d} : std::pair{a, b};
-            if (std::min(h0.x, h1.x) < v0.x && v0.x < std::max(h0.x, h1.x) && std::min(v0.y, v1.y) < h0.y &&
-                h0.y < std::max(v0.y, v1.y)) {
-                return true;
-            }
-        }
-        return false;
-    };
-    bool fits = true;
-    for (const auto& l : kept->lines) {
-        NumberController* a = numberAt(l.x1, l.y1);
-        NumberController* b = numberAt(l.x2, l.y2);
-        const Vec2 from{float(l.x1), float(l.y1)}, to{float(l.x2), float(l.y2)};
-        const int total = l.count + l.tryCount;
-        fits = a && b && a != b && a->adjacentNumbers[Index(GetDirection(Vec3(from), Vec3(to)))] == b && l.count >= 0 &&
-               l.tryCount >= 0 && total >= 1 && total <= 2 && (l.tryCount == 0 || kept->tryMode);
-        for (const auto& [c, d] : laid) {
-            fits = fits && !((c == from && d == to) || (c == to && d == from));
-        }
-        fits = fits && !crosses(from, to);
-        if (!fits) break;
-        strands[a] += total;
-        strands[b] += total;
-        fits = strands[a] <= a->n && strands[b] <= b->n;
-        if (!fits) break;
-        laid.emplace_back(from, to);
-    }
-    if (!fits) {
+    // A board that does not fit this puzzle (another archive, a hand-edited file) is dropped whole,
+    // without a word; the progress itself stays.
+    lumkin::Board laid(_puzzle);
+    std::vector<lumkin::Board::KeptLine> lines;
+    for (const auto& l : kept->lines) lines.push_back({l.x1, l.y1, l.x2, l.y2, l.count, l.tryCount});
+    if (!laid.LayKept(lines, kept->tryMode)) {
         _progressController->KeepBoard(std::nullopt);
         return;
     }
-    _tryMode = kept->tryMode;
-    for (const auto& l : kept->lines) {
-        const Vec2 from{float(l.x1), float(l.y1)}, to{float(l.x2), float(l.y2)};
-        const Direction d = GetDirection(Vec3(from), Vec3(to));
-        NumberController* a = numberAt(l.x1, l.y1);
-        NumberController* b = numberAt(l.x2, l.y2);
-        SceneObject& object = GetScene().Instantiate(*_lineTemplate, &Owner());
-        auto* line = object.Get<LineController>();
-        line->From = from;
-        line->To = to;
-        line->Count = l.count;
-        line->TryCount = l.tryCount;
-        AddToLineMap(l.x1, l.y1, line);
-        AddToLineMap(l.x2, l.y2, line);
-        a->SetAdjacentLineCount(d, l.count);
-        b->SetAdjacentLineCount(GetOppositeDirection(d), l.count);
-        a->SetAdjacentTryLineCount(d, l.tryCount);
-        b->SetAdjacentTryLineCount(GetOppositeDirection(d), l.tryCount);
-    }
+    // A history that does not lead to this board is dropped on its own; the lines stay.
+    const auto undo = decodeSteps(kept->undo);
+    const auto redo = decodeSteps(kept->redo);
+    if (!undo || !redo || !laid.SetHistory(*undo, *redo)) laid.SetHistory({}, {});
+    _board = std::move(laid);
+    _tryMode = _board.TryMode();
+    syncBoard();
     _checkSolution();
 }
 
@@ -684,54 +520,70 @@ void PuzzleController::CloseSolvedPuzzle() {
     destroyLines();
     _numbers.clear();
     _numberMap = NumberMap{};
+    _board = lumkin::Board{};
 }
 
 void PuzzleController::SetTryMode(bool tryMode) {
+    _board.SetTryMode(tryMode);
     _tryMode = tryMode;
     boardChanged();
     if (tryMode) return;
-
-    for (NumberController* number : _numbers) number->ClearTryLines();
-    for (auto& [x, column] : _lineMap) {
-        for (auto& [y, list] : column) {
-            // Backwards, so that a line can leave the list being walked.
-            for (size_t i = list.size(); i-- > 0;) {
-                if (i >= list.size()) continue;
-                LineController* line = list[i];
-                if (line->Count > 0) {
-                    line->TryCount = 0;
-                } else {
-                    removeLine(line);
-                }
-            }
-        }
-    }
+    syncBoard();
     _checkSolution();
 }
 
 void PuzzleController::FixTry() {
-    for (NumberController* number : _numbers) number->FixTryLines();
-    for (auto& [x, column] : _lineMap) {
-        for (auto& [y, list] : column) {
-            for (LineController* line : list) {
-                line->Count += line->TryCount;
-                line->TryCount = 0;
-            }
-        }
-    }
+    _board.FixTry();
     _tryMode = false;
+    syncBoard();
     boardChanged();
 }
 
 void PuzzleController::RestartPuzzle() {
-    destroyLines();
+    // The lines go, and with them the history: a restart is a fresh start, not a step.
+    _board.Restart();
+    syncBoard();
     boardChanged();
-    for (NumberController* number : _numbers) {
-        for (Direction d : {Direction::Left, Direction::Top, Direction::Bottom, Direction::Right}) {
-            number->SetAdjacentLineCount(d, 0);
+    _checkSolution();
+}
+
+bool PuzzleController::Undo() {
+    if (_solved || _completed || !_board.Undo()) return false;
+    historyStepped(_board.RedoSteps().back(), true);
+    return true;
+}
+
+bool PuzzleController::Redo() {
+    if (_solved || _completed || !_board.Redo()) return false;
+    historyStepped(_board.UndoSteps().back(), false);
+    return true;
+}
+
+void PuzzleController::historyStepped(const BoardStep& step, bool undone) {
+    // A hint on its way was found for the board before this step; it fades out unapplied.
+    if (_showingHint) {
+        for (const auto& child : Owner().Children()) {
+            if (auto* flight = child->Get<HintLumkinController>(); flight && !child->IsDestroyed()) flight->Drop();
         }
-        number->ClearTryLines();
     }
+    _tryMode = _board.TryMode();
+    int before = 0;
+    int after = 0;
+    for (const BoardLineChange& c : step.lines) {
+        before += c.countBefore + c.tryBefore;
+        after += c.countAfter + c.tryAfter;
+    }
+    syncBoard();
+    // Strands that come back sound as drawn ones, strands that go as removed ones.
+    const bool fewer = undone ? before < after : after < before;
+    if (_soundEffectController) {
+        if (fewer) {
+            _soundEffectController->PlayLineOff();
+        } else {
+            _soundEffectController->PlayLineOn();
+        }
+    }
+    boardChanged();
     _checkSolution();
 }
 
@@ -746,18 +598,9 @@ void PuzzleController::DestroyPuzzle() {
     // The objects go at the end of the frame; forget them now so nothing reaches a destroyed one.
     _numbers.clear();
     _numberMap = NumberMap{};
+    _board = lumkin::Board{};
 }
 
-BoardLineMap PuzzleController::SolverLineMap() const {
-    BoardLineMap out;
-    for (const auto& [x, column] : _lineMap) {
-        for (const auto& [y, list] : column) {
-            for (const LineController* line : list) {
-                out.Add(x, y, BoardLine{{line->From.x, line->From.y}, {line->To.x, line->To.y}, line->Count});
-            }
-        }
-    }
-    return out;
-}
+BoardLineMap PuzzleController::SolverLineMap() const { return _board.SolverLineMap(); }
 
 }  // namespace lumkin

@@ -1,11 +1,15 @@
 #pragma once
-// The board, on the scene object "Puzzle": the puzzle in play, its numbers and lines, the placement
-// rules, the solution check, try mode, restart and close. The board's local space is the puzzle grid:
-// the number of point (x, y) sits at local (x, y, 0), row 0 at the bottom.
+// The board, on the scene object "Puzzle": the puzzle in play and its numbers and lines on screen. The
+// rules live in the plain Board it holds; this controller applies the moves to it, lays the line
+// objects out to match, marks what the check found, and does the sounds, topics, analytics, fitting,
+// saving and undo. The board's local space is the puzzle grid: the number of point (x, y) sits at
+// local (x, y, 0), row 0 at the bottom.
 
 #include <cstdint>
+#include <unordered_map>
 #include <vector>
 
+#include "board/Board.h"
 #include "board/Direction.h"
 #include "board/OrderedMap.h"
 #include "platform/LocalizedString.h"
@@ -77,6 +81,16 @@ public:
     void ApplyHint(const Hint& hint);
     // Closes the puzzle: announces it, then removes every line and number at once.
     void DestroyPuzzle();
+    // Takes back the last step of play (a drag's strand, a hint, keeping or dropping the tentative
+    // lines), try mode included, or does the last undone one again. Nothing while no puzzle is in play
+    // or once it is complete; a hint on its way is dropped, it was found for another board.
+    bool Undo();
+    bool Redo();
+    std::size_t UndoCount() const { return _board.UndoCount(); }
+    std::size_t RedoCount() const { return _board.RedoCount(); }
+    // The board's rules and state as plain data.
+    const lumkin::Board& PlainBoard() const { return _board; }
+
     // Keeps the board's lines with the progress now, if they changed since they were last kept (at
     // quit; while playing this happens at most once a second by itself).
     void KeepBoardNow();
@@ -101,10 +115,14 @@ private:
     void CalculateAdjacentNumbers();
     void AddToLineMap(int32_t x, int32_t y, LineController* lineController);
     NumberController* numberAt(int32_t x, int32_t y) const;
-    // Destroys the line's object and takes it out of the lists of both its ends.
-    void removeLine(LineController* line);
+    // The line object of a board line id, null for none.
+    LineController* lineObject(int id) const;
+    // Lays the line objects, the line map and the numbers' counters out to match the board.
+    void syncBoard();
     // Destroys every line's object and empties the map.
     void destroyLines();
+    // The lines changed by undo or redo: the sound, the saving and the check a drawn line gets.
+    void historyStepped(const BoardStep& step, bool undone);
     void fitToScreen();
     // The lines changed: they are kept with the progress within a second.
     void boardChanged() { _boardDirty = true; }
@@ -120,12 +138,13 @@ private:
     // Marks the lines the solution of the empty board does not have, or has with fewer strands.
     void _markIncorrectLines(const std::vector<Line>& solution);
     void showHintMessage(const LocalizedString& message);
-    // Whether a hint line of `count` strands between two numbers can still be laid as the board is.
-    bool hintLineFits(NumberController* a, NumberController* b, Vec2 from, Vec2 to, int count) const;
     // The board's name of the puzzle in play for analytics: "<world>-<puzzle from 1>".
     std::string levelName() const;
 
     Puzzle _puzzle;
+    lumkin::Board _board;
+    // The line object of each board line id on the board.
+    std::unordered_map<int, LineController*> _lineObjects;
     SoundEffectController* _soundEffectController = nullptr;
     MediationController* _mediationController = nullptr;
     ProgressController* _progressController = nullptr;

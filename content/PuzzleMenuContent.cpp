@@ -1,4 +1,4 @@
-// The bar above the board while a puzzle is played: its name and its five round buttons.
+// The bar above the board while a puzzle is played: its name and its seven round buttons.
 
 #include <string>
 
@@ -15,7 +15,7 @@ namespace {
 
 // The bar is this many reference units high; the board keeps as much world height free above it.
 constexpr float kBarHeight = 100.0f;
-constexpr float kButtonSize = 108.0f;
+constexpr float kButtonSize = 96.0f;
 
 // A round button whose whole picture is its child "Image", so that it can be swapped or hidden as one.
 // fromRight places its centre from the bar's right edge; a negative one from its left edge.
@@ -55,20 +55,25 @@ void BuildPuzzleMenuContent(Scene& scene, SceneObject& bar) {
     SceneObject& row = scene.Create("Bar", &safe);
     look::Place(row, {0.0f, 1.0f}, {1.0f, 1.0f}, {0.5f, 1.0f}, {0.0f, -6.0f}, {0.0f, kBarHeight});
 
-    // Close on the left; what changes the board on the right, the hint at the edge where a thumb rests.
-    barButton(scene, row, "Close Button", "Images/ui-bar-close", -76.0f, [&menu] { menu.ClosePuzzle(); });
-    barButton(scene, row, "Hint Button", "Images/ui-bar-hint", 76.0f, [&menu] { menu.HintPressed(); });
-    barButton(scene, row, "Restart Button", "Images/ui-bar-restart", 196.0f, [&menu] { menu.RestartPuzzle(); });
-    barButton(scene, row, "Try Button", "Images/ui-bar-try", 316.0f, [&menu] { menu.TryPressed(); });
-    SceneObject& fix = barButton(scene, row, "Fix Try Button", "Images/ui-bar-fix", 436.0f, [&menu] { menu.FixTryPressed(); });
+    // Close, undo and redo on the left; what changes the board on the right, the hint at the edge where a thumb rests.
+    barButton(scene, row, "Close Button", "Images/ui-bar-close", -58.0f, [&menu] { menu.ClosePuzzle(); });
+    barButton(scene, row, "Undo Button", "Images/ui-bar-undo", -160.0f, [&menu] { menu.UndoPressed(); });
+    barButton(scene, row, "Redo Button", "Images/ui-bar-redo", -262.0f, [&menu] { menu.RedoPressed(); });
+    barButton(scene, row, "Hint Button", "Images/ui-bar-hint", 58.0f, [&menu] { menu.HintPressed(); });
+    barButton(scene, row, "Restart Button", "Images/ui-bar-restart", 160.0f, [&menu] { menu.RestartPuzzle(); });
+    barButton(scene, row, "Try Button", "Images/ui-bar-try", 262.0f, [&menu] { menu.TryPressed(); });
+    SceneObject& fix = barButton(scene, row, "Fix Try Button", "Images/ui-bar-fix", 364.0f, [&menu] { menu.FixTryPressed(); });
     // Try mode starts off: the fix-try button is there but unseen and takes no presses.
     fix.Get<UiButton>()->interactable = false;
     fix.FindChild("Image")->Get<UiImage>()->color = {1.0f, 1.0f, 1.0f, 0.0f};
 
     UiText& name = look::Text(scene, row, "Name", "", look::Type::Label);
-    look::Place(name.Owner(), {0.0f, 0.0f}, {1.0f, 1.0f}, {0.0f, 0.5f}, {148.0f, 0.0f}, {-148.0f - 500.0f, 0.0f});
+    // One line between the button groups: a long name gives up size rather than wrap (the box is too
+    // low for two lines even at half size).
+    look::Place(name.Owner(), {0.0f, 0.5f}, {1.0f, 0.5f}, {0.0f, 0.5f}, {322.0f, 0.0f}, {-322.0f - 424.0f, 46.0f});
     name.alignment = TextAlign::Left;
-    name.fontSize = 46.0f;
+    name.fontSize = 42.0f;
+    name.shrinkToFit = true;
     auto& binding = name.Owner().Add<UiTextBinding>();
     binding.pattern = {"PuzzleMenu", "Name"};
     binding.arguments = [&menu] { return std::vector<std::string>{menu.SelectedWorldName, menu.SelectedPuzzleName}; };

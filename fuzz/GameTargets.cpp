@@ -74,6 +74,9 @@ int SavedBoard(const uint8_t* data, size_t size) {
     // Whatever was laid is a sound board; whatever did not fit left the board empty.
     Soak checks(g.game, 1);
     checks.Check();
+    // So is every board its kept history walks back and forth through.
+    while (board->Undo()) checks.Check();
+    while (board->Redo()) checks.Check();
     if (checks.Report().findingCount != 0) __builtin_trap();
     board->DestroyPuzzle();
     g.game.Step(1.0f / 60.0f);

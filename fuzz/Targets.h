@@ -20,7 +20,8 @@ int StringTables(const uint8_t* data, size_t size);
 int DigitData(const uint8_t* data, size_t size);
 // Rich-text markup, laid out at several widths with its links looked up.
 int RichText(const uint8_t* data, size_t size);
-// A progress file with a saved board, laid on its puzzle as Continue does; the board must be sound.
+// A progress file with a saved board, laid on its puzzle as Continue does; the board must be sound,
+// and so must every board its kept history undoes and redoes to.
 int SavedBoard(const uint8_t* data, size_t size);
 
 }  // namespace lumkin::fuzz

@@ -39,6 +39,8 @@ void Input::EndFrame() {
     pointerPressed = false;
     pointerReleased = false;
     backPressed = false;
+    undoPressed = false;
+    redoPressed = false;
     wheel = 0.0f;
     std::erase_if(touches, [](const Touch& t) {
         return t.phase == TouchPhase::Ended || t.phase == TouchPhase::Cancelled;

@@ -87,6 +87,9 @@ public:
     bool pointerInWindow = true;   // false once the mouse has left the window: nothing is hovered
     float wheel = 0.0f;            // wheel notches this frame, positive when turned away from the player
     bool backPressed = false;
+    // The undo and redo keys (Ctrl+Z; Ctrl+Shift+Z or Ctrl+Y) went down this frame.
+    bool undoPressed = false;
+    bool redoPressed = false;
 
     // Clears the one-frame flags and moves touch phases on: ended touches go, a touch lifted in its
     // first frame ends, the others stand still, and pending touch-downs whose finger is free begin.

@@ -23,6 +23,11 @@ namespace {
 using P = PuzzleCollectionController;
 namespace fs = std::filesystem;
 
+// Bounds on a kept history as read; the board keeps far less, these only stop a hand-made file from
+// costing the game time.
+constexpr std::size_t kMaxKeptSteps = 4096;
+constexpr std::size_t kMaxStepText = 65536;
+
 bool isWorld(std::string_view name) { return std::find(P::WORLDS.begin(), P::WORLDS.end(), name) != P::WORLDS.end(); }
 
 std::optional<Progress> fail(std::string* error, std::string message) {
@@ -151,6 +156,10 @@ std::string ProgressController::WriteProgressJson(const Progress& progress) {
                          {"puzzle", progress.board->puzzle},
                          {"tryMode", progress.board->tryMode},
                          {"lines", std::move(lines)}};
+        // One text a step keeps the file short and readable; an older game ignores the member.
+        if (!progress.board->undo.empty() || !progress.board->redo.empty()) {
+            json["board"]["history"] = {{"undo", progress.board->undo}, {"redo", progress.board->redo}};
+        }
     }
     return json.dump(2) + "\n";
 }
@@ -254,6 +263,29 @@ std::optional<Progress> ProgressController::ReadProgressJson(std::string_view te
                     if (sound) v[i] = *value;
                 }
                 if (sound) saved.lines.push_back({v[0], v[1], v[2], v[3], v[4], v[5]});
+            }
+        }
+        // The history is the board's own to check; one that does not read is dropped alone.
+        if (auto history = board->find("history"); sound && history != board->end() && history->is_object()) {
+            std::vector<std::string> steps[2];
+            bool read = true;
+            int side = 0;
+            for (const char* key : {"undo", "redo"}) {
+                auto list = history->find(key);
+                if (list == history->end()) {
+                    ++side;
+                    continue;
+                }
+                read = read && list->is_array() && list->size() <= kMaxKeptSteps;
+                for (const auto& item : read ? *list : nlohmann::json::array()) {
+                    read = read && item.is_string() && item.get_ref<const std::string&>().size() <= kMaxStepText;
+                    if (read) steps[side].push_back(item.get<std::string>());
+                }
+                ++side;
+            }
+            if (read) {
+                saved.undo = std::move(steps[0]);
+                saved.redo = std::move(steps[1]);
             }
         }
         if (sound) progress.board = std::move(saved);

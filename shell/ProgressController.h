@@ -33,6 +33,10 @@ struct SavedBoard {
         bool operator==(const Line&) const = default;
     };
     std::vector<Line> lines;
+    // The steps of play that can be undone (oldest first) and redone (the next one last), each in the
+    // board's own written form; the board checks them when it lays the lines again.
+    std::vector<std::string> undo;
+    std::vector<std::string> redo;
     bool operator==(const SavedBoard&) const = default;
 };
 

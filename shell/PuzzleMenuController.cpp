@@ -33,6 +33,8 @@ void PuzzleMenuController::Start() {
         _fixTryButtonObject = safe->FindDescendant("Fix Try Button");
         _tryButtonObject = safe->FindDescendant("Try Button");
         _hintButtonObject = safe->FindDescendant("Hint Button");
+        _undoButtonObject = safe->FindDescendant("Undo Button");
+        _redoButtonObject = safe->FindDescendant("Redo Button");
         if (_fixTryButtonObject) _fixTryButton = _fixTryButtonObject->Get<UiButton>();
         _tryButtonImage = imageOf(_tryButtonObject);
         _fixTryButtonImage = imageOf(_fixTryButtonObject);
@@ -50,7 +52,8 @@ void PuzzleMenuController::Start() {
     scene.SetDumpSection("puzzleMenu", *this, [this] {
         nlohmann::json interactable = nlohmann::json::array();
         if (SceneObject* safe = Owner().FindChild("SafeArea")) {
-            for (const char* name : {"Close Button", "Restart Button", "Try Button", "Fix Try Button", "Hint Button"}) {
+            for (const char* name : {"Close Button", "Restart Button", "Try Button", "Fix Try Button", "Hint Button",
+                                     "Undo Button", "Redo Button"}) {
                 const SceneObject* button = safe->FindDescendant(name);
                 if (button && IsInteractable(*button) && _uiGroup && _uiGroup->alpha > 0.0f) interactable.push_back(name);
             }
@@ -79,8 +82,31 @@ void PuzzleMenuController::Update() {
     }
     placeHintButton();
     // A board laid again from the progress may come back in try mode: the bar shows what the board is.
+    followBoardTryMode();
+    if (_uiGroup && _uiGroup->interactable && !dialogOpen()) {
+        if (Svc().input.backPressed) {
+            ClosePuzzle();
+        } else if (Svc().input.undoPressed) {
+            UndoPressed();
+        } else if (Svc().input.redoPressed) {
+            RedoPressed();
+        }
+    }
+    updateHistoryButtons();
+}
+
+void PuzzleMenuController::followBoardTryMode() {
     if (_puzzleController && !_puzzleController->Solved() && _puzzleController->TryMode() != _tryMode) _toggleTryMode();
-    if (_uiGroup && _uiGroup->interactable && !dialogOpen() && Svc().input.backPressed) ClosePuzzle();
+}
+
+void PuzzleMenuController::updateHistoryButtons() {
+    const bool inPlay = _puzzleController && !_puzzleController->Solved() && !_puzzleController->Completed();
+    for (auto [object, steps] : {std::pair{_undoButtonObject, inPlay ? _puzzleController->UndoCount() : 0},
+                                 std::pair{_redoButtonObject, inPlay ? _puzzleController->RedoCount() : 0}}) {
+        if (!object) continue;
+        if (auto* button = object->Get<UiButton>()) button->interactable = steps > 0;
+        if (UiImage* image = imageOf(object)) image->color = Color{1.0f, 1.0f, 1.0f, steps > 0 ? 1.0f : 0.35f};
+    }
 }
 
 void PuzzleMenuController::placeHintButton() {
@@ -109,6 +135,12 @@ void PuzzleMenuController::_updateButtons() {
     for (SceneObject* button : {_hintButtonObject, _tryButtonObject, _fixTryButtonObject}) {
         if (button) button->SetActive(!tutorial);
     }
+    // The first lessons draw one or two lines; taking one back waits until the puzzles grow.
+    const bool firstLessons = tutorial && _progressController->SelectedPuzzle() < FIRST_TUTORIAL_PUZZLE_WITH_UNDO;
+    for (SceneObject* button : {_undoButtonObject, _redoButtonObject}) {
+        if (button) button->SetActive(!firstLessons);
+    }
+    updateHistoryButtons();
 }
 
 void PuzzleMenuController::PuzzleClosed() {
@@ -172,6 +204,20 @@ void PuzzleMenuController::_toggleTryMode() {
     if (_fixTryButton) _fixTryButton->interactable = _tryMode;
     if (_fixTryButtonImage) _fixTryButtonImage->color = Color{1.0f, 1.0f, 1.0f, _tryMode ? 1.0f : 0.0f};
     if (_tryButtonImage) _tryButtonImage->sprite = _tryMode ? TryButtonRevertSprite : TryButtonSprite;
+}
+
+void PuzzleMenuController::UndoPressed() {
+    if (dialogOpen() || !_puzzleController) return;
+    _puzzleController->Undo();
+    followBoardTryMode();
+    updateHistoryButtons();
+}
+
+void PuzzleMenuController::RedoPressed() {
+    if (dialogOpen() || !_puzzleController) return;
+    _puzzleController->Redo();
+    followBoardTryMode();
+    updateHistoryButtons();
 }
 
 void PuzzleMenuController::HintPressed() {

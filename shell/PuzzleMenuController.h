@@ -1,6 +1,7 @@
 #pragma once
 // The bar above the board while a puzzle is played, on "PuzzleMenu": the puzzle's name, and the close,
-// restart, try, fix-try and hint buttons, with the close and restart questions and the back key.
+// restart, try, fix-try and hint buttons, with the close and restart questions and the back key; and
+// the undo and redo buttons and keys, greyed at the ends of the board's history.
 
 #include <string>
 
@@ -21,6 +22,8 @@ class UiTextBinding;
 class PuzzleMenuController : public Controller {
 public:
     static constexpr std::string_view OBJECT_NAME = "PuzzleMenu";
+    // The tutorial puzzle (from 0) from which the bar shows undo and redo.
+    static constexpr int FIRST_TUTORIAL_PUZZLE_WITH_UNDO = 3;
 
     LocalizedString LocalizedQuitConfirmationString;
     LocalizedString LocalizedRestartConfirmationString;
@@ -39,6 +42,10 @@ public:
     void TryPressed();
     void FixTryPressed();
     void HintPressed();
+    // Takes back the board's last step, or does the last undone one again; the try button follows
+    // the mode the board comes back to.
+    void UndoPressed();
+    void RedoPressed();
 
     bool TryMode() const { return _tryMode; }
     bool Shown() const;
@@ -54,6 +61,9 @@ private:
     bool dialogOpen() const;
     // Puts "Hint Button" at the world point under its place on screen, where the hint creature starts.
     void placeHintButton();
+    // Greys the undo and redo buttons when there is nothing to take back or do again.
+    void updateHistoryButtons();
+    void followBoardTryMode();
 
     ProgressController* _progressController = nullptr;
     PuzzleController* _puzzleController = nullptr;
@@ -66,6 +76,8 @@ private:
     SceneObject* _fixTryButtonObject = nullptr;
     SceneObject* _tryButtonObject = nullptr;
     SceneObject* _hintButtonObject = nullptr;
+    SceneObject* _undoButtonObject = nullptr;
+    SceneObject* _redoButtonObject = nullptr;
     UiTextBinding* _puzzleNameBinding = nullptr;
     std::string _selectedWorld;
     int _selectedPuzzle = -1;

@@ -8,7 +8,7 @@ import re
 here = pathlib.Path(__file__).parent
 face = (here / "ui-round-button.svg").read_text()
 face_body = face[face.index("<defs>"):face.rindex("</svg>")]
-for name in ["close", "restart", "try", "revert", "fix", "hint"]:
+for name in ["close", "restart", "try", "revert", "fix", "hint", "undo", "redo"]:
     icon = (here / f"ui-icon-{name}.svg").read_text()
     body = icon[icon.index(">", icon.index("<svg")) + 1:icon.rindex("</svg>")]
     body = re.sub(r"<!--.*?-->", "", body, flags=re.S).strip()

@@ -114,6 +114,18 @@ bool ApplyInputEvent(const SDL_Event& e, Input& input, PixelScale scale, int scr
                 input.backPressed = true;
                 return true;
             }
+            // Held keys repeat undo and redo, as editors do. The letters follow the keyboard's layout.
+            if ((e.key.keysym.mod & (KMOD_CTRL | KMOD_GUI)) != 0 && !(e.key.keysym.mod & KMOD_ALT)) {
+                const bool shift = (e.key.keysym.mod & KMOD_SHIFT) != 0;
+                if (e.key.keysym.sym == SDLK_z) {
+                    (shift ? input.redoPressed : input.undoPressed) = true;
+                    return true;
+                }
+                if (e.key.keysym.sym == SDLK_y && !shift) {
+                    input.redoPressed = true;
+                    return true;
+                }
+            }
             return false;
         default:
             return false;

@@ -58,7 +58,7 @@ TEST_F(ScriptRunnerTest, BadLinesStopBeforeAnythingRunsAndNameTheLine) {
                                            {"touch end 1 2 3\n", "s:1: usage: touch"},
                                            {"touch begin x 2\n", "s:1: X and Y must be numbers"},
                                            {"pointer down 1e30 2\n", "s:1: X and Y must be numbers from"},
-                                           {"key home\n", "s:1: usage: key back"},
+                                           {"key home\n", "s:1: usage: key back|undo|redo"},
                                            {"press \"Open quote\n", "s:1: unclosed quote"},
                                            {"frames 1\nline 0 0 1\n", "s:2: usage: line X1 Y1 X2 Y2"},
                                            {"frames 1\nline 0 0 1 x\n", "s:2: X1 Y1 X2 Y2 must be numbers from -1000 to 1000"},

@@ -33,7 +33,7 @@ TEST(Soak, ShortRunPlaysEverythingAndFindsNothing) {
     // It played: puzzles were solved and every kind of action came up.
     EXPECT_GE(report.puzzlesSolved, 2) << printed.str();
     EXPECT_GE(report.puzzlesStarted, 4) << printed.str();
-    for (const char* action : {"button", "back-key", "drag-line", "solution-line", "rapid-taps", "turn-screen"}) {
+    for (const char* action : {"button", "back-key", "undo-key", "drag-line", "solution-line", "rapid-taps", "turn-screen"}) {
         EXPECT_GT(report.actions.count(action) ? report.actions.at(action) : 0, 0) << action;
     }
 }

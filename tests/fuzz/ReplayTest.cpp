@@ -113,7 +113,7 @@ TEST(FuzzReplay, RichText) {
 }
 
 TEST(FuzzReplay, SavedBoard) {
-    // A real saved board: a line laid on a puzzle in play, kept as the game keeps it.
+    // A real saved board: a line laid on a puzzle in play, kept as the game keeps it with its history.
     std::string seed;
     {
         testing::ScriptedGame g("fuzz-seed");
@@ -126,6 +126,9 @@ TEST(FuzzReplay, SavedBoard) {
         board->AddLine({float(a->x), float(a->y)}, {float(b->x), float(b->y)});
         board->SetTryMode(true);
         board->AddLine({float(a->x), float(a->y)}, {float(b->x), float(b->y)});
+        // A history with a step to redo as well.
+        board->AddLine({float(a->x), float(a->y)}, {float(b->x), float(b->y)});
+        board->Undo();
         board->KeepBoardNow();
         auto* progress = g.game.scene->FindController<ProgressController>("State");
         ASSERT_TRUE(progress->Board());

@@ -60,16 +60,22 @@ TEST(PuzzleMenuTest, ButtonsFollowTheWorldAndTryMode) {
     g.play("The Meadow", 2);
     EXPECT_TRUE(g.bar->Shown());
     EXPECT_EQ(g.game.scene->Find("PuzzleMenu/SafeArea/Bar/Name")->Get<UiText>()->text, "The Meadow · 3");
-    for (const char* name : {"Hint Button", "Try Button", "Fix Try Button"}) EXPECT_FALSE(g.active(name)) << name;
+    for (const char* name : {"Hint Button", "Try Button", "Fix Try Button", "Undo Button", "Redo Button"}) EXPECT_FALSE(g.active(name)) << name;
     EXPECT_TRUE(g.active("Close Button"));
     EXPECT_TRUE(g.active("Restart Button"));
+    // The first lessons leave undo and redo out.
 
     // The lesson's dialog stays until a tap, even past its puzzle.
     ASSERT_EQ(g.runner.RunText("touch begin 270 850\nframes 1\ntouch end 270 850\nframes 1\n", "tap"), 0);
     g.board->DestroyPuzzle();
     g.play("The Bayou", 0);
     EXPECT_EQ(g.game.scene->Find("PuzzleMenu/SafeArea/Bar/Name")->Get<UiText>()->text, "The Bayou · 1");
-    for (const char* name : {"Hint Button", "Try Button", "Fix Try Button"}) EXPECT_TRUE(g.active(name)) << name;
+    for (const char* name : {"Hint Button", "Try Button", "Fix Try Button", "Undo Button", "Redo Button"}) {
+        EXPECT_TRUE(g.active(name)) << name;
+    }
+    // Greyed with nothing to take back or do again.
+    EXPECT_FALSE(g.takesInput("Undo Button"));
+    EXPECT_FALSE(g.takesInput("Redo Button"));
     auto tryImage = [&] { return g.game.scene->Find("Try Button/Image")->Get<UiImage>(); };
     auto fixImage = [&] { return g.game.scene->Find("Fix Try Button/Image")->Get<UiImage>(); };
     EXPECT_FALSE(g.takesInput("Fix Try Button"));
@@ -85,6 +91,13 @@ TEST(PuzzleMenuTest, ButtonsFollowTheWorldAndTryMode) {
     EXPECT_FALSE(g.board->TryMode());
     EXPECT_FALSE(g.bar->TryMode());
     EXPECT_EQ(tryImage()->sprite, g.bar->TryButtonSprite);
+
+    // The tutorial's later puzzles have them.
+    g.board->DestroyPuzzle();
+    g.play("The Meadow", PuzzleMenuController::FIRST_TUTORIAL_PUZZLE_WITH_UNDO);
+    for (const char* name : {"Undo Button", "Redo Button"}) EXPECT_TRUE(g.active(name)) << name;
+    g.board->DestroyPuzzle();
+    g.play("The Bayou", 0);
 
     // In try mode the hint button says why there is no hint.
     ASSERT_TRUE(g.press("Try Button"));

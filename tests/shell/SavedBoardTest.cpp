@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -150,6 +151,107 @@ TEST(SavedBoardTest, ABoardThatDoesNotFitIsDroppedAndTheProgressKept) {
         s.run("frames 70\npress \"Continue Button\"\nframes 2\n");
         EXPECT_EQ(s.lines().size(), c.lines);
     }
+}
+
+// The last line the runner's dump printed.
+nlohmann::json lastDump(Session& s) {
+    const std::string out = s.out.str();
+    const auto end = out.find_last_not_of('\n');
+    const auto start = out.rfind('\n', end);
+    return nlohmann::json::parse(out.substr(start == std::string::npos ? 0 : start + 1, end + 1 - (start + 1)));
+}
+
+std::string dragOf(const std::pair<Vec2, Vec2>& pair) {
+    return "drag " + std::to_string(int(pair.first.x)) + " " + std::to_string(int(pair.first.y)) + " " +
+           std::to_string(int(pair.second.x)) + " " + std::to_string(int(pair.second.y)) + "\n";
+}
+
+// Four drags, three undone and one redone by key and button, kept across a quit, undone again after
+// Continue; the bar's buttons grey at the ends of the history.
+TEST(SavedBoardTest, TheHistoryIsKeptAcrossQuitAndContinue) {
+    TempDir data("history");
+    std::vector<std::pair<Vec2, Vec2>> pairs;
+    std::vector<std::string> afterOne, afterTwo;
+    auto history = [](const nlohmann::json& dump) {
+        return std::pair{dump["board"]["history"]["undo"].get<int>(), dump["board"]["history"]["redo"].get<int>()};
+    };
+    auto usable = [](const nlohmann::json& dump, const char* name) {
+        const auto& list = dump["puzzleMenu"]["interactable"];
+        return std::find(list.begin(), list.end(), name) != list.end();
+    };
+    {
+        Session s(data.path());
+        s.run("frames 70\nplay \"The Bayou\" 0\nframes 10\ndump\n");
+        EXPECT_FALSE(usable(lastDump(s), "Undo Button"));
+        EXPECT_FALSE(usable(lastDump(s), "Redo Button"));
+        pairs = twoPairs(*s.board);
+        ASSERT_EQ(pairs.size(), 2u);
+        s.run(dragOf(pairs[0]) + "frames 2\n");
+        afterOne = s.lines();
+        s.run(dragOf(pairs[0]) + "frames 2\n");
+        afterTwo = s.lines();
+        s.run(dragOf(pairs[1]) + dragOf(pairs[1]) + "frames 2\ndump\n");
+        EXPECT_EQ(history(lastDump(s)), std::pair(4, 0));
+        EXPECT_TRUE(usable(lastDump(s), "Undo Button"));
+        EXPECT_FALSE(usable(lastDump(s), "Redo Button"));
+        s.run("key undo\nframes 1\npress \"Undo Button\"\nframes 1\nkey undo\nframes 1\ndump\n");
+        EXPECT_EQ(history(lastDump(s)), std::pair(1, 3));
+        EXPECT_EQ(s.lines(), afterOne);
+        EXPECT_TRUE(usable(lastDump(s), "Redo Button"));
+        s.run("key redo\nframes 1\ndump\n");
+        EXPECT_EQ(history(lastDump(s)), std::pair(2, 2));
+        EXPECT_EQ(s.lines(), afterTwo);
+    }
+    Session s(data.path());
+    s.run("frames 70\npress \"Continue Button\"\nframes 2\ndump\n");
+    EXPECT_EQ(s.lines(), afterTwo);
+    EXPECT_EQ(history(lastDump(s)), std::pair(2, 2));
+    s.run("press \"Undo Button\"\nframes 1\ndump\n");
+    EXPECT_EQ(s.lines(), afterOne);
+    EXPECT_EQ(history(lastDump(s)), std::pair(1, 3));
+    s.run("key undo\nframes 1\ndump\n");
+    EXPECT_TRUE(s.lines().empty());
+    EXPECT_EQ(history(lastDump(s)), std::pair(0, 4));
+    EXPECT_FALSE(usable(lastDump(s), "Undo Button"));
+    // A restart, after its question, starts an empty history.
+    s.run("press \"Restart Button\"\nframes 2\npress \"Confirmation Yes\"\nframes 2\ndump\n");
+    EXPECT_EQ(history(lastDump(s)), std::pair(0, 0));
+}
+
+TEST(SavedBoardTest, UndoWhileTheHintFliesDropsTheHint) {
+    TempDir data("hint-undo");
+    Session s(data.path());
+    s.run("frames 70\nplay \"The Bayou\" 0\nframes 200\n");
+    const auto pairs = twoPairs(*s.board);
+    ASSERT_EQ(pairs.size(), 2u);
+    s.run(dragOf(pairs[0]) + "frames 2\npress \"Hint Button\"\nframes 2\n");
+    ASSERT_TRUE(s.board->ShowingHint());
+    s.run("key undo\nframes 1\n");
+    EXPECT_TRUE(s.lines().empty());
+    s.run("wait 6\n");
+    EXPECT_FALSE(s.board->ShowingHint()) << "the creature has gone";
+    EXPECT_TRUE(s.lines().empty()) << "without setting its lines";
+    EXPECT_EQ(s.board->UndoCount(), 0u);
+    EXPECT_EQ(s.board->RedoCount(), 1u);
+}
+
+TEST(SavedBoardTest, NothingIsUndoneUnderTheLevelCompleteDialog) {
+    TempDir data("complete-undo");
+    Session s(data.path());
+    // The first lesson is one line; it opens the level-complete dialog.
+    s.run("frames 70\nplay \"The Meadow\" 0\nframes 10\n");
+    ASSERT_EQ(s.board->Numbers().size(), 2u);
+    const auto* a = s.board->Numbers()[0];
+    const auto* b = s.board->Numbers()[1];
+    s.board->AddLine({float(a->x), float(a->y)}, {float(b->x), float(b->y)});
+    s.run("frames 2\n");
+    ASSERT_TRUE(s.board->Completed());
+    const auto solved = s.lines();
+    ASSERT_EQ(solved.size(), 1u);
+    s.run("key undo\nframes 1\n");
+    EXPECT_FALSE(s.board->Undo());
+    EXPECT_EQ(s.lines(), solved);
+    EXPECT_EQ(s.board->UndoCount(), 1u);
 }
 
 }  // namespace
