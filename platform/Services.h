@@ -218,8 +218,16 @@ public:
     bool quitRequested = false;
     std::vector<std::string> openedLinks;
 
+    // The clipboard, set by the backend; every copied text is kept for tests.
+    std::function<bool(const std::string&)> copyText;
+    std::vector<std::string> copiedTexts;
+    // Today's local calendar day as "YYYY-MM-DD"; a set todayOverride stands in for the clock.
+    std::string todayOverride;
+
     void Quit() { quitRequested = true; }
     bool OpenLink(const std::string& url);
+    bool CopyText(const std::string& text);
+    std::string Today() const;
     static bool IsOpenableLink(std::string_view url);
 };
 

@@ -162,6 +162,13 @@ void MenuController::Continue() {
     Hide();
 }
 
+void MenuController::PlayPuzzle(Puzzle puzzle) {
+    if (!_puzzleController) return;
+    if (IsOverlay()) Back();
+    _puzzleController->LoadPuzzle(std::move(puzzle));
+    Hide();
+}
+
 void MenuController::Hide() {
     _isVisible = false;
     setTakesInput(_mainMenuGroup, false);

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/Scene.h"
+#include "shell/Puzzle.h"
 
 namespace lumkin {
 
@@ -31,6 +32,8 @@ public:
 
     // Plays the selected puzzle and hides the main menu.
     void Continue();
+    // Plays a puzzle outside the continue button's selection (the puzzle of the day, one from a code).
+    void PlayPuzzle(Puzzle puzzle);
     void SelectWorld();
     void Options();
     void Help();

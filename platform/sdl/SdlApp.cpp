@@ -112,6 +112,7 @@ GameWindow::GameWindow(Services& services, Scene& scene) : _impl(std::make_uniqu
     services.headless = false;
     services.audio = std::make_unique<SdlAudio>(services.resources);
     services.app.openUrl = [](const std::string& url) { return SDL_OpenURL(url.c_str()) == 0; };
+    services.app.copyText = [](const std::string& text) { return SDL_SetClipboardText(text.c_str()) == 0; };
     _impl->draw = std::make_unique<SdlRenderer>(w.renderer, services.resources);
     _impl->last = SDL_GetPerformanceCounter();
 }
@@ -122,6 +123,7 @@ GameWindow::~GameWindow() {
     _impl->draw.reset();
     _impl->services.audio = std::make_unique<RecordingAudio>();
     _impl->services.app.openUrl = nullptr;
+    _impl->services.app.copyText = nullptr;
     _impl.reset();
     SDL_Quit();
 }

@@ -1,0 +1,91 @@
+// The puzzle of the day and a share code played in the headless game: the day's solve lands in the
+// progress file, adds a lumkin and counts in the streak; a code opens its puzzle, a bad one stops the
+// script with the player's message; the worlds' progress is untouched by both.
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+
+#include "shell/DailyPuzzle.h"
+#include "shell/ShareCode.h"
+#include "solver/Solver.h"
+#include "solver/SolverInput.h"
+#include "tests/integration/HeadlessRun.h"
+
+namespace lumkin {
+namespace {
+
+using namespace lumkin::testing;
+namespace fs = std::filesystem;
+
+// The runner's lines that draw the puzzle's solution.
+std::string solutionLines(const Puzzle& puzzle) {
+    const SolveResult solved = Solver::Solve(ToSolverPoints(puzzle.points), nullptr);
+    EXPECT_FALSE(solved.err);
+    std::ostringstream script;
+    for (const auto& l : solved.solution) {
+        for (int i = 0; i < l.Count; ++i) {
+            script << "line " << l.Coordinate1.X << ' ' << l.Coordinate1.Y << ' ' << l.Coordinate2.X << ' '
+                   << l.Coordinate2.Y << "\n";
+        }
+    }
+    return script.str();
+}
+
+TEST(DailyPlay, TheDaysSolveIsKeptCountedInTheStreakAndAddsALumkin) {
+    if (!fs::exists(fs::path(LUMKIN_CONTENT_DIR) / "Puzzles/small-easy.zip")) GTEST_SKIP() << "no archives yet";
+    TempDir work{"daily-play"};
+    std::ostringstream script;
+    const CalendarDate day{2027, 3, 1};
+    script << "daily 2027-03-01\nframes 2\ndump\n" << solutionLines(MakeDailyPuzzle(day))
+           << "frames 2\npress \"Level Complete OK\"\nframes 2\ndump\n";
+    GameRun run = RunHeadlessGame(work.path(), script.str(), "--seed 1");
+    ASSERT_EQ(run.status, 0) << run.err;
+    auto dumps = JsonLines(run.out);
+    ASSERT_EQ(dumps.size(), 2u);
+    EXPECT_EQ(dumps[0]["daily"]["date"], "2027-03-01");
+    EXPECT_EQ(dumps[0]["daily"]["code"], EncodeShareCode(MakeDailyPuzzle(day)));
+    EXPECT_EQ(dumps[0]["board"]["solved"], false);
+    EXPECT_EQ(dumps[1]["board"]["solved"], true);
+    EXPECT_EQ(dumps[1]["daily"]["solvedDays"], nlohmann::json::array({"2027-03-01"}));
+    EXPECT_EQ(dumps[1]["progress"]["totalSolved"], 1);
+    EXPECT_EQ(dumps[1]["progress"]["completedLevels"], nlohmann::json::object());
+    EXPECT_EQ(dumps[1]["progress"]["selectedWorld"], "The Meadow");
+    EXPECT_EQ(dumps[1]["progress"]["selectedPuzzle"], 0);
+
+    // The file keeps the day; an old file's members and a newer game's come through a save untouched.
+    const std::string file = ReadBytes(work.path() / "data" / "progress");
+    auto json = nlohmann::json::parse(file);
+    EXPECT_EQ(json["daily"]["solvedDays"], nlohmann::json::array({"2027-03-01"}));
+    json["fromANewerGame"] = {{"kept", true}};
+    WriteBytes(work.path() / "data" / "progress", json.dump());
+
+    // A replay of the same day adds nothing; a code opens the day's puzzle as any other.
+    const std::string code = EncodeShareCode(MakeDailyPuzzle(day));
+    run = RunHeadlessGame(work.path(), "daily 2027-03-01\n" + solutionLines(MakeDailyPuzzle(day)) +
+                                           "frames 2\npress \"Level Complete OK\"\nframes 2\ncode " + code +
+                                           "\nframes 2\ndump\n",
+                          "--seed 1");
+    ASSERT_EQ(run.status, 0) << run.err;
+    dumps = JsonLines(run.out);
+    ASSERT_EQ(dumps.size(), 1u);
+    EXPECT_EQ(dumps[0]["progress"]["totalSolved"], 1);
+    EXPECT_EQ(dumps[0]["board"]["solved"], false);
+    EXPECT_EQ(dumps[0]["daily"]["code"], code);
+    EXPECT_EQ(nlohmann::json::parse(ReadBytes(work.path() / "data" / "progress"))["fromANewerGame"]["kept"], true);
+}
+
+TEST(DailyPlay, ABadCodeOrDateStopsTheScriptSayingWhy) {
+    if (!fs::exists(fs::path(LUMKIN_CONTENT_DIR) / "Puzzles/small-easy.zip")) GTEST_SKIP() << "no archives yet";
+    TempDir work{"daily-bad"};
+    GameRun run = RunHeadlessGame(work.path(), "code 461GS0NT28S6VXB2SHB41\n");
+    EXPECT_EQ(run.status, 2);
+    EXPECT_NE(run.err.find("mistyped"), std::string::npos) << run.err;
+    run = RunHeadlessGame(work.path(), "daily 2027-02-30\n");
+    EXPECT_EQ(run.status, 2);
+    EXPECT_NE(run.err.find("daily YYYY-MM-DD"), std::string::npos) << run.err;
+}
+
+}  // namespace
+}  // namespace lumkin
