@@ -401,6 +401,11 @@ bool Application::CopyText(const std::string& text) {
     return copyText ? copyText(text) : true;
 }
 
+std::string Application::PasteText() const {
+    if (pasteText) return pasteText();
+    return copiedTexts.empty() ? std::string() : copiedTexts.back();
+}
+
 std::string Application::Today() const {
     if (!todayOverride.empty()) return todayOverride;
     const std::time_t now = std::time(nullptr);

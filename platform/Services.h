@@ -220,6 +220,7 @@ public:
 
     // The clipboard, set by the backend; every copied text is kept for tests.
     std::function<bool(const std::string&)> copyText;
+    std::function<std::string()> pasteText;
     std::vector<std::string> copiedTexts;
     // Today's local calendar day as "YYYY-MM-DD"; a set todayOverride stands in for the clock.
     std::string todayOverride;
@@ -227,6 +228,8 @@ public:
     void Quit() { quitRequested = true; }
     bool OpenLink(const std::string& url);
     bool CopyText(const std::string& text);
+    // The clipboard's text; without a backend's, the last text copied.
+    std::string PasteText() const;
     std::string Today() const;
     static bool IsOpenableLink(std::string_view url);
 };

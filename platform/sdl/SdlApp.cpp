@@ -113,6 +113,12 @@ GameWindow::GameWindow(Services& services, Scene& scene) : _impl(std::make_uniqu
     services.audio = std::make_unique<SdlAudio>(services.resources);
     services.app.openUrl = [](const std::string& url) { return SDL_OpenURL(url.c_str()) == 0; };
     services.app.copyText = [](const std::string& text) { return SDL_SetClipboardText(text.c_str()) == 0; };
+    services.app.pasteText = [] {
+        char* text = SDL_GetClipboardText();
+        std::string pasted = text ? text : "";
+        SDL_free(text);
+        return pasted;
+    };
     _impl->draw = std::make_unique<SdlRenderer>(w.renderer, services.resources);
     _impl->last = SDL_GetPerformanceCounter();
 }
@@ -124,6 +130,7 @@ GameWindow::~GameWindow() {
     _impl->services.audio = std::make_unique<RecordingAudio>();
     _impl->services.app.openUrl = nullptr;
     _impl->services.app.copyText = nullptr;
+    _impl->services.app.pasteText = nullptr;
     _impl.reset();
     SDL_Quit();
 }

@@ -76,6 +76,31 @@ TEST(DailyPlay, TheDaysSolveIsKeptCountedInTheStreakAndAddsALumkin) {
     EXPECT_EQ(nlohmann::json::parse(ReadBytes(work.path() / "data" / "progress"))["fromANewerGame"]["kept"], true);
 }
 
+// The player's way in: the Daily button, the calendar screen, today's puzzle made while the frames
+// go on (the worker takes real time: the script waits for the bar), then in play with the main
+// menu out of the way.
+TEST(DailyPlay, TheDailyScreenPlaysTodaysPuzzle) {
+    if (!fs::exists(fs::path(LUMKIN_CONTENT_DIR) / "Puzzles/small-easy.zip")) GTEST_SKIP() << "no archives yet";
+    TempDir work{"daily-screen"};
+    const GameRun run = RunHeadlessGame(work.path(),
+                                        "wait-for \"Daily Button\"\npress \"Daily Button\"\nwait-for \"Play Today Button\"\n"
+                                        "press \"Play Today Button\"\ndump\nwait-for \"Close Button\" 100000\ndump\n",
+                                        "--seed 1");
+    ASSERT_EQ(run.status, 0) << run.err;
+    const auto dumps = JsonLines(run.out);
+    ASSERT_EQ(dumps.size(), 2u);
+    EXPECT_EQ(dumps[0]["menu"]["menu"], "Daily");
+    EXPECT_GT(dumps[0]["frame"].get<int>(), 0);
+    const auto& playing = dumps[1];
+    EXPECT_EQ(playing["daily"]["making"], false) << run.out;
+    EXPECT_EQ(playing["board"]["solved"], false);
+    EXPECT_EQ(playing["menu"]["menu"], "Main");
+    EXPECT_EQ(playing["menu"]["isVisible"], false);
+    const auto today = ParseDate(playing["daily"]["date"].get<std::string>());
+    ASSERT_TRUE(today);
+    EXPECT_EQ(playing["daily"]["code"], EncodeShareCode(MakeDailyPuzzle(*today)));
+}
+
 TEST(DailyPlay, ABadCodeOrDateStopsTheScriptSayingWhy) {
     if (!fs::exists(fs::path(LUMKIN_CONTENT_DIR) / "Puzzles/small-easy.zip")) GTEST_SKIP() << "no archives yet";
     TempDir work{"daily-bad"};
