@@ -99,6 +99,8 @@ int main(int argc, char** argv) {
     cli.add_option("--content-dir", contentDir, "Folder of the game's content (default: content beside the program)")
         ->type_name("DIR");
     auto* seedOption = cli.add_option("--seed", seed, "Seed for the random numbers, so a run repeats")->type_name("N");
+    std::string code;
+    cli.add_option("--code", code, "Open the puzzle of a share code once the game is up")->type_name("CODE");
     cli.add_option("--size", size, "Window or screenshot size in pixels, each side 16 to 16384 (default 540x960)")->type_name("WxH");
     cli.add_option("--analytics-log", analyticsLog, "Write analytics events to FILE as JSON lines")
         ->type_name("FILE");
@@ -156,6 +158,7 @@ int main(int argc, char** argv) {
     try {
         if (soakFrames > 0) return lumkin::RunSoak(options, soakFrames, std::cout);
         game = std::make_unique<lumkin::Game>(options);
+        game->services.app.startCode = code;
         if (!options.script.empty()) {
             lumkin::ScriptRunner runner(*game, std::cout, std::cerr);
             lumkin::AddGameCommands(runner);

@@ -333,7 +333,10 @@ void buildDailyMenu(SceneObject& root) {
     controller.PlayCaption = &caption;
     SceneObject& code = look::TextButton(scene, panel, "Enter Code Button", strings.Get("Daily", "EnterCode"),
                                          [&controller] { controller.OpenCode(); });
-    look::Place(code, {0.5f, 0.0f}, {0.5f, 0.0f}, {0.5f, 0.0f}, {0.0f, 80.0f}, {860.0f, 140.0f});
+    look::Place(code, {0.5f, 0.0f}, {0.5f, 0.0f}, {0.5f, 0.0f}, {-222.0f, 80.0f}, {416.0f, 140.0f});
+    SceneObject& share = look::TextButton(scene, panel, "Share Button", strings.Get("Daily", "Share"),
+                                          [&controller] { controller.ShareToday(); });
+    look::Place(share, {0.5f, 0.0f}, {0.5f, 0.0f}, {0.5f, 0.0f}, {222.0f, 80.0f}, {416.0f, 140.0f});
 }
 
 }  // namespace

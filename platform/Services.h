@@ -222,6 +222,8 @@ public:
     std::function<bool(const std::string&)> copyText;
     std::function<std::string()> pasteText;
     std::vector<std::string> copiedTexts;
+    // A share code the game was started with (the page's #p=CODE, --code), opened once it is up.
+    std::string startCode;
     // Today's local calendar day as "YYYY-MM-DD"; a set todayOverride stands in for the clock.
     std::string todayOverride;
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <mutex>
 #include <thread>
+#include <utility>
 
 #include <nlohmann/json.hpp>
 
@@ -14,9 +15,14 @@
 
 namespace lumkin {
 
+namespace {
+const std::string kCopied = "The puzzle's code {0} was copied. Anyone who opens it plays this puzzle.";
+}  // namespace
+
 // One puzzle being made; shared with its worker, which may still run when the scene goes.
 struct DailyController::Job {
     CalendarDate date;
+    bool share = false;
     std::mutex mutex;
     std::optional<Puzzle> made;
 };
@@ -42,6 +48,13 @@ void DailyController::Awake() {
 }
 
 void DailyController::Update() {
+    if (std::string code = std::exchange(Svc().app.startCode, std::string()); !code.empty()) {
+        ShareCodeError error;
+        if (!PlayCode(code, &error) && _bus) {
+            _bus->Broadcast(MediationController::TOPIC_ALERT_DIALOG_OPENED,
+                            Localization::Format(Svc().strings.Get("Notices", error.pattern), {error.argument}));
+        }
+    }
     if (!_making) return;
     std::optional<Puzzle> made;
     {
@@ -50,8 +63,14 @@ void DailyController::Update() {
     }
     if (!made) return;
     const std::string day = FormatDate(_making->date);
+    const bool sharing = _making->share;
     _making.reset();
-    if (!made->points.empty()) play(std::move(*made), day);
+    if (made->points.empty()) return;
+    if (sharing) {
+        share(*made);
+    } else {
+        play(std::move(*made), day);
+    }
 }
 
 CalendarDate DailyController::Today() const {
@@ -60,9 +79,17 @@ CalendarDate DailyController::Today() const {
 }
 
 bool DailyController::PlayDaily(const CalendarDate& date) {
-    if (_making || !_board || !_board->Solved()) return false;
+    if (!_board || !_board->Solved()) return false;
+    return startMaking(date, false);
+}
+
+bool DailyController::ShareDaily(const CalendarDate& date) { return startMaking(date, true); }
+
+bool DailyController::startMaking(const CalendarDate& date, bool share) {
+    if (_making) return false;
     auto job = std::make_shared<Job>();
     job->date = date;
+    job->share = share;
     _making = job;
 #if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
     // No threads on this page: the making fits well inside a few frames' time.
@@ -105,10 +132,18 @@ std::string DailyController::CodeInPlay() const {
 }
 
 bool DailyController::ShareCodeInPlay() {
-    const std::string code = CodeInPlay();
-    if (code.empty()) return false;
-    Svc().app.CopyText(code);
+    if (!_board || _board->Solved()) return false;
+    share(_board->CurrentPuzzle());
     return true;
+}
+
+void DailyController::share(const Puzzle& puzzle) {
+    const std::string code = EncodeShareCode(puzzle);
+    Svc().app.CopyText(code);
+    if (_bus) {
+        _bus->Broadcast(MediationController::TOPIC_ALERT_DIALOG_OPENED,
+                        Localization::Format(Svc().strings.Get("Notices", kCopied), {code}));
+    }
 }
 
 int DailyController::Streak() const {

@@ -32,6 +32,9 @@ public:
     // Starts making the puzzle of date and plays it when it is ready; false when a puzzle is in play
     // or one is being made.
     bool PlayDaily(const CalendarDate& date);
+    // Makes the puzzle of date as PlayDaily does but copies its code (and tells the player) instead of
+    // playing it; false while a puzzle is being made.
+    bool ShareDaily(const CalendarDate& date);
     bool Making() const { return _making != nullptr; }
     // Opens a code's puzzle; nothing, with error set, for a code that does not open.
     bool PlayCode(std::string_view code, ShareCodeError* error);
@@ -46,7 +49,9 @@ public:
 
 private:
     struct Job;
+    bool startMaking(const CalendarDate& date, bool share);
     void play(Puzzle puzzle, const std::string& day);
+    void share(const Puzzle& puzzle);
 
     ProgressController* _progress = nullptr;
     PuzzleController* _board = nullptr;

@@ -73,6 +73,11 @@ void DailyMenuController::PlayToday() {
     if (daily) daily->PlayDaily(daily->Today());
 }
 
+void DailyMenuController::ShareToday() {
+    auto* daily = GetScene().FindController<DailyController>("State");
+    if (daily) daily->ShareDaily(daily->Today());
+}
+
 void DailyMenuController::OpenCode() {
     auto* daily = GetScene().FindController<DailyController>("State");
     if (!daily) return;

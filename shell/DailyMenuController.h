@@ -22,6 +22,8 @@ public:
     void PlayToday();
     // Opens the code on the clipboard; a code that does not open is explained in an alert.
     void OpenCode();
+    // Copies the code of today's puzzle, to send to a friend.
+    void ShareToday();
     void Back();
 
     // Set by the scene content.

@@ -236,6 +236,23 @@ void RunInBrowser(Services& services, Scene& scene, const std::function<void()>&
     if (width >= 16 && height >= 16) services.camera.SetScreenSize(width, height);
     // Lives as long as the page: the browser calls every frame from here on.
     auto* loop = new BrowserLoop{services, std::make_unique<GameWindow>(services, scene), std::move(step)};
+    // An address ending in #p=CODE opens that puzzle; only letters, digits and dashes are taken from it.
+    services.app.startCode = emscripten_run_script_string(
+        "(String(window.location.hash).match(/^#p=([0-9A-Za-z-]{1,400})$/) || ['', ''])[1]");
+    // The browser's own share sheet where it has one (a phone), the clipboard otherwise.
+    services.app.copyText = [](const std::string& text) {
+        EM_ASM(
+            {
+                var text = UTF8ToString($0);
+                if (navigator.share) {
+                    navigator.share({text : text}).catch(function() {});
+                } else if (navigator.clipboard) {
+                    navigator.clipboard.writeText(text).catch(function() {});
+                }
+            },
+            text.c_str());
+        return true;
+    };
     start();
     // 0 frames a second: one frame per animation callback, the display's own rate.
     emscripten_set_main_loop_arg(browserFrame, loop, 0, 0);

@@ -101,6 +101,34 @@ TEST(DailyPlay, TheDailyScreenPlaysTodaysPuzzle) {
     EXPECT_EQ(playing["daily"]["code"], EncodeShareCode(MakeDailyPuzzle(*today)));
 }
 
+// Share copies today's code and says so; a game started with a code (the page's #p=CODE, --code)
+// opens it, or tells the player what is wrong with it.
+TEST(DailyPlay, ShareCopiesTodaysCodeAndAStartCodeOpens) {
+    if (!fs::exists(fs::path(LUMKIN_CONTENT_DIR) / "Puzzles/small-easy.zip")) GTEST_SKIP() << "no archives yet";
+    TempDir work{"daily-share"};
+    GameRun run = RunHeadlessGame(work.path(),
+                                  "wait-for \"Daily Button\"\npress \"Daily Button\"\nwait-for \"Share Button\"\n"
+                                  "press \"Share Button\"\nwait-for \"Alert OK\" 100000\ndump\n");
+    ASSERT_EQ(run.status, 0) << run.err;
+    auto dumps = JsonLines(run.out);
+    ASSERT_EQ(dumps.size(), 1u);
+    const auto today = ParseDate(dumps[0]["daily"]["date"].get<std::string>());
+    ASSERT_TRUE(today);
+    const std::string code = EncodeShareCode(MakeDailyPuzzle(*today));
+    EXPECT_NE(dumps[0]["dialog"]["alert"]["text"].get<std::string>().find(code), std::string::npos);
+    EXPECT_EQ(dumps[0]["board"]["solved"], true) << "sharing plays nothing";
+
+    run = RunHeadlessGame(work.path(), "frames 2\ndump\n", "--code " + code);
+    dumps = JsonLines(run.out);
+    ASSERT_EQ(dumps.size(), 1u);
+    EXPECT_EQ(dumps[0]["daily"]["code"], code);
+    run = RunHeadlessGame(work.path(), "frames 2\ndump\n", "--code " + code.substr(1));
+    dumps = JsonLines(run.out);
+    ASSERT_EQ(dumps.size(), 1u);
+    EXPECT_EQ(dumps[0]["board"]["solved"], true);
+    EXPECT_EQ(dumps[0]["dialog"]["alert"]["shown"], true);
+}
+
 TEST(DailyPlay, ABadCodeOrDateStopsTheScriptSayingWhy) {
     if (!fs::exists(fs::path(LUMKIN_CONTENT_DIR) / "Puzzles/small-easy.zip")) GTEST_SKIP() << "no archives yet";
     TempDir work{"daily-bad"};
