@@ -16,6 +16,9 @@
 #ifdef __EMSCRIPTEN__
 #include <emscripten.h>
 
+#include "shell/DailyPuzzle.h"
+#include "shell/ShareCode.h"
+
 #include <cstdio>
 #include <filesystem>
 #include <nlohmann/json.hpp>
@@ -63,6 +66,15 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* lumkin_dump() {
     line["frame"] = pageGame->services.time.FrameCount();
     line["time"] = pageGame->services.time.GameTime();
     text = line.dump();
+    return text.c_str();
+}
+
+// The share code of a date's puzzle of the day ("" for no date), so that the page test can hold the
+// page's puzzles against the ones the native tests pin.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* lumkin_daily_code(const char* date) {
+    static std::string text;
+    const auto day = date ? lumkin::ParseDate(date) : std::nullopt;
+    text = day ? lumkin::EncodeShareCode(lumkin::MakeDailyPuzzle(*day)) : "";
     return text.c_str();
 }
 
