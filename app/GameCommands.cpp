@@ -8,6 +8,7 @@
 
 #include "board/NumberController.h"
 #include "board/PuzzleController.h"
+#include "shell/DailyController.h"
 #include "shell/DialogStateController.h"
 #include "shell/MenuController.h"
 #include "shell/ProgressController.h"
@@ -101,10 +102,48 @@ void addLine(ScriptRunner& runner) {
          }});
 }
 
+// The puzzle of a date, played as the Daily button plays today's: frames run while it is made, so
+// the next line finds it in play.
+void addDaily(ScriptRunner& runner) {
+    runner.AddCommand(
+        "daily",
+        {[](const Words& w) {
+             if (w.size() != 2 || !ParseDate(w[1])) return std::string("usage: daily YYYY-MM-DD (a day of the calendar)");
+             return std::string();
+         },
+         [&runner](const Words& w) {
+             auto* daily = runner.game().scene->FindController<DailyController>("State");
+             auto* board = runner.game().scene->FindController<PuzzleController>("Puzzle");
+             if (!daily || !board) return std::string("this game has no puzzle of the day");
+             if (!daily->PlayDaily(*ParseDate(w[1]))) return std::string("a puzzle is already in play");
+             // Generous: the making takes well under a second.
+             for (int frame = 0; daily->Making() && frame < 60 * 60; ++frame) runner.RunFrames(1);
+             if (daily->Making()) return std::string("the puzzle of the day was not made in a minute");
+             return std::string();
+         }});
+}
+
+// A share code, opened as "Enter a code" opens it; a code that does not open stops the script with
+// the player's message.
+void addCode(ScriptRunner& runner) {
+    runner.AddCommand("code", {[](const Words& w) {
+                                   return w.size() == 2 ? std::string() : std::string("usage: code TEXT");
+                               },
+                               [&runner](const Words& w) {
+                                   auto* daily = runner.game().scene->FindController<DailyController>("State");
+                                   if (!daily) return std::string("this game opens no codes");
+                                   ShareCodeError error;
+                                   if (!daily->PlayCode(w[1], &error)) return error.English();
+                                   return std::string();
+                               }});
+}
+
 }  // namespace
 
 void AddGameCommands(ScriptRunner& runner) {
     addPlay(runner);
+    addDaily(runner);
+    addCode(runner);
     addLine(runner);
     AddDragCommand(runner);
 }

@@ -16,6 +16,9 @@
 #ifdef __EMSCRIPTEN__
 #include <emscripten.h>
 
+#include "shell/DailyPuzzle.h"
+#include "shell/ShareCode.h"
+
 #include <cstdio>
 #include <filesystem>
 #include <nlohmann/json.hpp>
@@ -104,6 +107,15 @@ extern "C" EMSCRIPTEN_KEEPALIVE void lumkin_storage_failed(const char* detail) {
                              detail ? detail : ""});
 }
 
+// The share code of a date's puzzle of the day ("" for no date), so that the page test can hold the
+// page's puzzles against the ones the native tests pin.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* lumkin_daily_code(const char* date) {
+    static std::string text;
+    const auto day = date ? lumkin::ParseDate(date) : std::nullopt;
+    text = day ? lumkin::EncodeShareCode(lumkin::MakeDailyPuzzle(*day)) : "";
+    return text.c_str();
+}
+
 extern "C" EMSCRIPTEN_KEEPALIVE const char* lumkin_locate(const char* what) {
     static std::string text;
     text = "null";
@@ -137,6 +149,8 @@ int main(int argc, char** argv) {
     cli.add_option("--content-dir", contentDir, "Folder of the game's content (default: content beside the program)")
         ->type_name("DIR");
     auto* seedOption = cli.add_option("--seed", seed, "Seed for the random numbers, so a run repeats")->type_name("N");
+    std::string code;
+    cli.add_option("--code", code, "Open the puzzle of a share code once the game is up")->type_name("CODE");
     cli.add_option("--size", size, "Window or screenshot size in pixels, each side 16 to 16384 (default 540x960)")->type_name("WxH");
     cli.add_option("--analytics-log", analyticsLog, "Write analytics events to FILE as JSON lines")
         ->type_name("FILE");
@@ -202,6 +216,7 @@ int main(int argc, char** argv) {
     try {
         if (soakFrames > 0) return lumkin::RunSoak(options, soakFrames, std::cout);
         game = std::make_unique<lumkin::Game>(options);
+        game->services.app.startCode = code;
         if (!options.script.empty()) {
             lumkin::ScriptRunner runner(*game, std::cout, std::cerr);
             lumkin::AddGameCommands(runner);

@@ -47,7 +47,8 @@ void TutorialController::Start() {
 }
 
 void TutorialController::_puzzleStarted() {
-    if (!_progressController || _progressController->SelectedWorld() != PuzzleCollectionController::WORLD_MEADOW) {
+    if (!_progressController || _progressController->SelectedWorld() != PuzzleCollectionController::WORLD_MEADOW ||
+        _progressController->OutsideWorlds()) {
         return;
     }
     // A puzzle the table does not cover (a longer tutorial world) gets no tutorial.

@@ -11,6 +11,7 @@
 #include "platform/Ui.h"
 #include "platform/Widgets.h"
 #include "shell/ContinueButtonController.h"
+#include "shell/DailyMenuController.h"
 #include "shell/MenuController.h"
 #include "shell/ProgressController.h"
 #include "shell/PuzzleCollectionController.h"
@@ -94,7 +95,11 @@ void buildMainMenu(Scene& scene, SceneObject& menu) {
                                            [&scene] {
                                                if (auto* m = menuOf(scene)) m->SelectWorld();
                                            });
-    look::Place(worlds, {0.5f, 0.0f}, {0.5f, 0.0f}, {0.5f, 0.0f}, {0.0f, 370.0f}, {860.0f, 160.0f});
+    look::Place(worlds, {0.5f, 0.0f}, {0.5f, 0.0f}, {0.5f, 0.0f}, {-222.0f, 370.0f}, {416.0f, 160.0f});
+    SceneObject& daily = look::TextButton(scene, safe, "Daily Button", strings.Get("Menu", "Daily"), [&scene] {
+        if (auto* m = menuOf(scene)) m->Daily();
+    });
+    look::Place(daily, {0.5f, 0.0f}, {0.5f, 0.0f}, {0.5f, 0.0f}, {222.0f, 370.0f}, {416.0f, 160.0f});
     SceneObject& options = look::TextButton(scene, safe, "Options Button", strings.Get("Menu", "Options"), [&scene] {
         if (auto* m = menuOf(scene)) m->Options();
     });
@@ -291,6 +296,67 @@ void buildHelpMenu(SceneObject& root) {
     helpPage(scene, panel, "Credits Scroll View", strings.Get("Help", "CreditsText"), {"Images/title"}, false);
 }
 
+// The puzzle of the day: the date and its sort of puzzle, the streak, this month's calendar, playing
+// today's puzzle and opening a code from the clipboard.
+void buildDailyMenu(SceneObject& root) {
+    Scene& scene = root.GetScene();
+    const Localization& strings = scene.Svc().strings;
+    auto& controller = root.Add<DailyMenuController>();
+    SceneObject& panel = overlayRoot(scene, root, strings.Get("Daily", "Title"), "Daily Back Button",
+                                     [&controller] { controller.Back(); }, 1720.0f);
+    auto line = [&](const char* name, look::Type type, float y) {
+        UiText& text = look::Text(scene, panel, name, "", type);
+        look::Place(text.Owner(), {0.0f, 1.0f}, {1.0f, 1.0f}, {0.5f, 1.0f}, {0.0f, y}, {-160.0f, 80.0f});
+        text.shrinkToFit = true;
+        return &text;
+    };
+    controller.DateLabel = line("Date", look::Type::Label, -220.0f);
+    controller.PlanLabel = line("Plan", look::Type::Body, -300.0f);
+    controller.StreakLabel = line("Streak", look::Type::Label, -390.0f);
+
+    SceneObject& calendar = scene.Create("Calendar", &panel);
+    look::Place(calendar, {0.5f, 1.0f}, {0.5f, 1.0f}, {0.5f, 1.0f}, {0.0f, -490.0f}, {868.0f, 800.0f});
+    UiText& month = look::Text(scene, calendar, "Month", "", look::Type::Body);
+    look::Place(month.Owner(), {0.0f, 1.0f}, {1.0f, 1.0f}, {0.5f, 1.0f}, {0.0f, 0.0f}, {0.0f, 70.0f});
+    controller.MonthLabel = &month;
+    constexpr float cell = 124.0f;
+    for (int d = 0; d < 7; ++d) {
+        UiText& head = look::Text(scene, calendar, "Weekday " + std::to_string(d),
+                                  strings.Get("Daily", "Short/" + std::to_string(d)), look::Type::Body);
+        look::Place(head.Owner(), {0.0f, 1.0f}, {0.0f, 1.0f}, {0.0f, 1.0f}, {d * cell, -80.0f}, {cell, 70.0f});
+        head.color = look::INK_SOFT;
+    }
+    for (int c = 0; c < DailyMenuController::CALENDAR_CELLS; ++c) {
+        SceneObject& day = scene.Create("Day " + std::to_string(c), &calendar);
+        look::Place(day, {0.0f, 1.0f}, {0.0f, 1.0f}, {0.0f, 1.0f}, {(c % 7) * cell, -160.0f - (c / 7) * 104.0f},
+                    {cell, 100.0f});
+        SceneObject& mark = scene.Create("Solved", &day);
+        look::Place(mark, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.0f, 0.0f}, {100.0f, 96.0f});
+        auto& glow = mark.Add<UiImage>();
+        glow.sprite = "Images/ui-selected";
+        glow.sliceBorder = 40.0f;
+        glow.raycastTarget = false;
+        mark.SetActive(false);
+        UiText& number = look::Text(scene, day, "Number", "", look::Type::Body);
+        look::Stretch(number.Owner());
+        controller.Days[size_t(c)] = &number;
+        controller.Marks[size_t(c)] = &mark;
+    }
+
+    SceneObject& play = look::PillButton(scene, panel, "Play Today Button", [&controller] { controller.PlayToday(); });
+    look::Place(play, {0.5f, 0.0f}, {0.5f, 0.0f}, {0.5f, 0.0f}, {0.0f, 250.0f}, {860.0f, 170.0f});
+    UiText& caption = look::Text(scene, play, "Caption", "", look::Type::Title);
+    look::Place(caption.Owner(), {0.0f, 0.0f}, {1.0f, 1.0f}, {0.5f, 0.5f}, {0.0f, 0.0f}, {-100.0f, -40.0f});
+    caption.shrinkToFit = true;
+    controller.PlayCaption = &caption;
+    SceneObject& code = look::TextButton(scene, panel, "Enter Code Button", strings.Get("Daily", "EnterCode"),
+                                         [&controller] { controller.OpenCode(); });
+    look::Place(code, {0.5f, 0.0f}, {0.5f, 0.0f}, {0.5f, 0.0f}, {-222.0f, 80.0f}, {416.0f, 140.0f});
+    SceneObject& share = look::TextButton(scene, panel, "Share Button", strings.Get("Daily", "Share"),
+                                          [&controller] { controller.ShareToday(); });
+    look::Place(share, {0.5f, 0.0f}, {0.5f, 0.0f}, {0.5f, 0.0f}, {222.0f, 80.0f}, {416.0f, 140.0f});
+}
+
 }  // namespace
 
 void BuildMenuContent(Scene& scene) {
@@ -300,6 +366,7 @@ void BuildMenuContent(Scene& scene) {
     scene.RegisterTemplate(std::string(MenuController::WORLD_MENU_TEMPLATE), buildWorldMenu);
     scene.RegisterTemplate(std::string(MenuController::OPTIONS_MENU_TEMPLATE), buildOptionsMenu);
     scene.RegisterTemplate(std::string(MenuController::HELP_MENU_TEMPLATE), buildHelpMenu);
+    scene.RegisterTemplate(std::string(MenuController::DAILY_MENU_TEMPLATE), buildDailyMenu);
 }
 
 }  // namespace lumkin

@@ -1,4 +1,5 @@
 #include "content/Scene.h"
+#include "shell/DailyController.h"
 #include "shell/MediationController.h"
 #include "shell/ProgressController.h"
 #include "shell/PuzzleCollectionController.h"
@@ -12,6 +13,7 @@ void BuildShellContent(Scene& scene) {
     scene.Find("State")->Add<MediationController>();
     scene.Find("Puzzle")->Add<PuzzleCollectionController>();
     scene.Find("State")->Add<ProgressController>();
+    scene.Find("State")->Add<DailyController>();
 }
 
 }  // namespace lumkin

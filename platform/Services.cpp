@@ -8,6 +8,7 @@
 #include <chrono>
 #include <cerrno>
 #include <cstring>
+#include <ctime>
 #include <iostream>
 #include <cstdio>
 #include <fstream>
@@ -441,6 +442,27 @@ bool Application::OpenLink(const std::string& url) {
     openedLinks.push_back(url);
     return openUrl ? openUrl(url) : true;
 }
+
+bool Application::CopyText(const std::string& text) {
+    copiedTexts.push_back(text);
+    return copyText ? copyText(text) : true;
+}
+
+std::string Application::PasteText() const {
+    if (pasteText) return pasteText();
+    return copiedTexts.empty() ? std::string() : copiedTexts.back();
+}
+
+std::string Application::Today() const {
+    if (!todayOverride.empty()) return todayOverride;
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    char text[48];
+    std::snprintf(text, sizeof text, "%04d-%02d-%02d", local.tm_year + 1900, local.tm_mon + 1, local.tm_mday);
+    return text;
+}
+
 
 void RecordingAudio::PlayOnce(const std::string& clip, float /*volume*/) {
     played.push_back(clip);

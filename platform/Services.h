@@ -241,6 +241,15 @@ public:
     // another copy of the game saved meanwhile is read on return.
     std::vector<std::function<void()>> onLeave, onReturn;
 
+    // The clipboard, set by the backend; every copied text is kept for tests.
+    std::function<bool(const std::string&)> copyText;
+    std::function<std::string()> pasteText;
+    std::vector<std::string> copiedTexts;
+    // A share code the game was started with (the page's #p=CODE, --code), opened once it is up.
+    std::string startCode;
+    // Today's local calendar day as "YYYY-MM-DD"; a set todayOverride stands in for the clock.
+    std::string todayOverride;
+
     void Quit() { quitRequested = true; }
     void Leave() {
         for (auto& f : onLeave) f();
@@ -249,6 +258,10 @@ public:
         for (auto& f : onReturn) f();
     }
     bool OpenLink(const std::string& url);
+    bool CopyText(const std::string& text);
+    // The clipboard's text; without a backend's, the last text copied.
+    std::string PasteText() const;
+    std::string Today() const;
     static bool IsOpenableLink(std::string_view url);
 };
 

@@ -26,6 +26,7 @@ constexpr OverlayInfo kOverlays[] = {
     {Menu::World, MenuController::WORLD_MENU_TEMPLATE, "Select World"},
     {Menu::Options, MenuController::OPTIONS_MENU_TEMPLATE, "Options"},
     {Menu::Help, MenuController::HELP_MENU_TEMPLATE, "Help"},
+    {Menu::Daily, MenuController::DAILY_MENU_TEMPLATE, "Daily"},
 };
 
 const OverlayInfo& overlayInfo(Menu menu) {
@@ -43,6 +44,7 @@ const char* MenuController::MenuName(Menu menu) {
         case Menu::World: return "World";
         case Menu::Options: return "Options";
         case Menu::Help: return "Help";
+        case Menu::Daily: return "Daily";
     }
     return "Main";
 }
@@ -89,7 +91,7 @@ void MenuController::Start() {
     });
     scene.SetDumpSection("menu", *this, [this] {
         nlohmann::json overlays = nlohmann::json::array();
-        for (Menu m : {Menu::World, Menu::Options, Menu::Help}) {
+        for (Menu m : {Menu::World, Menu::Options, Menu::Help, Menu::Daily}) {
             if (OverlayGroup(m)) overlays.push_back(MenuName(m));
         }
         auto labelText = [this](std::string_view path) {
@@ -116,6 +118,7 @@ UiGroup* MenuController::OverlayGroup(Menu menu) const {
         case Menu::World: return _worldMenuGroup;
         case Menu::Options: return _optionsMenuGroup;
         case Menu::Help: return _helpMenuGroup;
+        case Menu::Daily: return _dailyMenuGroup;
         case Menu::Main: break;
     }
     return nullptr;
@@ -160,7 +163,7 @@ void MenuController::Update() {
     updateAlpha(_mainMenuGroup, _isVisible);
     const bool dialogOpen = _dialogStateController && _dialogStateController->IsDialogOpen();
     if (!dialogOpen) {
-        for (Menu m : {Menu::World, Menu::Options, Menu::Help}) updateAlpha(OverlayGroup(m), _isVisible && _menu == m);
+        for (Menu m : {Menu::World, Menu::Options, Menu::Help, Menu::Daily}) updateAlpha(OverlayGroup(m), _isVisible && _menu == m);
     }
     const bool inPlay = _puzzleController && !_puzzleController->Solved();
     if (inPlay || !Svc().input.backPressed) return;
@@ -183,6 +186,13 @@ void MenuController::Continue() {
     if (!_puzzleController || !_puzzleCollectionController || !_progressController) return;
     _puzzleController->LoadPuzzle(
         _puzzleCollectionController->GetPuzzle(_progressController->SelectedWorld(), _progressController->SelectedPuzzle()));
+    Hide();
+}
+
+void MenuController::PlayPuzzle(Puzzle puzzle) {
+    if (!_puzzleController) return;
+    if (IsOverlay()) Back();
+    _puzzleController->LoadPuzzle(std::move(puzzle));
     Hide();
 }
 
@@ -211,7 +221,10 @@ SceneObject& MenuController::_loadMenu(std::string_view path) {
 void MenuController::openOverlay(Menu menu) {
     const OverlayInfo& info = overlayInfo(menu);
     Svc().analytics.Send("screen_visit", {{"screen", info.screenName}});
-    UiGroup*& group = menu == Menu::World ? _worldMenuGroup : menu == Menu::Options ? _optionsMenuGroup : _helpMenuGroup;
+    UiGroup*& group = menu == Menu::World     ? _worldMenuGroup
+                      : menu == Menu::Options ? _optionsMenuGroup
+                      : menu == Menu::Daily   ? _dailyMenuGroup
+                                              : _helpMenuGroup;
     if (!group) {
         SceneObject& object = _loadMenu(info.templateName);
         group = object.Get<UiGroup>();
@@ -228,11 +241,12 @@ void MenuController::openOverlay(Menu menu) {
 void MenuController::SelectWorld() { openOverlay(Menu::World); }
 void MenuController::Options() { openOverlay(Menu::Options); }
 void MenuController::Help() { openOverlay(Menu::Help); }
+void MenuController::Daily() { openOverlay(Menu::Daily); }
 
 void MenuController::Back() {
     if (_dialogStateController && _dialogStateController->IsDialogOpen()) return;
     setTakesInput(_mainMenuGroup, true);
-    for (Menu m : {Menu::World, Menu::Options, Menu::Help}) setTakesInput(OverlayGroup(m), false);
+    for (Menu m : {Menu::World, Menu::Options, Menu::Help, Menu::Daily}) setTakesInput(OverlayGroup(m), false);
     _menu = Menu::Main;
     if (_mediationController) _mediationController->Broadcast(MediationController::TOPIC_MENU_CHANGED);
 }

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/Scene.h"
+#include "shell/Puzzle.h"
 
 namespace lumkin {
 
@@ -16,7 +17,7 @@ class MediationController;
 class UiGroup;
 class OptionsMenuController;
 
-enum class Menu : int32_t { Main = 0, World = 1, Options = 2, Help = 3 };
+enum class Menu : int32_t { Main = 0, World = 1, Options = 2, Help = 3, Daily = 4 };
 
 class MenuController : public Controller {
 public:
@@ -25,15 +26,20 @@ public:
     static constexpr std::string_view WORLD_MENU_TEMPLATE = "Prefabs/World Menu";
     static constexpr std::string_view OPTIONS_MENU_TEMPLATE = "Prefabs/Options Menu";
     static constexpr std::string_view HELP_MENU_TEMPLATE = "Prefabs/Help Menu";
+    static constexpr std::string_view DAILY_MENU_TEMPLATE = "Prefabs/Daily Menu";
 
     void Start() override;
     void Update() override;
 
     // Plays the selected puzzle and hides the main menu.
     void Continue();
+    // Plays a puzzle outside the continue button's selection (the puzzle of the day, one from a code).
+    void PlayPuzzle(Puzzle puzzle);
     void SelectWorld();
     void Options();
     void Help();
+    // The puzzle of the day: today's, its streak and calendar, and opening a code.
+    void Daily();
     // Back to the main menu from an overlay; ignored while a dialog is open.
     void Back();
     // The main menu wanted again once a puzzle has ended; it takes input unless an overlay is open.
@@ -64,6 +70,7 @@ private:
     UiGroup* _worldMenuGroup = nullptr;
     UiGroup* _optionsMenuGroup = nullptr;
     UiGroup* _helpMenuGroup = nullptr;
+    UiGroup* _dailyMenuGroup = nullptr;
     OptionsMenuController* _optionsMenuController = nullptr;
     DialogStateController* _dialogStateController = nullptr;
     MediationController* _mediationController = nullptr;

@@ -16,6 +16,7 @@
 #include "platform/Assert.h"
 #include "platform/JsonInt.h"
 #include "platform/Services.h"
+#include "shell/DailyPuzzle.h"
 #include "shell/MediationController.h"
 
 namespace lumkin {
@@ -134,6 +135,7 @@ void ProgressController::Awake() {
     LUMKIN_ASSERT(_puzzleCollectionController != nullptr, "the puzzle collection is on \"Puzzle\"");
     LUMKIN_ASSERT(_mediationController != nullptr, "the bus is on \"State\"");
     _mediationController->Subscribe(MediationController::TOPIC_PUZZLE_SOLVED, *this, [this] { PuzzleSolved(); });
+    _mediationController->Subscribe(MediationController::TOPIC_PUZZLE_CLOSED, *this, [this] { _outside.reset(); });
     LoadProgress();
     GetScene().SetDumpSection("progress", *this, [this] {
         nlohmann::json levels = nlohmann::json::object();
@@ -183,7 +185,23 @@ void ProgressController::SelectPuzzle(std::string_view world, int puzzle) {
     SaveProgress();
 }
 
+void ProgressController::PlayOutsideWorlds(std::string dailyDate) { _outside = std::move(dailyDate); }
+
 void ProgressController::PuzzleSolved() {
+    if (_outside) {
+        const std::string day = *_outside;
+        _outside.reset();
+        auto& days = _progress.dailySolved;
+        const auto at = std::lower_bound(days.begin(), days.end(), day);
+        if (!day.empty() && (at == days.end() || *at != day)) {
+            days.insert(at, day);
+            _mediationController->Broadcast(MediationController::TOPIC_ADD_LUMKIN);
+        } else {
+            _mediationController->Broadcast(MediationController::TOPIC_PUZZLE_CLOSED);
+        }
+        SaveProgress();
+        return;
+    }
     _progress.board.reset();
     const std::string world = SelectedWorld();
     auto& list = _progress.completedLevels[world];
@@ -216,7 +234,7 @@ int ProgressController::GetSolvedCount(std::string_view world) const {
 int ProgressController::GetTotalSolvedCount() const {
     int total = 0;
     for (const auto& [world, list] : _progress.completedLevels) total += static_cast<int>(list.size());
-    return total;
+    return total + static_cast<int>(_progress.dailySolved.size());
 }
 
 void ProgressController::ResetProgress() {
@@ -257,6 +275,8 @@ bool ProgressController::MergeStored() {
 }
 
 void ProgressController::KeepBoard(std::optional<SavedBoard> board) {
+    // A puzzle outside the worlds is not continued; the world's kept board waits for it.
+    if (_outside) return;
     if (board == _progress.board) return;
     _progress.board = std::move(board);
     SaveProgress();
@@ -281,6 +301,10 @@ std::string ProgressController::WriteProgressJson(const Progress& progress) {
         if (!progress.board->undo.empty() || !progress.board->redo.empty()) {
             json["board"]["history"] = {{"undo", progress.board->undo}, {"redo", progress.board->redo}};
         }
+    }
+    if (!progress.dailySolved.empty()) json["daily"] = {{"solvedDays", progress.dailySolved}};
+    for (const auto& [key, value] : progress.otherMembers) {
+        if (!json.contains(key)) json[key] = nlohmann::ordered_json::parse(value, nullptr, false);
     }
     return json.dump(2) + "\n";
 }
@@ -422,6 +446,31 @@ std::optional<Progress> ProgressController::ReadProgressJson(std::string_view te
             }
         }
         if (sound) progress.board = std::move(saved);
+    }
+    if (auto daily = json.find("daily"); daily != json.end()) {
+        auto days = daily->is_object() ? daily->find("solvedDays") : daily->end();
+        if (days == daily->end() || !days->is_array()) {
+            ++fixes;
+        } else {
+            for (const auto& item : *days) {
+                if (item.is_string() && ParseDate(item.get<std::string>())) {
+                    progress.dailySolved.push_back(item.get<std::string>());
+                } else {
+                    ++fixes;
+                }
+            }
+            const std::vector<std::string> read = progress.dailySolved;
+            std::sort(progress.dailySolved.begin(), progress.dailySolved.end());
+            progress.dailySolved.erase(std::unique(progress.dailySolved.begin(), progress.dailySolved.end()),
+                                       progress.dailySolved.end());
+            if (read != progress.dailySolved) ++fixes;
+        }
+    }
+    // A newer game's members go back into the file as they came.
+    for (const auto& [key, value] : json.items()) {
+        static const std::set<std::string> known{"version", "selectedWorld", "selectedPuzzle", "completedLevels",
+                                                 "board", "daily"};
+        if (!known.contains(key)) progress.otherMembers.emplace(key, value.dump());
     }
     if (repaired) {
         *repaired = fixes;

@@ -52,6 +52,10 @@ struct Progress {
     std::map<std::string, std::vector<int32_t>, std::less<>> completedLevels;
     // The board of the puzzle in play when the game last saved it; none between puzzles.
     std::optional<SavedBoard> board;
+    // The days whose puzzle of the day was solved, as "YYYY-MM-DD", ascending, each once.
+    std::vector<std::string> dailySolved;
+    // Top-level members this game does not know (a newer game's), as JSON text, written back unchanged.
+    std::map<std::string, std::string, std::less<>> otherMembers;
 
     bool operator==(const Progress&) const = default;
 };
@@ -78,12 +82,20 @@ public:
     // "puzzle-closed" for a repeat, moves to the next puzzle (or the next world after the last) and
     // saves. Runs on "puzzle-solved".
     void PuzzleSolved();
+    // A puzzle outside the worlds is in play (the puzzle of the day dailyDate, or with "" one opened
+    // from a code): its solve records the day, if any, instead of a world's puzzle (a first solve of
+    // a day adds a lumkin), and no board is kept for it. Ends with the puzzle's solve or close.
+    void PlayOutsideWorlds(std::string dailyDate);
+    bool OutsideWorlds() const { return _outside.has_value(); }
+    // The day of the puzzle of the day in play, or "".
+    std::string DailyInPlay() const { return _outside ? *_outside : std::string(); }
     int GetSolvedCount(std::string_view world) const;
     int GetTotalSolvedCount() const;
     // Forgets everything, announces "progress-reset", then saves.
     void ResetProgress();
     // The board kept for the puzzle in play, and keeping a new one (or none), saved at once.
-    const std::optional<SavedBoard>& Board() const { return _progress.board; }
+    // None while a puzzle outside the worlds is in play: the world's board is not laid on it.
+    const std::optional<SavedBoard>& Board() const { return _outside ? kNoBoard : _progress.board; }
     void KeepBoard(std::optional<SavedBoard> board);
 
     // Another copy of the game (a second window on the same folder, another tab of the page) may have
@@ -123,6 +135,8 @@ private:
     PuzzleCollectionController* _puzzleCollectionController = nullptr;
     MediationController* _mediationController = nullptr;
     // Set when a damaged file could not be moved aside: saving would destroy it, so nothing is saved.
+    std::optional<std::string> _outside;
+    static inline const std::optional<SavedBoard> kNoBoard;
     bool _saveBlocked = false;
     bool _toldSaveFailure = false;
     // Whether the folder holds a progress record of ours: read at the start or saved since.

@@ -121,6 +121,13 @@ GameWindow::GameWindow(Services& services, Scene& scene) : _impl(std::make_uniqu
     services.headless = false;
     services.audio = std::make_unique<SdlAudio>(services.resources);
     services.app.openUrl = [](const std::string& url) { return SDL_OpenURL(url.c_str()) == 0; };
+    services.app.copyText = [](const std::string& text) { return SDL_SetClipboardText(text.c_str()) == 0; };
+    services.app.pasteText = [] {
+        char* text = SDL_GetClipboardText();
+        std::string pasted = text ? text : "";
+        SDL_free(text);
+        return pasted;
+    };
     _impl->draw = std::make_unique<SdlRenderer>(w.renderer, services.resources);
     _impl->last = SDL_GetPerformanceCounter();
 }
@@ -132,6 +139,8 @@ GameWindow::~GameWindow() {
     if (_impl->handCursor) SDL_FreeCursor(_impl->handCursor);
     _impl->services.audio = std::make_unique<RecordingAudio>();
     _impl->services.app.openUrl = nullptr;
+    _impl->services.app.copyText = nullptr;
+    _impl->services.app.pasteText = nullptr;
     _impl.reset();
     SDL_Quit();
 }
@@ -275,6 +284,23 @@ void RunInBrowser(Services& services, Scene& scene, const std::function<void()>&
     services.app.canQuit = false;
     // Lives as long as the page: the browser calls every frame from here on.
     auto* loop = new BrowserLoop{services, std::make_unique<GameWindow>(services, scene), std::move(step)};
+    // An address ending in #p=CODE opens that puzzle; only letters, digits and dashes are taken from it.
+    services.app.startCode = emscripten_run_script_string(
+        "(String(window.location.hash).match(/^#p=([0-9A-Za-z-]{1,400})$/) || ['', ''])[1]");
+    // The browser's own share sheet where it has one (a phone), the clipboard otherwise.
+    services.app.copyText = [](const std::string& text) {
+        EM_ASM(
+            {
+                var text = UTF8ToString($0);
+                if (navigator.share) {
+                    navigator.share({text : text}).catch(function() {});
+                } else if (navigator.clipboard) {
+                    navigator.clipboard.writeText(text).catch(function() {});
+                }
+            },
+            text.c_str());
+        return true;
+    };
     start();
     // 0 frames a second: one frame per animation callback, the display's own rate.
     emscripten_set_main_loop_arg(browserFrame, loop, 0, 0);

@@ -19,7 +19,7 @@ endforeach()
 
 lumkin_glob(WEB_SOURCES solver solver/exact platform platform/headless platform/sdl board assist shell jar sound scenery options
             content app)
-list(APPEND WEB_SOURCES ${CMAKE_SOURCE_DIR}/tools/lumkin-synth/Ambient.cpp)
+list(APPEND WEB_SOURCES ${CMAKE_SOURCE_DIR}/tools/lumkin-synth/Ambient.cpp ${MAKER_SOURCES})
 add_executable(lumkin ${WEB_SOURCES})
 set_target_properties(lumkin PROPERTIES SUFFIX ".js")
 target_include_directories(lumkin PRIVATE ${CMAKE_SOURCE_DIR})

@@ -394,6 +394,25 @@ try {
   await page.screenshot({ path: join(shotsDir, "desktop-after-reload.png") });
   await nothingLost();
   await offlineAndQuick();
+
+  // The puzzles of the day the native tests pin (tests/shell/DailyPuzzleTest.cpp), made by the page.
+  const pinned = {
+    "2027-03-01": "461GS0NT28S6VXB2SHB40",
+    "2026-12-31": "4830B7HBMYD0Q6MYYF4GB8M6KNPW90NAH8V",
+    "2028-02-29": "4628S12092PJK3NQHBNT0W",
+    "2027-01-03": "4B3R5239MTZ8HANVMM2J66K9ME22NCJBN43J82JM2AR438RCTRB38GSC14D84",
+  };
+  for (const [date, code] of Object.entries(pinned)) {
+    const started = Date.now();
+    const made = await page.evaluate((d) => Module.ccall("lumkin_daily_code", "string", ["string"], [d]), date);
+    console.log(`daily ${date}: made in ${Date.now() - started} ms`);
+    if (made !== code) fail(`the page's puzzle of ${date} is ${made}, not ${code}`);
+  }
+  // An address with #p=CODE opens that puzzle (from a blank page: a new fragment alone loads nothing).
+  await page.goto("about:blank");
+  await page.goto(server.url + "#p=" + pinned["2027-03-01"], { waitUntil: "load" });
+  await waitFor("the game to start", () => page.evaluate(() => window.lumkinReady === true));
+  await waitFor("the code's puzzle", async () => (await dump()).daily.code === pinned["2027-03-01"]);
 } catch (error) {
   fail(error.message);
   await page.screenshot({ path: join(shotsDir, "failure.png") }).catch(() => {});

@@ -114,7 +114,11 @@ void addExtraLines(Board& board, const MakerSettings& settings, Random& random) 
 std::optional<MadeSolution> MakeSolution(const MakerSettings& settings, Random& random) {
     Board board(settings.width, settings.height);
     const int target = random.Between(settings.minIslands, settings.maxIslands);
-    board.AddIsland(random.Below(settings.width), random.Below(settings.height));
+    // One draw a statement: compilers order a call's arguments differently, and the page must make
+    // the same puzzles. Height first is the order the archives were made in.
+    const int firstY = random.Below(settings.height);
+    const int firstX = random.Below(settings.width);
+    board.AddIsland(firstX, firstY);
     for (int tries = 0; static_cast<int>(board.points.size()) < target && tries < 50 * target; ++tries) {
         growOnce(board, settings, random);
     }

@@ -1,0 +1,23 @@
+// Making the puzzle of the day on the player's device: one benchmark per weekday, over four weeks of
+// dates, so that a date that needs many candidates shows in the mean and the slowest run.
+
+#include "shell/DailyPuzzle.h"
+
+#include <benchmark/benchmark.h>
+
+namespace {
+
+void BM_DailyPuzzle(benchmark::State& state) {
+    const int weekday = int(state.range(0));
+    // 2027-03-01 is a Monday.
+    const int64_t monday = lumkin::DayNumber({2027, 3, 1});
+    int week = 0;
+    for (auto _ : state) {
+        const lumkin::Puzzle puzzle = lumkin::MakeDailyPuzzle(lumkin::DateOfDay(monday + weekday + 7 * (week++ % 4)));
+        benchmark::DoNotOptimize(puzzle.points.data());
+    }
+    state.SetLabel("weekday " + std::to_string(weekday));
+}
+BENCHMARK(BM_DailyPuzzle)->DenseRange(0, 6)->Unit(benchmark::kMillisecond);
+
+}  // namespace

@@ -1,0 +1,167 @@
+#include "shell/DailyController.h"
+
+#include <algorithm>
+#include <mutex>
+#include <thread>
+#include <utility>
+
+#include <nlohmann/json.hpp>
+
+#include "board/PuzzleController.h"
+#include "platform/Services.h"
+#include "shell/MediationController.h"
+#include "shell/MenuController.h"
+#include "shell/ProgressController.h"
+
+namespace lumkin {
+
+namespace {
+const std::string kCopied = "The puzzle's code {0} was copied. Anyone who opens it plays this puzzle.";
+}  // namespace
+
+// One puzzle being made; shared with its worker, which may still run when the scene goes.
+struct DailyController::Job {
+    CalendarDate date;
+    bool share = false;
+    std::mutex mutex;
+    std::optional<Puzzle> made;
+};
+
+DailyController::~DailyController() {
+    if (_worker.joinable()) _worker.join();
+}
+
+void DailyController::Awake() {
+    _progress = GetScene().FindController<ProgressController>("State");
+    _board = GetScene().FindController<PuzzleController>("Puzzle");
+    _bus = GetScene().FindController<MediationController>("State");
+    GetScene().SetDumpSection("daily", *this, [this] {
+        const std::string inPlay = _progress ? _progress->DailyInPlay() : std::string();
+        nlohmann::json days = nlohmann::json::array();
+        if (_progress) days = _progress->CurrentProgress().dailySolved;
+        return nlohmann::json{{"date", inPlay.empty() ? FormatDate(Today()) : inPlay},
+                              {"solvedDays", days},
+                              {"streak", Streak()},
+                              {"making", Making()},
+                              {"code", CodeInPlay()}};
+    });
+}
+
+void DailyController::Update() {
+    if (std::string code = std::exchange(Svc().app.startCode, std::string()); !code.empty()) {
+        ShareCodeError error;
+        if (!PlayCode(code, &error) && _bus) {
+            _bus->Broadcast(MediationController::TOPIC_ALERT_DIALOG_OPENED,
+                            Localization::Format(Svc().strings.Get("Notices", error.pattern), {error.argument}));
+        }
+    }
+    if (!_making) return;
+    std::optional<Puzzle> made;
+    {
+        std::lock_guard lock(_making->mutex);
+        made = std::move(_making->made);
+    }
+    if (!made) return;
+    const std::string day = FormatDate(_making->date);
+    const bool sharing = _making->share;
+    _making.reset();
+    if (made->points.empty()) return;
+    if (sharing) {
+        share(*made);
+    } else {
+        play(std::move(*made), day);
+    }
+}
+
+CalendarDate DailyController::Today() const {
+    if (auto date = ParseDate(Svc().app.Today())) return *date;
+    return {};
+}
+
+bool DailyController::PlayDaily(const CalendarDate& date) {
+    if (!_board || !_board->Solved()) return false;
+    return startMaking(date, false);
+}
+
+bool DailyController::ShareDaily(const CalendarDate& date) { return startMaking(date, true); }
+
+bool DailyController::startMaking(const CalendarDate& date, bool share) {
+    if (_making) return false;
+    auto job = std::make_shared<Job>();
+    job->date = date;
+    job->share = share;
+    _making = job;
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+    // No threads on this page: the making fits well inside a few frames' time.
+    job->made = MakeDailyPuzzle(date);
+#else
+    if (_worker.joinable()) _worker.join();
+    _worker = std::thread([job] {
+        Puzzle puzzle = MakeDailyPuzzle(job->date);
+        std::lock_guard lock(job->mutex);
+        job->made = std::move(puzzle);
+    });
+#endif
+    return true;
+}
+
+bool DailyController::PlayCode(std::string_view code, ShareCodeError* error) {
+    auto puzzle = DecodeShareCode(code, error);
+    if (!puzzle) return false;
+    if (!_board || !_board->Solved() || _making) {
+        if (error) *error = {"A puzzle is already in play.", ""};
+        return false;
+    }
+    play(std::move(*puzzle), "");
+    return true;
+}
+
+void DailyController::play(Puzzle puzzle, const std::string& day) {
+    if (!_board || !_board->Solved() || !_progress) return;
+    _progress->PlayOutsideWorlds(day);
+    if (auto* menu = GetScene().FindController<MenuController>("Menu")) {
+        menu->PlayPuzzle(std::move(puzzle));
+    } else {
+        _board->LoadPuzzle(std::move(puzzle));
+    }
+}
+
+std::string DailyController::CodeInPlay() const {
+    if (!_board || _board->Solved()) return "";
+    return EncodeShareCode(_board->CurrentPuzzle());
+}
+
+bool DailyController::ShareCodeInPlay() {
+    if (!_board || _board->Solved()) return false;
+    share(_board->CurrentPuzzle());
+    return true;
+}
+
+void DailyController::share(const Puzzle& puzzle) {
+    const std::string code = EncodeShareCode(puzzle);
+    Svc().app.CopyText(code);
+    if (_bus) {
+        _bus->Broadcast(MediationController::TOPIC_ALERT_DIALOG_OPENED,
+                        Localization::Format(Svc().strings.Get("Notices", kCopied), {code}));
+    }
+}
+
+int DailyController::Streak() const {
+    if (!_progress) return 0;
+    std::vector<CalendarDate> days;
+    for (const auto& text : _progress->CurrentProgress().dailySolved) {
+        if (auto d = ParseDate(text)) days.push_back(*d);
+    }
+    return DailyStreak(days, Today());
+}
+
+std::vector<int> DailyController::SolvedDaysOf(int32_t year, int32_t month) const {
+    std::vector<int> days;
+    if (!_progress) return days;
+    for (const auto& text : _progress->CurrentProgress().dailySolved) {
+        if (auto d = ParseDate(text); d && d->year == year && d->month == month) days.push_back(d->day);
+    }
+    return days;
+}
+
+}  // namespace lumkin
