@@ -13,6 +13,7 @@
 #include "board/NumberController.h"
 #include "board/PuzzleController.h"
 #include "platform/Ui.h"
+#include "shell/DialogStateController.h"
 #include "shell/PuzzleCollectionController.h"
 #include "tests/app/GameTestSupport.h"
 
@@ -28,13 +29,23 @@ TEST(HintCaptionSolveTest, EveryHintOfAPuzzleOfEachWorldHasAReasonAndACaption) {
         ASSERT_EQ(g.runner.RunText("play \"" + std::string(world) + "\" 0\nwait 1\n", "solve"), 0) << g.err.str();
         auto* board = g.game.scene->FindController<PuzzleController>("Puzzle");
         auto* caption = g.game.scene->FindController<HintCaptionController>("Hint Caption");
-        ASSERT_TRUE(board && caption);
+        auto* dialogs = g.game.scene->FindController<DialogStateController>("State");
+        ASSERT_TRUE(board && caption && dialogs);
+        // A hint waits while a dialog is open; the tutorial's dialogs close on a tap.
+        auto closeDialogs = [&] {
+            for (int tries = 0; tries < 10 && dialogs->IsDialogOpen(); ++tries) {
+                ASSERT_EQ(g.runner.RunText("touch begin 270 940\nframes 1\ntouch end 270 940\nframes 1\nwait 1\n", "tap"), 0);
+            }
+        };
         int hints = 0;
         while (!board->Completed() && hints < 300) {
             const uint64_t before = board->BoardChanges();
             board->GetHint();
             ASSERT_TRUE(board->ShowingHint()) << "hint " << hints << " did not come";
-            for (int frame = 0; frame < 600 && board->BoardChanges() == before; ++frame) g.runner.RunFrames(1);
+            for (int frame = 0; frame < 600 && board->BoardChanges() == before; ++frame) {
+                closeDialogs();
+                g.runner.RunFrames(1);
+            }
             ASSERT_NE(board->BoardChanges(), before) << "hint " << hints << " did not land";
             ++hints;
             const PuzzleController::ShownHint& shown = board->LastHint();
