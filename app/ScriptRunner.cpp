@@ -245,6 +245,14 @@ void ScriptRunner::addBuiltins() {
         {"back", &Input::backPressed},
         {"undo", &Input::undoPressed},
         {"redo", &Input::redoPressed},
+        {"u", &Input::undoPressed},
+    };
+    static const std::pair<const char*, KeyPress> kPlayKeys[] = {
+        {"left", {Key::Left}},          {"right", {Key::Right}},         {"up", {Key::Up}},
+        {"down", {Key::Down}},          {"shift+left", {Key::Left, true}}, {"shift+right", {Key::Right, true}},
+        {"shift+up", {Key::Up, true}},  {"shift+down", {Key::Down, true}}, {"enter", {Key::Enter}},
+        {"space", {Key::Space}},        {"h", {Key::H}},                 {"t", {Key::T}},
+        {"k", {Key::K}},                {"r", {Key::R}},
     };
     AddCommand("key", {[](const auto& w) {
                            std::string names;
@@ -252,11 +260,18 @@ void ScriptRunner::addBuiltins() {
                                if (w.size() == 2 && w[1] == name) return std::string();
                                names += names.empty() ? name : std::string("|") + name;
                            }
+                           for (const auto& [name, press] : kPlayKeys) {
+                               if (w.size() == 2 && w[1] == name) return std::string();
+                               names += std::string("|") + name;
+                           }
                            return "usage: key " + names;
                        },
                        [this](const auto& w) {
                            for (const auto& [name, flag] : kKeys) {
                                if (w[1] == name) _game.services.input.*flag = true;
+                           }
+                           for (const auto& [name, press] : kPlayKeys) {
+                               if (w[1] == name) _game.services.input.keys.push_back(press);
                            }
                            return std::string();
                        }});

@@ -8,6 +8,7 @@
 #include "assist/IntersectingLineHintController.h"
 #include "platform/Assert.h"
 #include "board/HintRequest.h"
+#include "board/KeyboardController.h"
 #include "board/LineController.h"
 #include "board/NumberController.h"
 #include "shell/MediationController.h"
@@ -83,8 +84,15 @@ void PuzzleController::Start() {
                               {"height", _puzzle.height},
                               {"numbers", std::move(numbers)},
                               {"lines", std::move(lines)},
-                              {"history", {{"undo", _board.UndoCount()}, {"redo", _board.RedoCount()}}}};
+                              {"history", {{"undo", _board.UndoCount()}, {"redo", _board.RedoCount()}}},
+                              {"cursor", cursorJson()}};
     });
+}
+
+nlohmann::json PuzzleController::cursorJson() const {
+    const auto* keyboard = Owner().Get<KeyboardController>();
+    const auto cursor = keyboard ? keyboard->Cursor() : std::nullopt;
+    return cursor ? nlohmann::json::array({cursor->x, cursor->y}) : nlohmann::json(nullptr);
 }
 
 std::string PuzzleController::levelName() const {

@@ -140,6 +140,8 @@ private:
     void showHintMessage(const LocalizedString& message);
     // The board's name of the puzzle in play for analytics: "<world>-<puzzle from 1>".
     std::string levelName() const;
+    // The keyboard's cursor for the dump: [x, y], or null while it is hidden.
+    nlohmann::json cursorJson() const;
 
     Puzzle _puzzle;
     lumkin::Board _board;

@@ -1,6 +1,7 @@
 #include "assist/HintLumkinController.h"
 #include "assist/IntersectingLineHintController.h"
 #include "assist/LineHintController.h"
+#include "board/KeyboardController.h"
 #include "board/TouchController.h"
 #include "content/Scene.h"
 #include "platform/Services.h"
@@ -42,6 +43,7 @@ void BuildBoardViewContent(Scene& scene) {
 
     // Touch input sits beside the board, which BuildBoardContent has put on "Puzzle" already.
     scene.Find("Puzzle")->Add<TouchController>();
+    scene.Find("Puzzle")->Add<KeyboardController>();
 
     for (const char* name : {"SourceHighlight", "TargetHighlight"}) {
         auto& object = scene.Create(name);

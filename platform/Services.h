@@ -63,6 +63,15 @@ private:
 
 enum class TouchPhase { Began, Moved, Stationary, Ended, Cancelled };
 
+// Keys for play without a pointer. The letters are the board's bar keys; Escape and the undo keys
+// have flags of their own.
+enum class Key { Left, Right, Up, Down, Enter, Space, H, T, K, R };
+
+struct KeyPress {
+    Key key = Key::Left;
+    bool shift = false;
+};
+
 struct Touch {
     int64_t id = 0;
     TouchPhase phase = TouchPhase::Began;
@@ -90,6 +99,15 @@ public:
     // The undo and redo keys (Ctrl+Z; Ctrl+Shift+Z or Ctrl+Y) went down this frame.
     bool undoPressed = false;
     bool redoPressed = false;
+    // Keys that went down this frame, in order (held arrow keys repeat).
+    std::vector<KeyPress> keys;
+
+    bool KeyDown(Key key) const {
+        for (const KeyPress& k : keys) {
+            if (k.key == key) return true;
+        }
+        return false;
+    }
 
     // Clears the one-frame flags and moves touch phases on: ended touches go, a touch lifted in its
     // first frame ends, the others stand still, and pending touch-downs whose finger is free begin.

@@ -41,6 +41,38 @@ void fingerDown(Input& input, int64_t id, Vec2 p) {
     input.pendingTouches.push_back({id, TouchPhase::Began, p});
 }
 
+// The keys of play without a pointer. Arrows repeat while held; the letters follow the keyboard's
+// layout, and with Ctrl, Alt or the system key they are the system's, not the game's.
+bool playKey(Input& input, const SDL_KeyboardEvent& key) {
+    const SDL_Keycode sym = key.keysym.sym;
+    const bool shift = (key.keysym.mod & KMOD_SHIFT) != 0;
+    const auto add = [&](Key k) {
+        input.keys.push_back({k, shift});
+        return true;
+    };
+    switch (sym) {
+        case SDLK_LEFT: return add(Key::Left);
+        case SDLK_RIGHT: return add(Key::Right);
+        case SDLK_UP: return add(Key::Up);
+        case SDLK_DOWN: return add(Key::Down);
+        default: break;
+    }
+    if (key.repeat != 0 || (key.keysym.mod & (KMOD_CTRL | KMOD_ALT | KMOD_GUI)) != 0) return false;
+    switch (sym) {
+        case SDLK_RETURN:
+        case SDLK_KP_ENTER: return add(Key::Enter);
+        case SDLK_SPACE: return add(Key::Space);
+        case SDLK_h: return add(Key::H);
+        case SDLK_t: return add(Key::T);
+        case SDLK_k: return add(Key::K);
+        case SDLK_r: return add(Key::R);
+        case SDLK_u:
+            input.undoPressed = true;
+            return true;
+        default: return false;
+    }
+}
+
 }  // namespace
 
 bool ApplyInputEvent(const SDL_Event& e, Input& input, PixelScale scale, int screenWidth, int screenHeight) {
@@ -126,7 +158,7 @@ bool ApplyInputEvent(const SDL_Event& e, Input& input, PixelScale scale, int scr
                     return true;
                 }
             }
-            return false;
+            return playKey(input, e.key);
         default:
             return false;
     }
