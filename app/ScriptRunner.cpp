@@ -252,7 +252,8 @@ void ScriptRunner::addBuiltins() {
         {"down", {Key::Down}},          {"shift+left", {Key::Left, true}}, {"shift+right", {Key::Right, true}},
         {"shift+up", {Key::Up, true}},  {"shift+down", {Key::Down, true}}, {"enter", {Key::Enter}},
         {"space", {Key::Space}},        {"h", {Key::H}},                 {"t", {Key::T}},
-        {"k", {Key::K}},                {"r", {Key::R}},
+        {"k", {Key::K}},                {"r", {Key::R}},                 {"tab", {Key::Tab}},
+        {"shift+tab", {Key::Tab, true}},
     };
     AddCommand("key", {[](const auto& w) {
                            std::string names;
@@ -368,6 +369,7 @@ void ScriptRunner::addBuiltins() {
                             line["time"] = _game.services.time.GameTime();
                             const nlohmann::json sections = _game.scene->Dump();
                             for (const auto& [key, value] : sections.items()) line[key] = value;
+                            line["focus"] = _game.FocusJson();
                             _out << line.dump() << std::endl;
                             return std::string();
                         }});

@@ -65,7 +65,7 @@ enum class TouchPhase { Began, Moved, Stationary, Ended, Cancelled };
 
 // Keys for play without a pointer. The letters are the board's bar keys; Escape and the undo keys
 // have flags of their own.
-enum class Key { Left, Right, Up, Down, Enter, Space, H, T, K, R };
+enum class Key { Left, Right, Up, Down, Enter, Space, Tab, H, T, K, R };
 
 struct KeyPress {
     Key key = Key::Left;

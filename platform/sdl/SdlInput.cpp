@@ -62,6 +62,7 @@ bool playKey(Input& input, const SDL_KeyboardEvent& key) {
         case SDLK_RETURN:
         case SDLK_KP_ENTER: return add(Key::Enter);
         case SDLK_SPACE: return add(Key::Space);
+        case SDLK_TAB: return add(Key::Tab);
         case SDLK_h: return add(Key::H);
         case SDLK_t: return add(Key::T);
         case SDLK_k: return add(Key::K);

@@ -61,7 +61,8 @@ const char* arrowTowards(P from, P to) {
 }
 
 // A shipped puzzle of each board size played with the keys alone: lumkin-solve gives the solution, the
-// cursor walks to each strand's end and Shift with an arrow lays it. The game must end the puzzle.
+// cursor walks to each strand's end and Shift with an arrow lays it. The game must end the puzzle, and
+// Enter confirms the level-complete dialog.
 class KeyboardPlay : public ::testing::TestWithParam<KeyCase> {};
 
 TEST_P(KeyboardPlay, ShippedPuzzleIsSolvedByKeysAlone) {
@@ -96,11 +97,12 @@ TEST_P(KeyboardPlay, ShippedPuzzleIsSolvedByKeysAlone) {
             }
         }
     }
-    script << "frames 2\ndump\n";
+    // The level-complete dialog takes the ring: Enter confirms it.
+    script << "frames 2\ndump\nwait 1\nkey enter\nwait 3\ndump\n";
     const GameRun run = RunHeadlessGame(work.path(), script.str(), "--seed 3 --size 540x960");
     ASSERT_EQ(run.status, 0) << run.err;
     const auto dumps = JsonLines(run.out);
-    ASSERT_EQ(dumps.size(), 2u);
+    ASSERT_EQ(dumps.size(), 3u);
     const P first = *KeyboardController::FirstNumber(points);
     EXPECT_EQ(dumps[0]["board"]["cursor"], nlohmann::json::array({first.x, first.y}));
     EXPECT_TRUE(dumps[0]["board"]["lines"].empty());
@@ -111,6 +113,8 @@ TEST_P(KeyboardPlay, ShippedPuzzleIsSolvedByKeysAlone) {
     EXPECT_EQ(complete["dialog"]["levelComplete"]["shown"], true);
     // The cursor goes with the finished puzzle.
     EXPECT_TRUE(complete["board"]["cursor"].is_null());
+    EXPECT_EQ(dumps[2]["board"]["solved"], true);
+    EXPECT_EQ(dumps[2]["progress"]["completedLevels"][c.world], nlohmann::json::array({c.puzzle}));
 }
 
 INSTANTIATE_TEST_SUITE_P(Shipped, KeyboardPlay,
