@@ -240,6 +240,37 @@ void ScriptRunner::addBuiltins() {
                              }
                              return std::string();
                          }});
+    AddCommand("pinch", {[](const auto& w) {
+                             float v[3] = {};
+                             if (w.size() != 4 || !ParseScriptNumbers(w, 1, 3, kScreenLimit, v) || !(v[2] >= 0.1f) ||
+                                 !(v[2] <= 10.0f)) {
+                                 return std::string("usage: pinch X Y SCALE (screen pixels; SCALE from 0.1 to 10)");
+                             }
+                             return std::string();
+                         },
+                         [this](const auto& w) {
+                             float v[3] = {};
+                             ParseScriptNumbers(w, 1, 3, kScreenLimit, v);
+                             // Two fingers either side of the point, spread apart (or together) in a few
+                             // frames and lifted.
+                             auto& touches = _game.services.input.touches;
+                             const Vec2 at{v[0], v[1]};
+                             constexpr float kHalfSpread = 80.0f;
+                             constexpr int kSteps = 6;
+                             touches = {{101, TouchPhase::Began, at - Vec2{kHalfSpread, 0.0f}},
+                                        {102, TouchPhase::Began, at + Vec2{kHalfSpread, 0.0f}}};
+                             RunFrames(1);
+                             for (int i = 1; i <= kSteps; ++i) {
+                                 const float half = kHalfSpread * (1.0f + (v[2] - 1.0f) * float(i) / float(kSteps));
+                                 touches = {{101, TouchPhase::Moved, at - Vec2{half, 0.0f}},
+                                            {102, TouchPhase::Moved, at + Vec2{half, 0.0f}}};
+                                 RunFrames(1);
+                             }
+                             touches[0].phase = touches[1].phase = TouchPhase::Ended;
+                             RunFrames(1);
+                             touches.clear();
+                             return std::string();
+                         }});
     // The keys a player can press, by name; each goes down in the next frame.
     static const std::pair<const char*, bool Input::*> kKeys[] = {
         {"back", &Input::backPressed},

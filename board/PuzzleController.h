@@ -107,6 +107,13 @@ public:
     bool TryMode() const { return _tryMode; }
     bool ShowingHint() const { return _showingHint; }
     float PuzzleScale() const { return _puzzleScale; }
+    // The board's scale when a puzzle of this size is fitted to the screen (as PuzzleScale is).
+    float FitScaleFor(int width, int height) const;
+    // Where the fit put the board, and how often it fitted it: a zoom starts again from every fit.
+    Vec3 FittedPosition() const { return _fittedPosition; }
+    int FitCount() const { return _fitCount; }
+    // Moves and scales the board (a zoom or a pan); creatures on their way follow it.
+    void PlaceBoard(Vec3 position, float scale);
     // The fixed lines as the solver reads them, in the map's walk order.
     BoardLineMap SolverLineMap() const;
 
@@ -124,6 +131,8 @@ private:
     // The lines changed by undo or redo: the sound, the saving and the check a drawn line gets.
     void historyStepped(const BoardStep& step, bool undone);
     void fitToScreen();
+    // The board moved from there at that scale: the numbers' flying creatures move with it.
+    void remapCreatures(Vec3 oldPosition, float oldScale);
     // The lines changed: they are kept with the progress within a second.
     void boardChanged() { _boardDirty = true; }
     void keepBoard();
@@ -142,6 +151,7 @@ private:
     std::string levelName() const;
     // The keyboard's cursor for the dump: [x, y], or null while it is hidden.
     nlohmann::json cursorJson() const;
+    nlohmann::json zoomJson() const;
 
     Puzzle _puzzle;
     lumkin::Board _board;
@@ -152,6 +162,8 @@ private:
     ProgressController* _progressController = nullptr;
     const Camera* _camera = nullptr;
     float _puzzleScale = 1.0f;
+    Vec3 _fittedPosition;
+    int _fitCount = 0;
     // The screen the board was last fitted to.
     int _fittedWidth = 0;
     int _fittedHeight = 0;

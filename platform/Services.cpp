@@ -43,6 +43,7 @@ void Input::EndFrame() {
     redoPressed = false;
     keys.clear();
     wheel = 0.0f;
+    wheelWithCtrl = false;
     std::erase_if(touches, [](const Touch& t) {
         return t.phase == TouchPhase::Ended || t.phase == TouchPhase::Cancelled;
     });

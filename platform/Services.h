@@ -95,6 +95,8 @@ public:
     Vec2 pointerPosition;          // screen pixels, origin top left
     bool pointerInWindow = true;   // false once the mouse has left the window: nothing is hovered
     float wheel = 0.0f;            // wheel notches this frame, positive when turned away from the player
+    bool wheelWithCtrl = false;    // the wheel was turned with Ctrl held: a zoom, not a scroll
+    bool middleHeld = false;       // the middle mouse button is down (pans a zoomed board)
     bool backPressed = false;
     // The undo and redo keys (Ctrl+Z; Ctrl+Shift+Z or Ctrl+Y) went down this frame.
     bool undoPressed = false;

@@ -74,6 +74,14 @@ bool playKey(Input& input, const SDL_KeyboardEvent& key) {
     }
 }
 
+// The middle button pans a zoomed board: its own flag, the pointer's position kept up to date.
+bool middleButton(Input& input, const SDL_MouseButtonEvent& button, PixelScale scale) {
+    if (button.which == SDL_TOUCH_MOUSEID || button.button != SDL_BUTTON_MIDDLE) return false;
+    input.pointerPosition = {float(button.x) * scale.x, float(button.y) * scale.y};
+    input.middleHeld = button.type == SDL_MOUSEBUTTONDOWN;
+    return true;
+}
+
 }  // namespace
 
 bool ApplyInputEvent(const SDL_Event& e, Input& input, PixelScale scale, int screenWidth, int screenHeight) {
@@ -84,6 +92,7 @@ bool ApplyInputEvent(const SDL_Event& e, Input& input, PixelScale scale, int scr
             input.pointerInWindow = true;
             return true;
         case SDL_MOUSEBUTTONDOWN:
+            if (middleButton(input, e.button, scale)) return true;
             if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) return false;
             input.pointerPosition = {float(e.button.x) * scale.x, float(e.button.y) * scale.y};
             if (!input.pointerHeld) input.pointerPressed = true;
@@ -94,9 +103,11 @@ bool ApplyInputEvent(const SDL_Event& e, Input& input, PixelScale scale, int scr
             float notches = e.wheel.preciseY;
             if (e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED) notches = -notches;
             input.wheel += notches;
+            if ((SDL_GetModState() & KMOD_CTRL) != 0) input.wheelWithCtrl = true;
             return true;
         }
         case SDL_MOUSEBUTTONUP:
+            if (middleButton(input, e.button, scale)) return true;
             if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) return false;
             input.pointerPosition = {float(e.button.x) * scale.x, float(e.button.y) * scale.y};
             if (input.pointerHeld) input.pointerReleased = true;

@@ -160,5 +160,30 @@ TEST(KeyCommand, UnknownKeyStopsTheScript) {
     }
 }
 
+// The runner's pinch zooms the big board around a point, the dump shows it, and the next puzzle
+// starts at the fit again.
+TEST(PinchCommand, ZoomsTheBoardAndTheNextPuzzleStartsAtTheFit) {
+    if (!fs::exists(fs::path(LUMKIN_CONTENT_DIR) / "Puzzles/small-easy.zip")) GTEST_SKIP() << "no archives yet";
+    TempDir work{"pinch"};
+    const GameRun run = RunHeadlessGame(work.path(),
+                                        "play \"Dark Forest\" 6\nwait 4\ndump\npinch 270 480 1.3\nframes 1\ndump\n"
+                                        "key back\nwait-for \"Confirmation Yes\"\npress \"Confirmation Yes\"\n"
+                                        "wait 2\nplay \"Dark Forest\" 7\nwait 4\ndump\n",
+                                        "--seed 3 --size 540x960");
+    ASSERT_EQ(run.status, 0) << run.err;
+    const auto dumps = JsonLines(run.out);
+    ASSERT_EQ(dumps.size(), 3u);
+    EXPECT_EQ(dumps[0]["board"]["zoom"], 1.0);
+    EXPECT_NEAR(dumps[1]["board"]["zoom"].get<double>(), 1.3, 0.01);
+    EXPECT_TRUE(dumps[1]["board"]["lines"].empty());
+    EXPECT_EQ(dumps[2]["board"]["zoom"], 1.0);
+    for (const char* line : {"pinch 1 2", "pinch 1 2 0", "pinch 1 2 11", "pinch a 2 1"}) {
+        TempDir bad{"pinch-bad"};
+        const GameRun stopped = RunHeadlessGame(bad.path(), std::string("frames 1\n") + line + "\n");
+        EXPECT_EQ(stopped.status, 2) << line;
+        EXPECT_NE(stopped.err.find("usage: pinch"), std::string::npos) << line;
+    }
+}
+
 }  // namespace
 }  // namespace lumkin

@@ -401,6 +401,28 @@ TEST(SdlInput, TheMouseIsThePointerInDrawablePixels) {
         input.EndFrame();
         EXPECT_TRUE(input.keys.empty());
     }
+
+    // The middle button pans and the wheel with Ctrl zooms a big board; neither is the pointer.
+    SDL_Event middle = mouse(SDL_MOUSEBUTTONDOWN, 7, 8);
+    middle.button.button = SDL_BUTTON_MIDDLE;
+    apply(middle);
+    EXPECT_TRUE(input.middleHeld);
+    EXPECT_FALSE(input.pointerHeld);
+    EXPECT_EQ(input.pointerPosition, (Vec2{14, 16}));
+    middle.type = SDL_MOUSEBUTTONUP;
+    apply(middle);
+    EXPECT_FALSE(input.middleHeld);
+    SDL_Event wheel{};
+    wheel.type = SDL_MOUSEWHEEL;
+    wheel.wheel.preciseY = 1.0f;
+    SDL_SetModState(KMOD_LCTRL);
+    apply(wheel);
+    EXPECT_TRUE(input.wheelWithCtrl);
+    input.EndFrame();
+    SDL_SetModState(KMOD_NONE);
+    apply(wheel);
+    EXPECT_FALSE(input.wheelWithCtrl);
+    EXPECT_EQ(input.wheel, 1.0f);
 }
 
 }  // namespace
