@@ -15,6 +15,7 @@
 #include "platform/JsonInt.h"
 #include "platform/sdl/SdlFontMetrics.h"
 #include "platform/sdl/SdlSystem.h"
+#include "shell/DialogStateController.h"
 
 namespace lumkin {
 
@@ -184,11 +185,22 @@ Game::~Game() {
     scene.reset();
 }
 
+nlohmann::json Game::FocusJson() const {
+    const std::string name = uiFocus.FocusedName();
+    return name.empty() ? nlohmann::json(nullptr) : nlohmann::json(name);
+}
+
 void Game::Start() {
     scene->Start();
 }
 
 void Game::Step(float dt) {
+    // The keyboard's ring takes its keys first; the arrows are the board's while a puzzle is played.
+    const auto* board = scene->FindController<PuzzleController>("Puzzle");
+    const auto* dialogs = scene->FindController<DialogStateController>("State");
+    const bool boardTakesArrows =
+        board && !board->Solved() && !board->Completed() && !(dialogs && dialogs->IsDialogOpen());
+    uiFocus.Update(*scene, services.input, services.camera, boardTakesArrows);
     // Buttons see the frame's input before the controllers do, as a click would arrive first.
     uiInput.Route(*scene, services.input, services.camera);
     services.app.pointerOverLink = uiInput.PointerOverLink();

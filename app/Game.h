@@ -11,6 +11,7 @@
 #include "platform/Errors.h"
 #include "platform/Scene.h"
 #include "platform/Services.h"
+#include "platform/UiFocus.h"
 #include "platform/UiLayout.h"
 
 namespace lumkin {
@@ -44,6 +45,10 @@ public:
     std::unique_ptr<Scene> scene;
     GameOptions options;
     UiInputRouter uiInput;
+    UiFocus uiFocus;
+
+    // The widget with the keyboard's ring for the dump: its name, or null while the ring is hidden.
+    nlohmann::json FocusJson() const;
 };
 
 // Every file the build put in the content folder is there, and the fonts too; StartupError naming the

@@ -241,11 +241,51 @@ void ScriptRunner::addBuiltins() {
                              }
                              return std::string();
                          }});
+    AddCommand("pinch", {[](const auto& w) {
+                             float v[3] = {};
+                             if (w.size() != 4 || !ParseScriptNumbers(w, 1, 3, kScreenLimit, v) || !(v[2] >= 0.1f) ||
+                                 !(v[2] <= 10.0f)) {
+                                 return std::string("usage: pinch X Y SCALE (screen pixels; SCALE from 0.1 to 10)");
+                             }
+                             return std::string();
+                         },
+                         [this](const auto& w) {
+                             float v[3] = {};
+                             ParseScriptNumbers(w, 1, 3, kScreenLimit, v);
+                             // Two fingers either side of the point, spread apart (or together) in a few
+                             // frames and lifted.
+                             auto& touches = _game.services.input.touches;
+                             const Vec2 at{v[0], v[1]};
+                             constexpr float kHalfSpread = 80.0f;
+                             constexpr int kSteps = 6;
+                             touches = {{101, TouchPhase::Began, at - Vec2{kHalfSpread, 0.0f}},
+                                        {102, TouchPhase::Began, at + Vec2{kHalfSpread, 0.0f}}};
+                             RunFrames(1);
+                             for (int i = 1; i <= kSteps; ++i) {
+                                 const float half = kHalfSpread * (1.0f + (v[2] - 1.0f) * float(i) / float(kSteps));
+                                 touches = {{101, TouchPhase::Moved, at - Vec2{half, 0.0f}},
+                                            {102, TouchPhase::Moved, at + Vec2{half, 0.0f}}};
+                                 RunFrames(1);
+                             }
+                             touches[0].phase = touches[1].phase = TouchPhase::Ended;
+                             RunFrames(1);
+                             touches.clear();
+                             return std::string();
+                         }});
     // The keys a player can press, by name; each goes down in the next frame.
     static const std::pair<const char*, bool Input::*> kKeys[] = {
         {"back", &Input::backPressed},
         {"undo", &Input::undoPressed},
         {"redo", &Input::redoPressed},
+        {"u", &Input::undoPressed},
+    };
+    static const std::pair<const char*, KeyPress> kPlayKeys[] = {
+        {"left", {Key::Left}},          {"right", {Key::Right}},         {"up", {Key::Up}},
+        {"down", {Key::Down}},          {"shift+left", {Key::Left, true}}, {"shift+right", {Key::Right, true}},
+        {"shift+up", {Key::Up, true}},  {"shift+down", {Key::Down, true}}, {"enter", {Key::Enter}},
+        {"space", {Key::Space}},        {"h", {Key::H}},                 {"t", {Key::T}},
+        {"k", {Key::K}},                {"r", {Key::R}},                 {"tab", {Key::Tab}},
+        {"shift+tab", {Key::Tab, true}},
     };
     AddCommand("key", {[](const auto& w) {
                            std::string names;
@@ -253,11 +293,18 @@ void ScriptRunner::addBuiltins() {
                                if (w.size() == 2 && w[1] == name) return std::string();
                                names += names.empty() ? name : std::string("|") + name;
                            }
+                           for (const auto& [name, press] : kPlayKeys) {
+                               if (w.size() == 2 && w[1] == name) return std::string();
+                               names += std::string("|") + name;
+                           }
                            return "usage: key " + names;
                        },
                        [this](const auto& w) {
                            for (const auto& [name, flag] : kKeys) {
                                if (w[1] == name) _game.services.input.*flag = true;
+                           }
+                           for (const auto& [name, press] : kPlayKeys) {
+                               if (w[1] == name) _game.services.input.keys.push_back(press);
                            }
                            return std::string();
                        }});
@@ -354,6 +401,7 @@ void ScriptRunner::addBuiltins() {
                             line["time"] = _game.services.time.GameTime();
                             const nlohmann::json sections = _game.scene->Dump();
                             for (const auto& [key, value] : sections.items()) line[key] = value;
+                            line["focus"] = _game.FocusJson();
                             _out << line.dump() << std::endl;
                             return std::string();
                         }});

@@ -73,6 +73,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* lumkin_dump() {
     static std::string text;
     if (!pageGame) return "null";
     nlohmann::json line = pageGame->scene->Dump();
+    line["focus"] = pageGame->FocusJson();
     line["frame"] = pageGame->services.time.FrameCount();
     line["time"] = pageGame->services.time.GameTime();
     text = line.dump();

@@ -23,6 +23,8 @@ void LineController::Update() {
             if (!strand) continue;
             strand->startColor = color;
             strand->endColor = color;
+            // Wavy as well as red, so that the mark reads without its colour.
+            strand->SetVector("_Wave", Error ? ERROR_WAVE : Vec4{});
         }
         _wasError = Error;
     }

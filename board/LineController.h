@@ -39,6 +39,8 @@ public:
 
     static constexpr Color COLOR{1.0f, 1.0f, 100.0f / 255.0f, 1.0f};
     static constexpr Color ERROR_COLOR{1.0f, 0.0f, 0.0f, 1.0f};
+    // The error strand's wave, in grid units: amplitude, wavelength.
+    static constexpr Vec4 ERROR_WAVE{0.06f, 0.3f, 0.0f, 0.0f};
 
     void Awake() override;
     // Hides the second strand and draws the line in its first frame.

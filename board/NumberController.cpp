@@ -14,6 +14,7 @@ void NumberController::Awake() {
     // Found here rather than at the creation step: a strand may reach the number before its first frame.
     if (auto* digit = Owner().FindChild("Digit")) _digitSpriteView = digit->Get<SpriteView>();
     if (auto* satisfied = Owner().FindChild("Satisfied")) _satisfiedSpriteView = satisfied->Get<SpriteView>();
+    _errorMark = Owner().FindChild("Error Mark");
     _puzzleController = GetScene().FindController<PuzzleController>("Puzzle");
 }
 
@@ -140,6 +141,8 @@ void NumberController::Update() {
     }
     if (Error != _wasError) {
         if (_satisfiedSpriteView) _satisfiedSpriteView->color = _getColor(_satisfiedSpriteView->color.a);
+        // A cross beside the number tells the error without its colour.
+        if (_errorMark) _errorMark->SetActive(Error);
         _wasError = Error;
     }
 }

@@ -90,6 +90,8 @@ private:
     PuzzleController* _puzzleController = nullptr;
     SpriteView* _digitSpriteView = nullptr;
     SpriteView* _satisfiedSpriteView = nullptr;
+    // Shown while the number is marked as an error: its mark beside the digit.
+    SceneObject* _errorMark = nullptr;
     const Template* _lumkinTemplate = nullptr;
     std::vector<Vec3> _waypoints;
     const Template* _waypointsTemplate = nullptr;

@@ -10,6 +10,8 @@
 #include "assist/IntersectingLineHintController.h"
 #include "platform/Assert.h"
 #include "board/HintRequest.h"
+#include "board/BoardZoomController.h"
+#include "board/KeyboardController.h"
 #include "board/LineController.h"
 #include "board/NumberController.h"
 #include "shell/MediationController.h"
@@ -89,8 +91,22 @@ void PuzzleController::Start() {
                               {"numbers", std::move(numbers)},
                               {"lines", std::move(lines)},
                               {"history", {{"undo", _board.UndoCount()}, {"redo", _board.RedoCount()}}},
-                              {"hint", std::move(hint)}};
+                              {"hint", std::move(hint)},
+
+                              {"cursor", cursorJson()},
+                              {"zoom", zoomJson()}};
     });
+}
+
+nlohmann::json PuzzleController::cursorJson() const {
+    const auto* keyboard = Owner().Get<KeyboardController>();
+    const auto cursor = keyboard ? keyboard->Cursor() : std::nullopt;
+    return cursor ? nlohmann::json::array({cursor->x, cursor->y}) : nlohmann::json(nullptr);
+}
+
+nlohmann::json PuzzleController::zoomJson() const {
+    const auto* zoom = Owner().Get<BoardZoomController>();
+    return zoom ? zoom->Zoom() : 1.0f;
 }
 
 std::string PuzzleController::levelName() const {
@@ -140,7 +156,12 @@ void PuzzleController::Update() {
     const Vec3 oldPosition = board.Position();
     const float oldScale = board.localScale.x;
     fitToScreen();
+    remapCreatures(oldPosition, oldScale);
+}
+
+void PuzzleController::remapCreatures(Vec3 oldPosition, float oldScale) {
     if (oldScale <= 0.0f) return;
+    const Transform& board = Owner().transform;
     const Vec3 newPosition = board.Position();
     const float ratio = board.localScale.x / oldScale;
     auto remap = [&](Vec3 world) {
@@ -150,12 +171,20 @@ void PuzzleController::Update() {
     for (NumberController* number : _numbers) number->BoardRefitted(remap);
 }
 
+void PuzzleController::PlaceBoard(Vec3 position, float scale) {
+    Transform& board = Owner().transform;
+    const Vec3 oldPosition = board.Position();
+    const float oldScale = board.localScale.x;
+    board.SetPosition(position);
+    board.localScale = {scale, scale, 0.0f};
+    remapCreatures(oldPosition, oldScale);
+}
+
 void PuzzleController::fitToScreen() {
     _fittedWidth = _camera->screenWidth;
     _fittedHeight = _camera->screenHeight;
     _fittedSafeArea = _camera->safeArea;
     const float h = _camera->orthographicSize;
-    const float a = _camera->Aspect();
     const float H = float(_camera->screenHeight);
     const float Sh = _camera->safeArea.height;
     const float Sy = _camera->safeArea.y;
@@ -164,19 +193,29 @@ void PuzzleController::fitToScreen() {
     if (const SceneObject* menu = GetScene().Find("PuzzleMenu")) M = 100.0f * menu->transform.localScale.y;
     const float W = float(_puzzle.width);
     const float G = float(_puzzle.height);
-    const float A = 2.0f * h * Sh / H - M;
-
-    if ((W + 0.5f) / G < (2.0f * h * a) / A) {
-        _puzzleScale = A / G;
-    } else {
-        _puzzleScale = 2.0f * h / (W + 0.5f) * a;
-    }
+    _puzzleScale = FitScaleFor(_puzzle.width, _puzzle.height);
 
     const float s = _puzzleScale;
     Transform& board = Owner().transform;
     board.SetPosition({-s * (W * 0.5f - 0.5f),
                        (2.0f * h * Sy / H - M - 2.0f * h * (H - Sh - Sy) / H) * 0.5f - s * (G * 0.5f - 0.5f), 0.0f});
     board.localScale = {s, s, 0.0f};
+    _fittedPosition = board.Position();
+    ++_fitCount;
+}
+
+float PuzzleController::FitScaleFor(int width, int height) const {
+    const float h = _camera->orthographicSize;
+    const float a = _camera->Aspect();
+    const float H = float(_camera->screenHeight);
+    const float Sh = _camera->safeArea.height;
+    float M = 0.0f;
+    if (const SceneObject* menu = GetScene().Find("PuzzleMenu")) M = 100.0f * menu->transform.localScale.y;
+    const float W = float(width);
+    const float G = float(height);
+    const float A = 2.0f * h * Sh / H - M;
+    if ((W + 0.5f) / G < (2.0f * h * a) / A) return A / G;
+    return 2.0f * h / (W + 0.5f) * a;
 }
 
 void PuzzleController::AddNumbers() {

@@ -119,6 +119,13 @@ public:
     };
     const ShownHint& LastHint() const { return _lastHint; }
     float PuzzleScale() const { return _puzzleScale; }
+    // The board's scale when a puzzle of this size is fitted to the screen (as PuzzleScale is).
+    float FitScaleFor(int width, int height) const;
+    // Where the fit put the board, and how often it fitted it: a zoom starts again from every fit.
+    Vec3 FittedPosition() const { return _fittedPosition; }
+    int FitCount() const { return _fitCount; }
+    // Moves and scales the board (a zoom or a pan); creatures on their way follow it.
+    void PlaceBoard(Vec3 position, float scale);
     // The fixed lines as the solver reads them, in the map's walk order.
     BoardLineMap SolverLineMap() const;
 
@@ -136,6 +143,8 @@ private:
     // The lines changed by undo or redo: the sound, the saving and the check a drawn line gets.
     void historyStepped(const BoardStep& step, bool undone);
     void fitToScreen();
+    // The board moved from there at that scale: the numbers' flying creatures move with it.
+    void remapCreatures(Vec3 oldPosition, float oldScale);
     // The lines changed: they are kept with the progress within a second.
     void boardChanged() {
         _boardDirty = true;
@@ -157,6 +166,9 @@ private:
     void showHintMessage(const LocalizedString& message);
     // The board's name of the puzzle in play for analytics: "<world>-<puzzle from 1>".
     std::string levelName() const;
+    // The keyboard's cursor for the dump: [x, y], or null while it is hidden.
+    nlohmann::json cursorJson() const;
+    nlohmann::json zoomJson() const;
 
     Puzzle _puzzle;
     lumkin::Board _board;
@@ -167,6 +179,8 @@ private:
     ProgressController* _progressController = nullptr;
     const Camera* _camera = nullptr;
     float _puzzleScale = 1.0f;
+    Vec3 _fittedPosition;
+    int _fitCount = 0;
     // The screen the board was last fitted to.
     int _fittedWidth = 0;
     int _fittedHeight = 0;

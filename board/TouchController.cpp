@@ -90,9 +90,13 @@ bool TouchController::followGesture() {
         cancelDrag();
         return true;
     }
-    if (touches.size() != 1 || own == touches.end()) {
-        // The finger is no longer the only one on the screen (a second finger came, or its lift was
-        // missed while input was frozen): the drag ends as if it had been lifted.
+    if (touches.size() > 1) {
+        // A second finger came: the two are a pinch or a pan of the board, and the drag is dropped.
+        cancelDrag();
+        return true;
+    }
+    if (own == touches.end()) {
+        // Its lift was missed while input was frozen: the drag ends as if it had been lifted.
         ended();
         return true;
     }

@@ -28,6 +28,19 @@ void buildNumber(SceneObject& root) {
     satisfied.size = {kDigitSpriteSize, kDigitSpriteSize};
     satisfied.enabled = false;
     satisfied.sorting = {SortingLayer::Numbers, 1};
+
+    // An error is told by more than red: a small cross at the digit's upper right, hidden until then.
+    auto& mark = scene.Create("Error Mark", &root);
+    mark.transform.localPosition = {0.4f, 0.32f, 0.0f};
+    for (const float slope : {1.0f, -1.0f}) {
+        auto& stroke = scene.Create("Stroke", &mark).Add<LineStripView>();
+        stroke.points = {{-0.09f, -0.09f * slope, 0.0f}, {0.09f, 0.09f * slope, 0.0f}};
+        stroke.startColor = stroke.endColor = NumberController::ERROR_COLOR;
+        stroke.width = 0.06f;
+        stroke.useWorldSpace = false;
+        stroke.sorting = {SortingLayer::Numbers, 2};
+    }
+    mark.SetActive(false);
 }
 
 void buildLine(SceneObject& root) {

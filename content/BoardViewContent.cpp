@@ -1,6 +1,8 @@
 #include "assist/HintLumkinController.h"
 #include "assist/IntersectingLineHintController.h"
 #include "assist/LineHintController.h"
+#include "board/BoardZoomController.h"
+#include "board/KeyboardController.h"
 #include "board/TouchController.h"
 #include "content/Scene.h"
 #include "platform/Services.h"
@@ -42,6 +44,8 @@ void BuildBoardViewContent(Scene& scene) {
 
     // Touch input sits beside the board, which BuildBoardContent has put on "Puzzle" already.
     scene.Find("Puzzle")->Add<TouchController>();
+    scene.Find("Puzzle")->Add<KeyboardController>();
+    scene.Find("Puzzle")->Add<BoardZoomController>();
 
     for (const char* name : {"SourceHighlight", "TargetHighlight"}) {
         auto& object = scene.Create(name);

@@ -43,7 +43,9 @@ void Input::EndFrame() {
     backPressed = false;
     undoPressed = false;
     redoPressed = false;
+    keys.clear();
     wheel = 0.0f;
+    wheelWithCtrl = false;
     std::erase_if(touches, [](const Touch& t) {
         return t.phase == TouchPhase::Ended || t.phase == TouchPhase::Cancelled;
     });

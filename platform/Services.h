@@ -64,6 +64,15 @@ private:
 
 enum class TouchPhase { Began, Moved, Stationary, Ended, Cancelled };
 
+// Keys for play without a pointer. The letters are the board's bar keys; Escape and the undo keys
+// have flags of their own.
+enum class Key { Left, Right, Up, Down, Enter, Space, Tab, H, T, K, R };
+
+struct KeyPress {
+    Key key = Key::Left;
+    bool shift = false;
+};
+
 struct Touch {
     int64_t id = 0;
     TouchPhase phase = TouchPhase::Began;
@@ -87,10 +96,21 @@ public:
     Vec2 pointerPosition;          // screen pixels, origin top left
     bool pointerInWindow = true;   // false once the mouse has left the window: nothing is hovered
     float wheel = 0.0f;            // wheel notches this frame, positive when turned away from the player
+    bool wheelWithCtrl = false;    // the wheel was turned with Ctrl held: a zoom, not a scroll
+    bool middleHeld = false;       // the middle mouse button is down (pans a zoomed board)
     bool backPressed = false;
     // The undo and redo keys (Ctrl+Z; Ctrl+Shift+Z or Ctrl+Y) went down this frame.
     bool undoPressed = false;
     bool redoPressed = false;
+    // Keys that went down this frame, in order (held arrow keys repeat).
+    std::vector<KeyPress> keys;
+
+    bool KeyDown(Key key) const {
+        for (const KeyPress& k : keys) {
+            if (k.key == key) return true;
+        }
+        return false;
+    }
 
     // Clears the one-frame flags and moves touch phases on: ended touches go, a touch lifted in its
     // first frame ends, the others stand still, and pending touch-downs whose finger is free begin.

@@ -1,10 +1,35 @@
 #include "platform/Views.h"
 
 #include <algorithm>
+#include <cmath>
+#include <numbers>
 
 #include "platform/Services.h"
 
 namespace lumkin {
+
+std::vector<Vec2> LineStripView::Wavy(const std::vector<Vec2>& points, float amplitude, float wavelength) {
+    if (!(amplitude > 0.0f) || !(wavelength > 0.0f) || points.size() < 2) return points;
+    // Eight points a wave are smooth at any size the board is drawn.
+    constexpr int kPerWave = 8;
+    std::vector<Vec2> out{points.front()};
+    for (size_t i = 1; i < points.size(); ++i) {
+        const Vec2 a = points[i - 1], b = points[i];
+        const float length = Distance(a, b);
+        if (length <= 0.0f) continue;
+        const Vec2 d = (b - a) / length;
+        const Vec2 n{-d.y, d.x};
+        // A whole number of half waves, so that the wave ends on the line.
+        const int halves = std::max(1, int(std::lround(2.0f * length / wavelength)));
+        const int steps = halves * kPerWave / 2;
+        for (int k = 1; k <= steps; ++k) {
+            const float u = float(k) / float(steps);
+            const float across = amplitude * std::sin(std::numbers::pi_v<float> * float(halves) * u);
+            out.push_back(a + d * (length * u) + n * (k == steps ? 0.0f : across));
+        }
+    }
+    return out;
+}
 
 void LineStripView::SetVector(const std::string& name, Vec4 value) {
     for (auto& [key, v] : _vectors) {

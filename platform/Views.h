@@ -45,8 +45,15 @@ public:
 };
 
 // A strip through points. "_Frequency" (see SetVector) non-zero gives a tentative look: a dashed strand
-// whose spacing follows the vector along the strand's axis.
+// whose spacing follows the vector along the strand's axis. "_Wave" (amplitude, wavelength) with both
+// above zero draws the strand as a wave, a shape that reads without its colour.
 class LineStripView final : public Component {
+public:
+    // The points of a wave along a polyline: a sine across each segment, amplitude and wavelength in
+    // the points' units, starting and ending on the line; the points as they are when either is not
+    // above zero.
+    static std::vector<Vec2> Wavy(const std::vector<Vec2>& points, float amplitude, float wavelength);
+
 public:
     std::vector<Vec3> points;
     Color startColor;

@@ -93,8 +93,28 @@ void PuzzleMenuController::Update() {
         } else if (Svc().input.redoPressed) {
             RedoPressed();
         }
+        pressBarKeys();
     }
     updateHistoryButtons();
+}
+
+void PuzzleMenuController::pressBarKeys() {
+    // A key presses its button only where a finger could: shown, interactable, with nothing over it.
+    static constexpr std::pair<Key, const char*> kBarKeys[] = {
+        {Key::H, "Hint Button"}, {Key::T, "Try Button"}, {Key::K, "Fix Try Button"}, {Key::R, "Restart Button"}};
+    SceneObject* safe = Owner().FindChild("SafeArea");
+    if (!safe) return;
+    for (const auto& [key, name] : kBarKeys) {
+        if (!Svc().input.KeyDown(key)) continue;
+        SceneObject* object = safe->FindDescendant(name);
+        if (!object || object->IsDestroyed() || !object->ActiveInHierarchy() || !IsInteractable(*object) ||
+            EffectiveGroupAlpha(*object) <= 0.0f) {
+            continue;
+        }
+        if (auto* button = object->Get<UiButton>(); button && button->onClick) button->onClick();
+        // One press a frame: a restart's question or a hint on its way changes what the others mean.
+        return;
+    }
 }
 
 void PuzzleMenuController::followBoardTryMode() {

@@ -64,6 +64,8 @@ private:
     // Greys the undo and redo buttons when there is nothing to take back or do again.
     void updateHistoryButtons();
     void followBoardTryMode();
+    // The bar's keys: H hint, T try mode, K keep the tentative lines, R restart.
+    void pressBarKeys();
 
     ProgressController* _progressController = nullptr;
     PuzzleController* _puzzleController = nullptr;

@@ -41,6 +41,47 @@ void fingerDown(Input& input, int64_t id, Vec2 p) {
     input.pendingTouches.push_back({id, TouchPhase::Began, p});
 }
 
+// The keys of play without a pointer. Arrows repeat while held; the letters follow the keyboard's
+// layout, and with Ctrl, Alt or the system key they are the system's, not the game's.
+bool playKey(Input& input, const SDL_KeyboardEvent& key) {
+    const SDL_Keycode sym = key.keysym.sym;
+    const bool shift = (key.keysym.mod & KMOD_SHIFT) != 0;
+    const auto add = [&](Key k) {
+        input.keys.push_back({k, shift});
+        return true;
+    };
+    switch (sym) {
+        case SDLK_LEFT: return add(Key::Left);
+        case SDLK_RIGHT: return add(Key::Right);
+        case SDLK_UP: return add(Key::Up);
+        case SDLK_DOWN: return add(Key::Down);
+        default: break;
+    }
+    if (key.repeat != 0 || (key.keysym.mod & (KMOD_CTRL | KMOD_ALT | KMOD_GUI)) != 0) return false;
+    switch (sym) {
+        case SDLK_RETURN:
+        case SDLK_KP_ENTER: return add(Key::Enter);
+        case SDLK_SPACE: return add(Key::Space);
+        case SDLK_TAB: return add(Key::Tab);
+        case SDLK_h: return add(Key::H);
+        case SDLK_t: return add(Key::T);
+        case SDLK_k: return add(Key::K);
+        case SDLK_r: return add(Key::R);
+        case SDLK_u:
+            input.undoPressed = true;
+            return true;
+        default: return false;
+    }
+}
+
+// The middle button pans a zoomed board: its own flag, the pointer's position kept up to date.
+bool middleButton(Input& input, const SDL_MouseButtonEvent& button, PixelScale scale) {
+    if (button.which == SDL_TOUCH_MOUSEID || button.button != SDL_BUTTON_MIDDLE) return false;
+    input.pointerPosition = {float(button.x) * scale.x, float(button.y) * scale.y};
+    input.middleHeld = button.type == SDL_MOUSEBUTTONDOWN;
+    return true;
+}
+
 }  // namespace
 
 bool ApplyInputEvent(const SDL_Event& e, Input& input, PixelScale scale, int screenWidth, int screenHeight) {
@@ -51,6 +92,7 @@ bool ApplyInputEvent(const SDL_Event& e, Input& input, PixelScale scale, int scr
             input.pointerInWindow = true;
             return true;
         case SDL_MOUSEBUTTONDOWN:
+            if (middleButton(input, e.button, scale)) return true;
             if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) return false;
             input.pointerPosition = {float(e.button.x) * scale.x, float(e.button.y) * scale.y};
             if (!input.pointerHeld) input.pointerPressed = true;
@@ -61,9 +103,11 @@ bool ApplyInputEvent(const SDL_Event& e, Input& input, PixelScale scale, int scr
             float notches = e.wheel.preciseY;
             if (e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED) notches = -notches;
             input.wheel += notches;
+            if ((SDL_GetModState() & KMOD_CTRL) != 0) input.wheelWithCtrl = true;
             return true;
         }
         case SDL_MOUSEBUTTONUP:
+            if (middleButton(input, e.button, scale)) return true;
             if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) return false;
             input.pointerPosition = {float(e.button.x) * scale.x, float(e.button.y) * scale.y};
             if (input.pointerHeld) input.pointerReleased = true;
@@ -126,7 +170,7 @@ bool ApplyInputEvent(const SDL_Event& e, Input& input, PixelScale scale, int scr
                     return true;
                 }
             }
-            return false;
+            return playKey(input, e.key);
         default:
             return false;
     }

@@ -305,6 +305,7 @@ void drawLine(SDL_Renderer* r, const LineStripView& line, const Camera& camera) 
     Mesh mesh([&](Vec2 p) { return camera.WorldToScreen(world ? Vec3(p) : t.TransformPoint(Vec3(p))); });
     std::vector<Vec2> pts;
     for (const Vec3& p : line.points) pts.push_back(p.XY());
+    if (const Vec4 wave = line.GetVector("_Wave"); wave.x > 0.0f && wave.y > 0.0f) pts = LineStripView::Wavy(pts, wave.x, wave.y);
     float total = 0;
     for (size_t i = 1; i < pts.size(); ++i) total += Distance(pts[i - 1], pts[i]);
     const float half = line.width * 0.5f;

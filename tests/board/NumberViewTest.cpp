@@ -120,12 +120,18 @@ TEST(NumberViewTest, SatisfiedEarlyShowsTheDigitFullyThenCrossFades) {
     EXPECT_EQ(satisfiedOf(*number).color, kYellow);
 
     // An error mark turns it red without changing its alpha; clearing it turns it back.
+    // The cross beside it tells the error without the colour.
+    SceneObject* mark = number->Owner().FindChild("Error Mark");
+    ASSERT_NE(mark, nullptr);
+    EXPECT_FALSE(mark->ActiveInHierarchy());
     number->Error = true;
     s.Frames(1);
     EXPECT_EQ(satisfiedOf(*number).color, (Color{1, 0, 0, 1}));
+    EXPECT_TRUE(mark->ActiveInHierarchy());
     number->Error = false;
     s.Frames(1);
     EXPECT_EQ(satisfiedOf(*number).color, kYellow);
+    EXPECT_FALSE(mark->ActiveInHierarchy());
 
     // Losing the strand fades the digit back and hides the satisfied sprite.
     number->SetAdjacentLineCount(Direction::Right, 0);
@@ -267,10 +273,13 @@ TEST(LineViewTest, ErrorRecoloursWithoutRebuildingAndChangesRebuildNextFrame) {
     for (auto* strand : {one, two}) {
         EXPECT_EQ(strand->startColor, (Color{1, 0, 0, 1}));
         EXPECT_EQ(strand->endColor, (Color{1, 0, 0, 1}));
+        // Wavy as well, so that it reads without the red.
+        EXPECT_EQ(strand->GetVector("_Wave"), LineController::ERROR_WAVE);
     }
     line->Error = false;
     s.Frames(1);
     EXPECT_EQ(two->endColor, kYellow);
+    EXPECT_EQ(one->GetVector("_Wave"), Vec4{});
     EXPECT_EQ(one->points[0].z, 7.0f);
 
     // Keeping the tentative strand (fixed 2, tentative 0) rebuilds: both plain.

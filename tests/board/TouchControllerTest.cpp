@@ -268,7 +268,7 @@ TEST(TouchControllerTest, InputIsFrozenWhileADialogIsOpen) {
 }
 
 // The pointer ends a drag by being up, not by the frame it went up: a release missed while a dialog
-// was open ends the drag as soon as input is back, and a second finger on the screen ends a finger's.
+// was open ends the drag as soon as input is back; a second finger on the screen drops a finger's.
 TEST(TouchControllerTest, ADragEndsWhenThePointerIsUpWithoutAReleaseEdge) {
     {
         BoardViewScene s;
@@ -303,8 +303,16 @@ TEST(TouchControllerTest, ADragEndsWhenThePointerIsUpWithoutAReleaseEdge) {
         ASSERT_NE(s.touch->EndNumber(), nullptr);
         input.touches.push_back({2, TouchPhase::Began, at});
         s.Frames(1);
-        EXPECT_NE(s.LineBetween({1, 2}, {1, 4}), nullptr);
+        EXPECT_EQ(s.LineBetween({1, 2}, {1, 4}), nullptr);
         EXPECT_FALSE(s.touch->IsDragging());
+        // Lifting the second finger and then the first starts and lays nothing either.
+        input.touches = {{1, TouchPhase::Moved, s.ScreenOfWorld(s.WorldOf({1, 2}) + Vec3{0.0f, 0.8f, 0.0f})},
+                         {2, TouchPhase::Ended, at}};
+        s.Frames(1);
+        input.touches = {{1, TouchPhase::Ended, s.ScreenOfWorld(s.WorldOf({1, 2}) + Vec3{0.0f, 0.8f, 0.0f})}};
+        s.Frames(1);
+        EXPECT_EQ(s.LineBetween({1, 2}, {1, 4}), nullptr);
+        EXPECT_EQ(s.board->UndoCount(), 0u);
     }
 }
 

@@ -10,6 +10,7 @@
 #include "shell/PuzzleArchive.h"
 #include "shell/PuzzleCollectionController.h"
 #include "tests/integration/HeadlessRun.h"
+#include "tests/integration/ShippedSolution.h"
 #include "tests/shell/ShellTestSupport.h"
 
 namespace lumkin {
@@ -17,11 +18,6 @@ namespace {
 
 using namespace lumkin::testing;
 namespace fs = std::filesystem;
-
-int runCommand(const std::string& command) {
-    const int raw = std::system(command.c_str());
-    return WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-}
 
 struct PlayCase {
     std::string world;
@@ -37,20 +33,12 @@ class DragPlay : public ::testing::TestWithParam<PlayCase> {};
 
 TEST_P(DragPlay, ShippedPuzzleIsSolvedByDragsAlone) {
     const PlayCase c = GetParam();
-    const fs::path archivePath = fs::path(LUMKIN_CONTENT_DIR) / std::string(PuzzleCollectionController::ArchiveOf(c.world));
-    if (!fs::exists(archivePath)) GTEST_SKIP() << "the puzzle archives are not built yet";
-    const auto archive = PuzzleArchive::Open(archivePath.filename().string(), ReadBytes(archivePath));
-    const Puzzle puzzle = archive->Read(c.puzzle);
-
     TempDir work{"drag-play"};
-    WriteBytes(work.path() / "puzzle.json", WritePuzzleJson(puzzle));
-    ASSERT_EQ(runCommand(std::string(LUMKIN_BINARY_DIR) + "/lumkin-solve '" + (work.path() / "puzzle.json").string() +
-                         "' >'" + (work.path() / "solution.json").string() + "'"),
-              0);
-    const auto answer = nlohmann::json::parse(ReadBytes(work.path() / "solution.json"));
-    ASSERT_EQ(answer["err"], false);
-    const auto& solution = answer["solution"];
-    ASSERT_FALSE(solution.empty());
+    const auto shipped = SolveShipped(c.world, c.puzzle, work.path());
+    if (!shipped) GTEST_SKIP() << "the puzzle archives are not built yet";
+    ASSERT_FALSE(HasFailure());
+    const Puzzle& puzzle = shipped->puzzle;
+    const auto& solution = shipped->solution;
 
     std::ostringstream script;
     script << "play \"" << c.world << "\" " << c.puzzle << "\nwait 4\ndump\n";

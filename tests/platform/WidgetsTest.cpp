@@ -3,12 +3,15 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
 #include "platform/ImageInfo.h"
 #include "platform/Math.h"
 #include "platform/TextLayout.h"
+#include "platform/Views.h"
 #include "platform/Widgets.h"
 #include "tests/platform/UiFixture.h"
 
@@ -263,6 +266,41 @@ TEST(AngleTest, TurnsTakeTheShortWayAndNeverOvershoot) {
     EXPECT_NEAR(TurnTowards(350, 10, 5), 355, 1e-3f);
     EXPECT_NEAR(TurnTowards(350, 10, 45), 370, 1e-3f);  // reaches it, does not pass it
     EXPECT_NEAR(TurnTowards(10, 350, 5), 5, 1e-3f);
+}
+
+}  // namespace
+}  // namespace lumkin
+
+namespace lumkin {
+namespace {
+
+// An error strand's wave: it starts and ends on the line, swings the amplitude to either side of it
+// and no further, and keeps to the strand's length along it; without a wave the points stay.
+TEST(LineStripWave, WaveSwingsTheAmplitudeAcrossAndEndsOnTheLine) {
+    const std::vector<Vec2> straight{{1.4f, 2.0f}, {2.6f, 2.0f}};
+    const auto wave = LineStripView::Wavy(straight, 0.06f, 0.3f);
+    ASSERT_GT(wave.size(), 8u);
+    EXPECT_EQ(wave.front(), straight.front());
+    EXPECT_NEAR(wave.back().x, 2.6f, 1e-5f);
+    EXPECT_NEAR(wave.back().y, 2.0f, 1e-5f);
+    float low = 2.0f, high = 2.0f;
+    for (size_t i = 0; i < wave.size(); ++i) {
+        low = std::min(low, wave[i].y);
+        high = std::max(high, wave[i].y);
+        if (i > 0) {
+            EXPECT_GT(wave[i].x, wave[i - 1].x);
+        }
+    }
+    EXPECT_NEAR(high - 2.0f, 0.06f, 1e-3f);
+    EXPECT_NEAR(2.0f - low, 0.06f, 1e-3f);
+    // A vertical strand swings sideways.
+    const auto upright = LineStripView::Wavy({{0.0f, 0.4f}, {0.0f, 2.6f}}, 0.06f, 0.3f);
+    float side = 0.0f;
+    for (const Vec2 p : upright) side = std::max(side, std::abs(p.x));
+    EXPECT_NEAR(side, 0.06f, 1e-3f);
+    EXPECT_EQ(LineStripView::Wavy(straight, 0.0f, 0.3f), straight);
+    EXPECT_EQ(LineStripView::Wavy(straight, 0.06f, 0.0f), straight);
+    EXPECT_EQ(LineStripView::Wavy({{1.0f, 1.0f}}, 0.06f, 0.3f), (std::vector<Vec2>{{1.0f, 1.0f}}));
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <fstream>
 #include <sstream>
 #include <vector>
@@ -359,6 +360,69 @@ TEST(SdlInput, TheMouseIsThePointerInDrawablePixels) {
     }
     apply(key(SDLK_SPACE));
     EXPECT_FALSE(input.backPressed);
+    input.EndFrame();
+
+    // The keys of play without a pointer: arrows with or without Shift, held arrows repeating; the
+    // letters only bare, and once.
+    struct KeyCase {
+        SDL_Keycode sym;
+        Uint16 mod;
+        Uint8 repeat;
+        std::optional<KeyPress> press;
+        bool undo = false;
+    };
+    const KeyCase cases[] = {
+        {SDLK_LEFT, 0, 0, KeyPress{Key::Left, false}},
+        {SDLK_UP, KMOD_LSHIFT, 0, KeyPress{Key::Up, true}},
+        {SDLK_DOWN, 0, 1, KeyPress{Key::Down, false}},
+        {SDLK_RETURN, 0, 0, KeyPress{Key::Enter, false}},
+        {SDLK_KP_ENTER, 0, 0, KeyPress{Key::Enter, false}},
+        {SDLK_SPACE, 0, 0, KeyPress{Key::Space, false}},
+        {SDLK_SPACE, 0, 1, std::nullopt},
+        {SDLK_h, 0, 0, KeyPress{Key::H, false}},
+        {SDLK_r, KMOD_LCTRL, 0, std::nullopt},
+        {SDLK_t, KMOD_LALT, 0, std::nullopt},
+        {SDLK_k, 0, 0, KeyPress{Key::K, false}},
+        {SDLK_u, 0, 0, std::nullopt, true},
+        {SDLK_u, 0, 1, std::nullopt, false},
+        {SDLK_f, 0, 0, std::nullopt},
+    };
+    for (const auto& c : cases) {
+        SDL_Event e = key(c.sym);
+        e.key.keysym.mod = c.mod;
+        e.key.repeat = c.repeat;
+        apply(e);
+        ASSERT_EQ(input.keys.size(), c.press ? 1u : 0u) << SDL_GetKeyName(c.sym);
+        if (c.press) {
+            EXPECT_EQ(input.keys[0].key, c.press->key) << SDL_GetKeyName(c.sym);
+            EXPECT_EQ(input.keys[0].shift, c.press->shift) << SDL_GetKeyName(c.sym);
+        }
+        EXPECT_EQ(input.undoPressed, c.undo) << SDL_GetKeyName(c.sym);
+        input.EndFrame();
+        EXPECT_TRUE(input.keys.empty());
+    }
+
+    // The middle button pans and the wheel with Ctrl zooms a big board; neither is the pointer.
+    SDL_Event middle = mouse(SDL_MOUSEBUTTONDOWN, 7, 8);
+    middle.button.button = SDL_BUTTON_MIDDLE;
+    apply(middle);
+    EXPECT_TRUE(input.middleHeld);
+    EXPECT_FALSE(input.pointerHeld);
+    EXPECT_EQ(input.pointerPosition, (Vec2{14, 16}));
+    middle.type = SDL_MOUSEBUTTONUP;
+    apply(middle);
+    EXPECT_FALSE(input.middleHeld);
+    SDL_Event wheel{};
+    wheel.type = SDL_MOUSEWHEEL;
+    wheel.wheel.preciseY = 1.0f;
+    SDL_SetModState(KMOD_LCTRL);
+    apply(wheel);
+    EXPECT_TRUE(input.wheelWithCtrl);
+    input.EndFrame();
+    SDL_SetModState(KMOD_NONE);
+    apply(wheel);
+    EXPECT_FALSE(input.wheelWithCtrl);
+    EXPECT_EQ(input.wheel, 1.0f);
 }
 
 }  // namespace
