@@ -92,7 +92,6 @@ void PuzzleController::Start() {
                               {"lines", std::move(lines)},
                               {"history", {{"undo", _board.UndoCount()}, {"redo", _board.RedoCount()}}},
                               {"hint", std::move(hint)},
-
                               {"cursor", cursorJson()},
                               {"zoom", zoomJson()}};
     });
