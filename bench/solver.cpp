@@ -5,8 +5,8 @@
 
 #include "solver/HintTrace.h"
 #include "solver/Solver.h"
-#include "tests/solver/PuzzleArchives.h"
-#include "tests/solver/RandomPuzzle.h"
+#include "solver/testing/PuzzleArchives.h"
+#include "solver/testing/RandomPuzzle.h"
 
 #include <benchmark/benchmark.h>
 

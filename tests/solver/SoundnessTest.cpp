@@ -3,7 +3,7 @@
 
 #include "solver/HintTrace.h"
 #include "solver/Solver.h"
-#include "tests/solver/RandomPuzzle.h"
+#include "solver/testing/RandomPuzzle.h"
 
 #include <gtest/gtest.h>
 
