@@ -68,6 +68,68 @@ bool ParseScriptNumbers(const std::vector<std::string>& words, size_t first, siz
     return true;
 }
 
+Expectation ParseExpectation(const std::string& op, const std::string& value) {
+    Expectation e;
+    static const std::pair<const char*, Expectation::Op> ops[] = {
+        {"==", Expectation::Op::Equal}, {"!=", Expectation::Op::NotEqual}, {"<", Expectation::Op::Less},
+        {"<=", Expectation::Op::LessOrEqual}, {">", Expectation::Op::Greater}, {">=", Expectation::Op::GreaterOrEqual}};
+    const auto* found = std::find_if(std::begin(ops), std::end(ops), [&](const auto& o) { return op == o.first; });
+    if (found == std::end(ops)) return e;
+    e.op = found->second;
+    double number = 0;
+    if (value == "true" || value == "false") {
+        e.value = value == "true";
+    } else if (value == "null") {
+        e.value = nullptr;
+    } else if (ParseScriptFloat(value, number)) {
+        e.value = number;
+    } else {
+        e.value = value;  // a text, as the dump writes it
+    }
+    const bool ordering = e.op != Expectation::Op::Equal && e.op != Expectation::Op::NotEqual;
+    e.valid = !ordering || e.value.is_number();
+    return e;
+}
+
+bool Expectation::Holds(const nlohmann::json& seen) const {
+    switch (op) {
+        case Op::Equal: return seen == value;
+        case Op::NotEqual: return seen != value;
+        default: break;
+    }
+    // An order asks for a number; anything else seen fails it.
+    if (!seen.is_number()) return false;
+    const double a = seen.get<double>();
+    const double b = value.get<double>();
+    switch (op) {
+        case Op::Less: return a < b;
+        case Op::LessOrEqual: return a <= b;
+        case Op::Greater: return a > b;
+        default: return a >= b;
+    }
+}
+
+std::optional<nlohmann::json> FindDumpPath(const nlohmann::json& dump, const std::string& path) {
+    const nlohmann::json* at = &dump;
+    size_t start = 0;
+    while (start <= path.size()) {
+        const size_t dot = std::min(path.find('.', start), path.size());
+        const std::string key = path.substr(start, dot - start);
+        long long index = 0;
+        if (at->is_object() && at->contains(key)) {
+            at = &(*at)[key];
+        } else if (at->is_array() && key == "length" && dot == path.size()) {
+            return nlohmann::json(at->size());
+        } else if (at->is_array() && ParseScriptInt(key, index) && index >= 0 && size_t(index) < at->size()) {
+            at = &(*at)[size_t(index)];
+        } else {
+            return std::nullopt;
+        }
+        start = dot + 1;
+    }
+    return *at;
+}
+
 namespace {
 
 // Screen pixels; far beyond any screen, a point would only overflow the board's grid arithmetic.
@@ -171,6 +233,16 @@ void ScriptRunner::drag(Vec2 from, Vec2 to, int steps) {
     input.pointerHeld = false;
     input.pointerReleased = true;
     RunFrames(1);
+}
+
+nlohmann::json ScriptRunner::dumpNow() const {
+    nlohmann::json line = nlohmann::json::object();
+    line["frame"] = _game.services.time.FrameCount();
+    line["time"] = _game.services.time.GameTime();
+    const nlohmann::json sections = _game.scene->Dump();
+    for (const auto& [key, value] : sections.items()) line[key] = value;
+    line["focus"] = _game.FocusJson();
+    return line;
 }
 
 void ScriptRunner::addBuiltins() {
@@ -396,15 +468,24 @@ void ScriptRunner::addBuiltins() {
                         }});
     AddCommand("dump", {[](const auto& w) { return expectCount(w, 1, "dump"); },
                         [this](const auto&) {
-                            nlohmann::json line = nlohmann::json::object();
-                            line["frame"] = _game.services.time.FrameCount();
-                            line["time"] = _game.services.time.GameTime();
-                            const nlohmann::json sections = _game.scene->Dump();
-                            for (const auto& [key, value] : sections.items()) line[key] = value;
-                            line["focus"] = _game.FocusJson();
-                            _out << line.dump() << std::endl;
+                            _out << dumpNow().dump() << std::endl;
                             return std::string();
                         }});
+    AddCommand("expect", {[](const auto& w) {
+                              if (w.size() != 4 || !ParseExpectation(w[2], w[3]).valid) {
+                                  return std::string("usage: expect PATH ==|!=|<|<=|>|>= VALUE (VALUE true, false, null, "
+                                                     "a number or a text; <, <=, >, >= a number)");
+                              }
+                              return std::string();
+                          },
+                          [this](const auto& w) {
+                              const Expectation expectation = ParseExpectation(w[2], w[3]);
+                              const nlohmann::json dump = dumpNow();
+                              const std::optional<nlohmann::json> seen = FindDumpPath(dump, w[1]);
+                              if (!seen) return "expected " + w[1] + " " + w[2] + " " + w[3] + ", but the dump has no " + w[1];
+                              if (expectation.Holds(*seen)) return std::string();
+                              return "expected " + w[1] + " " + w[2] + " " + w[3] + ", saw " + seen->dump();
+                          }});
     AddCommand("shot", {[](const auto& w) { return expectCount(w, 2, "shot FILE"); },
                         [this](const auto& w) {
                             if (!shot) return std::string("this build cannot draw screenshots");

@@ -6,8 +6,11 @@
 #include <functional>
 #include <iosfwd>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
+
+#include <nlohmann/json.hpp>
 
 #include "app/Game.h"
 
@@ -77,6 +80,8 @@ private:
         return w;
     }
     void addBuiltins();
+    // What "dump" prints: the frame, the time and every section of the scene's dump.
+    nlohmann::json dumpNow() const;
     Game& _game;
     std::ostream& _out;
     std::ostream& _err;
@@ -85,6 +90,22 @@ private:
 
 // The screen point at the middle of a UI object's rectangle; the origin when it is not on a canvas.
 Vec2 ScreenCentreOf(const SceneObject& object, const Camera& camera);
+
+// An "expect" line's comparison: OP and VALUE parsed once, when the script is checked. VALUE is true,
+// false, null, a number, or else a text; an order (<, <=, >, >=) needs a number.
+struct Expectation {
+    enum class Op { Equal, NotEqual, Less, LessOrEqual, Greater, GreaterOrEqual };
+    Op op = Op::Equal;
+    nlohmann::json value;
+    bool valid = false;
+    // Whether the value seen in the dump meets it; a number is equal to the same number written either
+    // way (3 and 3.0).
+    bool Holds(const nlohmann::json& seen) const;
+};
+Expectation ParseExpectation(const std::string& op, const std::string& value);
+// The value at a dotted path of the dump ("board.solved", "jar.small", "board.numbers.0.n"); a number
+// picks an array's element and a last "length" gives its length. None when the path leads nowhere.
+std::optional<nlohmann::json> FindDumpPath(const nlohmann::json& dump, const std::string& path);
 
 // Splits a line into words; a double-quoted word may hold spaces. Returns false on an open quote.
 bool SplitScriptLine(const std::string& line, std::vector<std::string>& words);

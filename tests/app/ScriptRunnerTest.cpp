@@ -71,7 +71,11 @@ TEST_F(ScriptRunnerTest, BadLinesStopBeforeAnythingRunsAndNameTheLine) {
                                            {"frames 1\ndrag inf 0 1 0\n", "s:2: grid points must be numbers"},
                                            {"wait-for\n", "s:1: usage: wait-for NAME [FRAMES]"},
                                            {"wait-for \"Continue Button\" 0\n", "s:1: usage: wait-for NAME [FRAMES]"},
-                                           {"wait-for \"Continue Button\" soon\n", "s:1: usage: wait-for"}}) {
+                                           {"wait-for \"Continue Button\" soon\n", "s:1: usage: wait-for"},
+                                           {"expect board.solved true\n", "s:1: usage: expect PATH"},
+                                           {"expect board.solved =~ true\n", "s:1: usage: expect PATH"},
+                                           {"expect jar.small >= many\n", "s:1: usage: expect PATH"},
+                                           {"expect board.solved < true\n", "s:1: usage: expect PATH"}}) {
         err.str("");
         out.str("");
         const auto frameBefore = game->services.time.FrameCount();
@@ -83,6 +87,34 @@ TEST_F(ScriptRunnerTest, BadLinesStopBeforeAnythingRunsAndNameTheLine) {
 }
 
 // A press that a player could not make stops the script naming the line, as an unknown name does.
+// A scenario checks what it sees line by line: a kept expectation goes on, the first broken one stops
+// the run with status 2, naming its line and the value the dump held, and nothing after it runs.
+TEST_F(ScriptRunnerTest, ExpectationsCompareTheDumpAndTheFirstBrokenOneStopsTheRun) {
+    struct Case {
+        const char* script;
+        int status;
+        const char* message;
+    };
+    for (const auto& c : std::vector<Case>{
+             {"frames 2\nexpect frame == 2\nexpect frame != 3\nexpect frame >= 2\nexpect frame < 2.5\n", 0, ""},
+             {"expect board.solved == true\nexpect dialog.open == false\nexpect board.numbers.length == 0\n", 0, ""},
+             {"expect background.world == \"The Meadow\"\nexpect background.world != Moor\n", 0, ""},
+             {"frames 1\nexpect board.solved == false\nframes 50\n", 2, "s:2: expected board.solved == false, saw true"},
+             {"expect frame > 1000\n", 2, "s:1: expected frame > 1000, saw 3"},
+             {"expect board.solved >= 1\n", 2, "s:1: expected board.solved >= 1, saw true"},
+             {"expect background.world == Moor\n", 2, "saw \"The Meadow\""},
+             {"expect board.numbers.0.n == 3\n", 2, "s:1: expected board.numbers.0.n == 3, but the dump has no"},
+             {"expect nothing.here == null\n", 2, "but the dump has no nothing.here"}}) {
+        err.str("");
+        const auto frameBefore = game->services.time.FrameCount();
+        EXPECT_EQ(runner->RunText(c.script, "s"), c.status) << c.script << err.str();
+        EXPECT_NE(err.str().find(c.message), std::string::npos) << err.str();
+        if (c.status != 0) {
+            EXPECT_LE(game->services.time.FrameCount(), frameBefore + 1) << "nothing after it runs: " << c.script;
+        }
+    }
+}
+
 TEST_F(ScriptRunnerTest, PressesAPlayerCouldNotMakeStopTheScript) {
     struct Case {
         const char* script;
