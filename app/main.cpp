@@ -28,7 +28,7 @@
 #include "app/DragCommand.h"
 #include "platform/sdl/SdlAudio.h"
 #include "shell/ProgressController.h"
-#include "tools/lumkin-synth/Dsp.h"
+#include "sound/synth/Dsp.h"
 
 namespace {
 

@@ -17,9 +17,9 @@ foreach(dir nlohmann CLI)
   endif()
 endforeach()
 
-lumkin_glob(WEB_SOURCES solver solver/exact platform platform/headless platform/sdl board assist shell jar sound scenery options
-            content app)
-list(APPEND WEB_SOURCES ${CMAKE_SOURCE_DIR}/tools/lumkin-synth/Ambient.cpp ${MAKER_SOURCES})
+lumkin_glob(WEB_SOURCES solver solver/exact platform platform/sdl board assist shell jar sound sound/synth scenery
+            options content app)
+list(APPEND WEB_SOURCES ${MAKER_SOURCES})
 add_executable(lumkin ${WEB_SOURCES})
 set_target_properties(lumkin PROPERTIES SUFFIX ".js")
 target_include_directories(lumkin PRIVATE ${CMAKE_SOURCE_DIR})

@@ -8,7 +8,7 @@
 #include <CLI/CLI.hpp>
 
 #include "platform/Services.h"
-#include "tools/lumkin-synth/Dsp.h"
+#include "sound/synth/Dsp.h"
 
 #include <algorithm>
 #include <cmath>

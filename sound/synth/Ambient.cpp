@@ -7,7 +7,7 @@
 #include <cmath>
 #include <numeric>
 
-#include "tools/lumkin-synth/Dsp.h"
+#include "sound/synth/Dsp.h"
 
 namespace synth {
 
