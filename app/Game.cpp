@@ -1,14 +1,13 @@
 #include "app/Game.h"
 
+#include <unistd.h>
 #include <iostream>
 #include <random>
 #include <sstream>
 #include <string>
 #include <vector>
-#include <unistd.h>
 
 #include "board/PuzzleController.h"
-#include "shell/ProgressController.h"
 #include "content/Scene.h"
 #include "platform/Errors.h"
 #include "platform/ImageInfo.h"
@@ -16,6 +15,7 @@
 #include "platform/sdl/SdlFontMetrics.h"
 #include "platform/sdl/SdlSystem.h"
 #include "shell/DialogStateController.h"
+#include "shell/ProgressController.h"
 
 namespace lumkin {
 
@@ -48,16 +48,18 @@ Game::Game(const GameOptions& opts) : options(opts) {
             if (ec) services.dataDir = options.dataDir;
         } else if (options.storageMissing) {
             services.preferences.KeepInMemory();
-            services.Tell({"This browser keeps nothing for this page (its storage is switched off or missing), so "
-                           "your progress lasts only until the page is closed."});
+            services.Tell(
+                {"This browser keeps nothing for this page (its storage is switched off or missing), so "
+                 "your progress lasts only until the page is closed."});
         } else if (auto dir = DefaultDataDir()) {
             services.dataDir = *dir;
         }
         if (services.dataDir.empty() && !options.storageMissing) {
             services.preferences.KeepInMemory();
-            services.Tell({"There is no folder to keep your progress in (the home folder is not set or cannot be "
-                           "written to), so nothing will be kept after you quit. Starting the game with --data-dir "
-                           "FOLDER names one."});
+            services.Tell(
+                {"There is no folder to keep your progress in (the home folder is not set or cannot be "
+                 "written to), so nothing will be kept after you quit. Starting the game with --data-dir "
+                 "FOLDER names one."});
         } else {
             std::error_code ec;
             std::filesystem::create_directories(services.dataDir, ec);

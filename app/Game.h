@@ -25,8 +25,8 @@ struct GameOptions {
     std::optional<uint64_t> seed;
     int width = 540;
     int height = 960;
-    int frames = -1;  // windowed: quit after this many frames (smoke tests)
-    bool gallery = false;  // the widget gallery instead of the game
+    int frames = -1;              // windowed: quit after this many frames (smoke tests)
+    bool gallery = false;         // the widget gallery instead of the game
     bool storageMissing = false;  // a page whose browser keeps nothing: progress lives in memory, said once
 };
 

@@ -72,70 +72,73 @@ void addPlay(ScriptRunner& runner) {
 }
 
 void addLine(ScriptRunner& runner) {
-    runner.AddCommand(
-        "line",
-        {[](const Words& w) {
-             if (w.size() != 5) return std::string("usage: line X1 Y1 X2 Y2 (grid points of two neighbours)");
-             // Bounded like drag's grid points, so that the float the board compares is not out of range.
-             if (!ParseScriptNumbers(w, 1, 4, kGridPointLimit)) {
-                 return std::string("X1 Y1 X2 Y2 must be numbers from -1000 to 1000");
-             }
-             return std::string();
-         },
-         [&runner](const Words& w) {
-             Scene& scene = *runner.game().scene;
-             auto* board = scene.FindController<PuzzleController>("Puzzle");
-             if (!board || board->Solved()) return std::string("no puzzle is in play");
-             if (auto* dialogs = scene.FindController<DialogStateController>("State"); dialogs && dialogs->IsDialogOpen()) {
-                 return std::string("a dialog is open");
-             }
-             float c[4] = {};
-             ParseScriptNumbers(w, 1, 4, kGridPointLimit, c);
-             NumberController* from = numberExactlyAt(*board, c[0], c[1]);
-             NumberController* to = numberExactlyAt(*board, c[2], c[3]);
-             if (!from || !to) return std::string("there is no number at both ends");
-             const Direction d = PuzzleController::GetDirection({c[0], c[1], 0}, {c[2], c[3], 0});
-             if (from->adjacentNumbers[Index(d)] != to) return std::string("the two numbers are not neighbours");
-             // The drag's end, exactly as touch input hands it to the board.
-             board->AddLine({c[0], c[1]}, {c[2], c[3]});
-             return std::string();
-         }});
+    runner.AddCommand("line", {[](const Words& w) {
+                                   if (w.size() != 5)
+                                       return std::string("usage: line X1 Y1 X2 Y2 (grid points of two neighbours)");
+                                   // Bounded like drag's grid points, so that the float the board compares is not out
+                                   // of range.
+                                   if (!ParseScriptNumbers(w, 1, 4, kGridPointLimit)) {
+                                       return std::string("X1 Y1 X2 Y2 must be numbers from -1000 to 1000");
+                                   }
+                                   return std::string();
+                               },
+                               [&runner](const Words& w) {
+                                   Scene& scene = *runner.game().scene;
+                                   auto* board = scene.FindController<PuzzleController>("Puzzle");
+                                   if (!board || board->Solved()) return std::string("no puzzle is in play");
+                                   if (auto* dialogs = scene.FindController<DialogStateController>("State");
+                                       dialogs && dialogs->IsDialogOpen()) {
+                                       return std::string("a dialog is open");
+                                   }
+                                   float c[4] = {};
+                                   ParseScriptNumbers(w, 1, 4, kGridPointLimit, c);
+                                   NumberController* from = numberExactlyAt(*board, c[0], c[1]);
+                                   NumberController* to = numberExactlyAt(*board, c[2], c[3]);
+                                   if (!from || !to) return std::string("there is no number at both ends");
+                                   const Direction d = PuzzleController::GetDirection({c[0], c[1], 0}, {c[2], c[3], 0});
+                                   if (from->adjacentNumbers[Index(d)] != to)
+                                       return std::string("the two numbers are not neighbours");
+                                   // The drag's end, exactly as touch input hands it to the board.
+                                   board->AddLine({c[0], c[1]}, {c[2], c[3]});
+                                   return std::string();
+                               }});
 }
 
 // The puzzle of a date, played as the Daily button plays today's: frames run while it is made, so
 // the next line finds it in play.
 void addDaily(ScriptRunner& runner) {
-    runner.AddCommand(
-        "daily",
-        {[](const Words& w) {
-             if (w.size() != 2 || !ParseDate(w[1])) return std::string("usage: daily YYYY-MM-DD (a day of the calendar)");
-             return std::string();
-         },
-         [&runner](const Words& w) {
-             auto* daily = runner.game().scene->FindController<DailyController>("State");
-             auto* board = runner.game().scene->FindController<PuzzleController>("Puzzle");
-             if (!daily || !board) return std::string("this game has no puzzle of the day");
-             if (!daily->PlayDaily(*ParseDate(w[1]))) return std::string("a puzzle is already in play");
-             // Generous: the making takes well under a second.
-             for (int frame = 0; daily->Making() && frame < 60 * 60; ++frame) runner.RunFrames(1);
-             if (daily->Making()) return std::string("the puzzle of the day was not made in a minute");
-             return std::string();
-         }});
+    runner.AddCommand("daily", {[](const Words& w) {
+                                    if (w.size() != 2 || !ParseDate(w[1]))
+                                        return std::string("usage: daily YYYY-MM-DD (a day of the calendar)");
+                                    return std::string();
+                                },
+                                [&runner](const Words& w) {
+                                    auto* daily = runner.game().scene->FindController<DailyController>("State");
+                                    auto* board = runner.game().scene->FindController<PuzzleController>("Puzzle");
+                                    if (!daily || !board) return std::string("this game has no puzzle of the day");
+                                    if (!daily->PlayDaily(*ParseDate(w[1])))
+                                        return std::string("a puzzle is already in play");
+                                    // Generous: the making takes well under a second.
+                                    for (int frame = 0; daily->Making() && frame < 60 * 60; ++frame)
+                                        runner.RunFrames(1);
+                                    if (daily->Making())
+                                        return std::string("the puzzle of the day was not made in a minute");
+                                    return std::string();
+                                }});
 }
 
 // A share code, opened as "Enter a code" opens it; a code that does not open stops the script with
 // the player's message.
 void addCode(ScriptRunner& runner) {
-    runner.AddCommand("code", {[](const Words& w) {
-                                   return w.size() == 2 ? std::string() : std::string("usage: code TEXT");
-                               },
-                               [&runner](const Words& w) {
-                                   auto* daily = runner.game().scene->FindController<DailyController>("State");
-                                   if (!daily) return std::string("this game opens no codes");
-                                   ShareCodeError error;
-                                   if (!daily->PlayCode(w[1], &error)) return error.English();
-                                   return std::string();
-                               }});
+    runner.AddCommand("code",
+                      {[](const Words& w) { return w.size() == 2 ? std::string() : std::string("usage: code TEXT"); },
+                       [&runner](const Words& w) {
+                           auto* daily = runner.game().scene->FindController<DailyController>("State");
+                           if (!daily) return std::string("this game opens no codes");
+                           ShareCodeError error;
+                           if (!daily->PlayCode(w[1], &error)) return error.English();
+                           return std::string();
+                       }});
 }
 
 }  // namespace

@@ -57,8 +57,7 @@ bool ParseScriptFloat(const std::string& text, double& out) {
     return used == text.size() && std::isfinite(out);
 }
 
-bool ParseScriptNumbers(const std::vector<std::string>& words, size_t first, size_t count, double limit,
-                        float* out) {
+bool ParseScriptNumbers(const std::vector<std::string>& words, size_t first, size_t count, double limit, float* out) {
     if (first + count > words.size()) return false;
     for (size_t i = 0; i < count; ++i) {
         double v = 0;
@@ -71,8 +70,9 @@ bool ParseScriptNumbers(const std::vector<std::string>& words, size_t first, siz
 Expectation ParseExpectation(const std::string& op, const std::string& value) {
     Expectation e;
     static const std::pair<const char*, Expectation::Op> ops[] = {
-        {"==", Expectation::Op::Equal}, {"!=", Expectation::Op::NotEqual}, {"<", Expectation::Op::Less},
-        {"<=", Expectation::Op::LessOrEqual}, {">", Expectation::Op::Greater}, {">=", Expectation::Op::GreaterOrEqual}};
+        {"==", Expectation::Op::Equal},  {"!=", Expectation::Op::NotEqual},
+        {"<", Expectation::Op::Less},    {"<=", Expectation::Op::LessOrEqual},
+        {">", Expectation::Op::Greater}, {">=", Expectation::Op::GreaterOrEqual}};
     const auto* found = std::find_if(std::begin(ops), std::end(ops), [&](const auto& o) { return op == o.first; });
     if (found == std::end(ops)) return e;
     e.op = found->second;
@@ -93,19 +93,26 @@ Expectation ParseExpectation(const std::string& op, const std::string& value) {
 
 bool Expectation::Holds(const nlohmann::json& seen) const {
     switch (op) {
-        case Op::Equal: return seen == value;
-        case Op::NotEqual: return seen != value;
-        default: break;
+        case Op::Equal:
+            return seen == value;
+        case Op::NotEqual:
+            return seen != value;
+        default:
+            break;
     }
     // An order asks for a number; anything else seen fails it.
     if (!seen.is_number()) return false;
     const double a = seen.get<double>();
     const double b = value.get<double>();
     switch (op) {
-        case Op::Less: return a < b;
-        case Op::LessOrEqual: return a <= b;
-        case Op::Greater: return a > b;
-        default: return a >= b;
+        case Op::Less:
+            return a < b;
+        case Op::LessOrEqual:
+            return a <= b;
+        case Op::Greater:
+            return a > b;
+        default:
+            return a >= b;
     }
 }
 
@@ -141,7 +148,7 @@ std::string expectCount(const std::vector<std::string>& words, size_t count, con
 
 // "NAME PHASE X Y", the phase one of those given.
 std::string checkPhaseXY(const std::vector<std::string>& words, std::initializer_list<std::string_view> phases,
-                    const char* usage) {
+                         const char* usage) {
     if (words.size() != 4 || std::find(phases.begin(), phases.end(), words[1]) == phases.end()) {
         return std::string("usage: ") + usage;
     }
@@ -163,7 +170,9 @@ ScriptRunner::ScriptRunner(Game& game, std::ostream& out, std::ostream& err) : _
     addBuiltins();
 }
 
-void ScriptRunner::AddCommand(const std::string& name, Command command) { _commands[name] = std::move(command); }
+void ScriptRunner::AddCommand(const std::string& name, Command command) {
+    _commands[name] = std::move(command);
+}
 
 void ScriptRunner::RunFrames(int count) {
     for (int i = 0; i < count; ++i) {
@@ -187,9 +196,13 @@ Vec2 ScreenCentreOf(const SceneObject& object, const Camera& camera) {
     return CanvasToScreen(p, {p.rect.x + p.rect.width * 0.5f, p.rect.y + p.rect.height * 0.5f});
 }
 
-Vec2 ScriptRunner::centreOf(const SceneObject& object) const { return ScreenCentreOf(object, _game.services.camera); }
+Vec2 ScriptRunner::centreOf(const SceneObject& object) const {
+    return ScreenCentreOf(object, _game.services.camera);
+}
 
-void ScriptRunner::click(Vec2 at) { drag(at, at, 0); }
+void ScriptRunner::click(Vec2 at) {
+    drag(at, at, 0);
+}
 
 std::string ScriptRunner::whyNotPressable(const SceneObject& object, bool buttonOnly) const {
     // What the input router would click: an active receiver, interactable, not faded out to nothing,
@@ -269,15 +282,16 @@ void ScriptRunner::addBuiltins() {
                             ParseScriptFloat(w[1], s);
                             const double target = _game.services.time.GameTime() + s;
                             // A stopped clock (time scale 0) must not hang the runner.
-                            for (long long guard = 0; _game.services.time.GameTime() < target - 1e-9 &&
-                                                      guard < 100000000LL;
-                                 ++guard) {
+                            for (long long guard = 0;
+                                 _game.services.time.GameTime() < target - 1e-9 && guard < 100000000LL; ++guard) {
                                 RunFrames(1);
                                 if (_game.services.time.timeScale <= 0.0f || _game.services.app.quitRequested) break;
                             }
                             return std::string();
                         }});
-    AddCommand("pointer", {[](const auto& w) { return checkPhaseXY(w, {"down", "move", "up"}, "pointer down|move|up X Y"); },
+    AddCommand("pointer", {[](const auto& w) {
+                               return checkPhaseXY(w, {"down", "move", "up"}, "pointer down|move|up X Y");
+                           },
                            [this](const auto& w) {
                                auto& input = _game.services.input;
                                input.pointerPosition = readXY(w);
@@ -290,29 +304,32 @@ void ScriptRunner::addBuiltins() {
                                }
                                return std::string();
                            }});
-    AddCommand("touch", {[](const auto& w) { return checkPhaseXY(w, {"begin", "move", "end", "cancel"}, "touch begin|move|end|cancel X Y"); },
-                         [this](const auto& w) {
-                             auto& touches = _game.services.input.touches;
-                             const Vec2 p = readXY(w);
-                             if (w[1] == "begin") {
-                                 touches.clear();
-                                 touches.push_back({1, TouchPhase::Began, p});
-                             } else if (touches.empty()) {
-                                 return std::string("no finger is down");
-                             } else {
-                                 touches[0].position = p;
-                                 // A move in the same frame as the touch-down keeps it a began.
-                                 if (w[1] == "end") {
-                                     touches[0].phase = TouchPhase::Ended;
-                                 } else if (w[1] == "cancel") {
-                                     // As when the window loses focus: the system takes the finger away.
-                                     touches[0].phase = TouchPhase::Cancelled;
-                                 } else if (touches[0].phase != TouchPhase::Began) {
-                                     touches[0].phase = TouchPhase::Moved;
-                                 }
-                             }
-                             return std::string();
-                         }});
+    AddCommand("touch",
+               {[](const auto& w) {
+                    return checkPhaseXY(w, {"begin", "move", "end", "cancel"}, "touch begin|move|end|cancel X Y");
+                },
+                [this](const auto& w) {
+                    auto& touches = _game.services.input.touches;
+                    const Vec2 p = readXY(w);
+                    if (w[1] == "begin") {
+                        touches.clear();
+                        touches.push_back({1, TouchPhase::Began, p});
+                    } else if (touches.empty()) {
+                        return std::string("no finger is down");
+                    } else {
+                        touches[0].position = p;
+                        // A move in the same frame as the touch-down keeps it a began.
+                        if (w[1] == "end") {
+                            touches[0].phase = TouchPhase::Ended;
+                        } else if (w[1] == "cancel") {
+                            // As when the window loses focus: the system takes the finger away.
+                            touches[0].phase = TouchPhase::Cancelled;
+                        } else if (touches[0].phase != TouchPhase::Began) {
+                            touches[0].phase = TouchPhase::Moved;
+                        }
+                    }
+                    return std::string();
+                }});
     AddCommand("pinch", {[](const auto& w) {
                              float v[3] = {};
                              if (w.size() != 4 || !ParseScriptNumbers(w, 1, 3, kScreenLimit, v) || !(v[2] >= 0.1f) ||
@@ -352,11 +369,21 @@ void ScriptRunner::addBuiltins() {
         {"u", &Input::undoPressed},
     };
     static const std::pair<const char*, KeyPress> kPlayKeys[] = {
-        {"left", {Key::Left}},          {"right", {Key::Right}},         {"up", {Key::Up}},
-        {"down", {Key::Down}},          {"shift+left", {Key::Left, true}}, {"shift+right", {Key::Right, true}},
-        {"shift+up", {Key::Up, true}},  {"shift+down", {Key::Down, true}}, {"enter", {Key::Enter}},
-        {"space", {Key::Space}},        {"h", {Key::H}},                 {"t", {Key::T}},
-        {"k", {Key::K}},                {"r", {Key::R}},                 {"tab", {Key::Tab}},
+        {"left", {Key::Left}},
+        {"right", {Key::Right}},
+        {"up", {Key::Up}},
+        {"down", {Key::Down}},
+        {"shift+left", {Key::Left, true}},
+        {"shift+right", {Key::Right, true}},
+        {"shift+up", {Key::Up, true}},
+        {"shift+down", {Key::Down, true}},
+        {"enter", {Key::Enter}},
+        {"space", {Key::Space}},
+        {"h", {Key::H}},
+        {"t", {Key::T}},
+        {"k", {Key::K}},
+        {"r", {Key::R}},
+        {"tab", {Key::Tab}},
         {"shift+tab", {Key::Tab, true}},
     };
     AddCommand("key", {[](const auto& w) {
@@ -391,33 +418,34 @@ void ScriptRunner::addBuiltins() {
                              PressButton(*object);
                              return std::string();
                          }});
-    AddCommand("wait-for", {[](const auto& w) {
-                                long long n = 0;
-                                if ((w.size() != 2 && w.size() != 3) ||
-                                    (w.size() == 3 && (!ParseScriptInt(w[2], n) || n < 1 || n > 10'000'000))) {
-                                    return std::string("usage: wait-for NAME [FRAMES] (FRAMES a whole number, 1 or more)");
-                                }
-                                return std::string();
-                            },
-                            [this](const auto& w) {
-                                const long long limit = w.size() == 3 ? std::stoll(w[2]) : kWaitForFrames;
-                                for (long long frame = 0;; ++frame) {
-                                    SceneObject* object = _game.scene->Find(w[1]);
-                                    std::string why = object ? whyNotPressable(*object, false)
-                                                             : "there is no object of that name";
-                                    if (why.empty() || _game.services.app.quitRequested) return std::string();
-                                    // What is no button now never becomes one.
-                                    if (why == kNotAButton) return "\"" + w[1] + "\" cannot be pressed: " + why;
-                                    if (frame >= limit) {
-                                        return "\"" + w[1] + "\" did not become pressable in " + std::to_string(limit) +
-                                               " frames: " + why;
-                                    }
-                                    RunFrames(1);
-                                }
-                            }});
+    AddCommand("wait-for",
+               {[](const auto& w) {
+                    long long n = 0;
+                    if ((w.size() != 2 && w.size() != 3) ||
+                        (w.size() == 3 && (!ParseScriptInt(w[2], n) || n < 1 || n > 10'000'000))) {
+                        return std::string("usage: wait-for NAME [FRAMES] (FRAMES a whole number, 1 or more)");
+                    }
+                    return std::string();
+                },
+                [this](const auto& w) {
+                    const long long limit = w.size() == 3 ? std::stoll(w[2]) : kWaitForFrames;
+                    for (long long frame = 0;; ++frame) {
+                        SceneObject* object = _game.scene->Find(w[1]);
+                        std::string why = object ? whyNotPressable(*object, false) : "there is no object of that name";
+                        if (why.empty() || _game.services.app.quitRequested) return std::string();
+                        // What is no button now never becomes one.
+                        if (why == kNotAButton) return "\"" + w[1] + "\" cannot be pressed: " + why;
+                        if (frame >= limit) {
+                            return "\"" + w[1] + "\" did not become pressable in " + std::to_string(limit) +
+                                   " frames: " + why;
+                        }
+                        RunFrames(1);
+                    }
+                }});
     AddCommand("toggle", {[](const auto& w) {
-                              return w.size() == 3 && (w[2] == "on" || w[2] == "off") ? std::string()
-                                                                                      : std::string("usage: toggle NAME on|off");
+                              return w.size() == 3 && (w[2] == "on" || w[2] == "off")
+                                         ? std::string()
+                                         : std::string("usage: toggle NAME on|off");
                           },
                           [this](const auto& w) {
                               std::string problem;
@@ -427,8 +455,9 @@ void ScriptRunner::addBuiltins() {
                               return std::string();
                           }});
     AddCommand("slider", {[](const auto& w) {
-                              return w.size() == 3 && ParseScriptNumbers(w, 2, 1, 1e6) ? std::string()
-                                                                                        : std::string("usage: slider NAME VALUE");
+                              return w.size() == 3 && ParseScriptNumbers(w, 2, 1, 1e6)
+                                         ? std::string()
+                                         : std::string("usage: slider NAME VALUE");
                           },
                           [this](const auto& w) {
                               std::string problem;
@@ -442,8 +471,9 @@ void ScriptRunner::addBuiltins() {
                               return std::string();
                           }});
     AddCommand("scroll", {[](const auto& w) {
-                              return w.size() == 3 && ParseScriptNumbers(w, 2, 1, kScreenLimit) ? std::string()
-                                                                                                 : std::string("usage: scroll NAME DY");
+                              return w.size() == 3 && ParseScriptNumbers(w, 2, 1, kScreenLimit)
+                                         ? std::string()
+                                         : std::string("usage: scroll NAME DY");
                           },
                           [this](const auto& w) {
                               std::string problem;
@@ -462,7 +492,8 @@ void ScriptRunner::addBuiltins() {
                             auto* label = widget<UiRichText>(w[1], "rich text label", problem);
                             if (!label) return problem;
                             Vec2 at;
-                            if (!label->ScreenPointOfLink(w[2], at)) return w[1] + " has no link \"" + w[2] + "\" on the screen";
+                            if (!label->ScreenPointOfLink(w[2], at))
+                                return w[1] + " has no link \"" + w[2] + "\" on the screen";
                             click(at);
                             return std::string();
                         }});
@@ -473,8 +504,9 @@ void ScriptRunner::addBuiltins() {
                         }});
     AddCommand("expect", {[](const auto& w) {
                               if (w.size() != 4 || !ParseExpectation(w[2], w[3]).valid) {
-                                  return std::string("usage: expect PATH ==|!=|<|<=|>|>= VALUE (VALUE true, false, null, "
-                                                     "a number or a text; <, <=, >, >= a number)");
+                                  return std::string(
+                                      "usage: expect PATH ==|!=|<|<=|>|>= VALUE (VALUE true, false, null, "
+                                      "a number or a text; <, <=, >, >= a number)");
                               }
                               return std::string();
                           },
@@ -482,31 +514,33 @@ void ScriptRunner::addBuiltins() {
                               const Expectation expectation = ParseExpectation(w[2], w[3]);
                               const nlohmann::json dump = dumpNow();
                               const std::optional<nlohmann::json> seen = FindDumpPath(dump, w[1]);
-                              if (!seen) return "expected " + w[1] + " " + w[2] + " " + w[3] + ", but the dump has no " + w[1];
+                              if (!seen)
+                                  return "expected " + w[1] + " " + w[2] + " " + w[3] + ", but the dump has no " + w[1];
                               if (expectation.Holds(*seen)) return std::string();
                               return "expected " + w[1] + " " + w[2] + " " + w[3] + ", saw " + seen->dump();
                           }});
-    AddCommand("shot", {[](const auto& w) { return expectCount(w, 2, "shot FILE"); },
-                        [this](const auto& w) {
-                            if (!shot) return std::string("this build cannot draw screenshots");
-                            // The picture is renamed over its name: only a new name or a regular file
-                            // may be replaced, never a link, a pipe or a device.
-                            std::error_code ec;
-                            const auto type = std::filesystem::symlink_status(w[1], ec).type();
-                            if (type != std::filesystem::file_type::not_found &&
-                                type != std::filesystem::file_type::regular) {
-                                return "cannot save " + w[1] + ": it is not a regular file";
-                            }
-                            std::string error;
-                            if (!shot(w[1], &error)) return "cannot save " + w[1] + ": " + error;
-                            return std::string();
-                        }});
+    AddCommand("shot",
+               {[](const auto& w) { return expectCount(w, 2, "shot FILE"); },
+                [this](const auto& w) {
+                    if (!shot) return std::string("this build cannot draw screenshots");
+                    // The picture is renamed over its name: only a new name or a regular file
+                    // may be replaced, never a link, a pipe or a device.
+                    std::error_code ec;
+                    const auto type = std::filesystem::symlink_status(w[1], ec).type();
+                    if (type != std::filesystem::file_type::not_found && type != std::filesystem::file_type::regular) {
+                        return "cannot save " + w[1] + ": it is not a regular file";
+                    }
+                    std::string error;
+                    if (!shot(w[1], &error)) return "cannot save " + w[1] + ": " + error;
+                    return std::string();
+                }});
 }
 
 int ScriptRunner::RunFile(const std::filesystem::path& script) {
     // A folder opens as a stream that reads nothing; it must not pass for an empty script.
     std::error_code ec;
-    const auto text = std::filesystem::is_directory(script, ec) ? std::nullopt : ReadWholeFile(script, size_t(16) << 20);
+    const auto text =
+        std::filesystem::is_directory(script, ec) ? std::nullopt : ReadWholeFile(script, size_t(16) << 20);
     if (!text) {
         _err << script.string() << ": cannot read the script" << std::endl;
         return 2;

@@ -1,9 +1,9 @@
 #include "app/Soak.h"
 
+#include <unistd.h>
 #include <algorithm>
 #include <functional>
 #include <ostream>
-#include <unistd.h>
 
 #include "app/DragCommand.h"
 #include "board/HintRequest.h"
@@ -112,13 +112,16 @@ void Soak::play(const Frame& frame) {
             input.pointerHeld = true;
             input.pointerPressed = true;
             break;
-        case 2: input.pointerPosition = frame.at; break;
+        case 2:
+            input.pointerPosition = frame.at;
+            break;
         case 3:
             input.pointerPosition = frame.at;
             input.pointerHeld = false;
             input.pointerReleased = true;
             break;
-        default: break;
+        default:
+            break;
     }
     if (frame.finger == 0) return;
     auto it = std::find_if(input.touches.begin(), input.touches.end(), [](const Touch& t) { return t.id == 1; });
@@ -152,7 +155,9 @@ void Soak::gesture(Vec2 from, Vec2 to, int moves, bool finger) {
     _queue.push_back(frame(3, to));
 }
 
-Vec2 Soak::gridToScreen(float x, float y) const { return BoardPointOnScreen(_game, x, y); }
+Vec2 Soak::gridToScreen(float x, float y) const {
+    return BoardPointOnScreen(_game, x, y);
+}
 
 Vec2 Soak::randomScreenPoint(bool farOff) {
     const Camera& camera = _game.services.camera;
@@ -168,12 +173,18 @@ void Soak::pickAction() {
         void (Soak::*act)();
     };
     static constexpr Action kActions[] = {
-        {"tap-number", 12, &Soak::actTapNumber},     {"drag-line", 22, &Soak::actDragToNeighbour},
-        {"drag-anywhere", 8, &Soak::actDragAnywhere}, {"tap-anywhere", 6, &Soak::actTapAnywhere},
-        {"rapid-taps", 5, &Soak::actRapidTaps},       {"button", 18, &Soak::actPressButton},
-        {"solution-line", 12, &Soak::actSolutionLine}, {"mixed-hands", 3, &Soak::actMixedHands},
-        {"back-key", 4, nullptr},                     {"idle", 8, nullptr},
-        {"turn-screen", 1, &Soak::actTurnScreen},    {"undo-key", 3, nullptr},
+        {"tap-number", 12, &Soak::actTapNumber},
+        {"drag-line", 22, &Soak::actDragToNeighbour},
+        {"drag-anywhere", 8, &Soak::actDragAnywhere},
+        {"tap-anywhere", 6, &Soak::actTapAnywhere},
+        {"rapid-taps", 5, &Soak::actRapidTaps},
+        {"button", 18, &Soak::actPressButton},
+        {"solution-line", 12, &Soak::actSolutionLine},
+        {"mixed-hands", 3, &Soak::actMixedHands},
+        {"back-key", 4, nullptr},
+        {"idle", 8, nullptr},
+        {"turn-screen", 1, &Soak::actTurnScreen},
+        {"undo-key", 3, nullptr},
         {"redo-key", 2, nullptr},
     };
     int total = 0;
@@ -281,8 +292,9 @@ void Soak::actSolutionLine() {
     for (const Line& line : answer.solution) {
         const NumberController* a = board->GetNumberAt(float(line.Coordinate1.X), float(line.Coordinate1.Y));
         if (!a) continue;
-        const Direction d = PuzzleController::GetDirection(Vec3(float(line.Coordinate1.X), float(line.Coordinate1.Y), 0),
-                                                           Vec3(float(line.Coordinate2.X), float(line.Coordinate2.Y), 0));
+        const Direction d =
+            PuzzleController::GetDirection(Vec3(float(line.Coordinate1.X), float(line.Coordinate1.Y), 0),
+                                           Vec3(float(line.Coordinate2.X), float(line.Coordinate2.Y), 0));
         const int have = a->GetAdjacentLineCount(d);
         if (have != line.Count) missing.emplace_back(&line, (line.Count - have + 3) % 3);
     }
@@ -351,7 +363,8 @@ void Soak::Check() {
     const bool inPlay = board && !board->Numbers().empty();
     if (inPlay) {
         if (!_inPlay) {
-            _puzzleInPlay = progress ? progress->SelectedWorld() + " " + std::to_string(progress->SelectedPuzzle()) : "?";
+            _puzzleInPlay =
+                progress ? progress->SelectedWorld() + " " + std::to_string(progress->SelectedPuzzle()) : "?";
             ++_report.puzzlesStarted;
             _wasCompleted = false;
         }
@@ -371,7 +384,8 @@ void Soak::checkBoard(const PuzzleController& board) {
         for (const auto& [y, list] : column) {
             for (const LineController* l : list) {
                 if (++listed[l] == 1) lines.push_back(l);
-                const bool atEnd = (int(l->From.x) == x && int(l->From.y) == y) || (int(l->To.x) == x && int(l->To.y) == y);
+                const bool atEnd =
+                    (int(l->From.x) == x && int(l->From.y) == y) || (int(l->To.x) == x && int(l->To.y) == y);
                 if (!atEnd) find("a line is listed at a point that is not one of its ends");
             }
         }
@@ -484,7 +498,8 @@ void Soak::checkDialogs(const LineSet& before, bool dialogBefore, bool hintBefor
         for (const auto& root : _game.scene->Roots()) collectButtons(*root, buttons);
         std::string names;
         for (SceneObject* b : buttons) names += (names.empty() ? "" : ", ") + b->Name();
-        find("a dialog stayed open for a minute of taps and buttons (buttons: " + (names.empty() ? "none" : names) + ")");
+        find("a dialog stayed open for a minute of taps and buttons (buttons: " + (names.empty() ? "none" : names) +
+             ")");
     }
 }
 

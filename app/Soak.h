@@ -84,7 +84,7 @@ private:
     size_t _next = 0;
     SoakReport _report;
     std::map<std::string, std::set<int>> _solved;  // completed levels last seen
-    std::set<std::string> _seen;                 // findings already written down
+    std::set<std::string> _seen;                   // findings already written down
     long long _dialogOpenFrames = 0;
     std::string _puzzleInPlay;
     bool _inPlay = false;

@@ -102,10 +102,11 @@ extern "C" EMSCRIPTEN_KEEPALIVE void lumkin_storage_failed(const char* detail) {
     static bool told = false;
     if (!pageGame || told) return;
     told = true;
-    pageGame->services.Tell({"Your progress could not be saved in this browser (its storage is full or switched off). "
-                             "The last saved progress is kept.",
-                             {},
-                             detail ? detail : ""});
+    pageGame->services.Tell(
+        {"Your progress could not be saved in this browser (its storage is full or switched off). "
+         "The last saved progress is kept.",
+         {},
+         detail ? detail : ""});
 }
 
 // The share code of a date's puzzle of the day ("" for no date), so that the page test can hold the
@@ -152,18 +153,19 @@ int main(int argc, char** argv) {
     auto* seedOption = cli.add_option("--seed", seed, "Seed for the random numbers, so a run repeats")->type_name("N");
     std::string code;
     cli.add_option("--code", code, "Open the puzzle of a share code once the game is up")->type_name("CODE");
-    cli.add_option("--size", size, "Window or screenshot size in pixels, each side 16 to 16384 (default 540x960)")->type_name("WxH");
-    cli.add_option("--analytics-log", analyticsLog, "Write analytics events to FILE as JSON lines")
-        ->type_name("FILE");
+    cli.add_option("--size", size, "Window or screenshot size in pixels, each side 16 to 16384 (default 540x960)")
+        ->type_name("WxH");
+    cli.add_option("--analytics-log", analyticsLog, "Write analytics events to FILE as JSON lines")->type_name("FILE");
     cli.add_flag("--gallery", options.gallery, "Show every menu widget in each of its states instead of the game");
     auto* framesOption = cli.add_option("--frames", options.frames,
                                         "Quit after N frames (smoke tests); with --script in the window, play on "
                                         "for N frames after the script as without one (benchmarks)")
                              ->type_name("N");
     long long soakFrames = 0;
-    cli.add_option("--soak", soakFrames,
-                   "Play N frames (1 or more) of random input headless, checking the board every frame; status 3 when a check "
-                   "fails (progress goes to a fresh folder unless --data-dir is given)")
+    cli.add_option(
+           "--soak", soakFrames,
+           "Play N frames (1 or more) of random input headless, checking the board every frame; status 3 when a check "
+           "fails (progress goes to a fresh folder unless --data-dir is given)")
         ->type_name("N")
         ->check(CLI::Range(1LL, 1000000000000LL).description(""));
 
@@ -179,8 +181,7 @@ int main(int argc, char** argv) {
         int w = 0, h = 0;
         char x = 0;
         std::istringstream in(size);
-        if (!(in >> w >> x >> h) || (x != 'x' && x != 'X') || w < 16 || h < 16 || w > 16384 || h > 16384 ||
-            !in.eof()) {
+        if (!(in >> w >> x >> h) || (x != 'x' && x != 'X') || w < 16 || h < 16 || w > 16384 || h > 16384 || !in.eof()) {
             std::cerr << "--size must look like 540x960" << std::endl;
             return 2;
         }
@@ -238,8 +239,8 @@ int main(int argc, char** argv) {
                 if (game->services.app.quitRequested) break;
                 window.Frame([&game](float dt) { game->Step(dt); });
             }
-            std::cerr << "frames drawn " << window.FramesDrawn() << ", skipped as unchanged "
-                      << window.FramesSkipped() << std::endl;
+            std::cerr << "frames drawn " << window.FramesDrawn() << ", skipped as unchanged " << window.FramesSkipped()
+                      << std::endl;
             return status;
         }
 #ifdef __EMSCRIPTEN__
@@ -270,8 +271,9 @@ int main(int argc, char** argv) {
         game.release();
         return 0;
 #else
-        return lumkin::RunWindowed(game->services, *game->scene, options.frames, [&game] { game->Start(); },
-                                   [&game](float dt) { game->Step(dt); });
+        return lumkin::RunWindowed(
+            game->services, *game->scene, options.frames, [&game] { game->Start(); },
+            [&game](float dt) { game->Step(dt); });
 #endif
     } catch (const lumkin::StartupError& e) {
         const std::string text = lumkin::StartupFailureText(e, game ? &game->services.strings : nullptr);

@@ -88,7 +88,9 @@ std::string HintCaptionText(const Hint& hint, const Localization& strings) {
     return Localization::Format(strings.Get(kTable, key), args);
 }
 
-std::string WrongLinesCaptionKey(int marked) { return marked <= 1 ? "WrongLinesOne" : "WrongLinesMany"; }
+std::string WrongLinesCaptionKey(int marked) {
+    return marked <= 1 ? "WrongLinesOne" : "WrongLinesMany";
+}
 
 std::string WrongLinesCaptionText(int marked, const Localization& strings) {
     return Localization::Format(strings.Get(kTable, WrongLinesCaptionKey(marked)), {count(marked, strings)});

@@ -205,7 +205,8 @@ void HintCaptionController::place() {
     const float leftWidth = std::min(kColumnMaxWidth, left - 2.0f * kGap);
     const float rightWidth = std::min(kColumnMaxWidth, area.width - right - 2.0f * kGap);
     if (leftWidth >= kColumnMinWidth) {
-        candidates.push_back({left - kGap - leftWidth, kGap, leftWidth, std::min(textHeight(leftWidth), top - 2.0f * kGap)});
+        candidates.push_back(
+            {left - kGap - leftWidth, kGap, leftWidth, std::min(textHeight(leftWidth), top - 2.0f * kGap)});
     }
     if (rightWidth >= kColumnMinWidth) {
         candidates.push_back({right + kGap, kGap, rightWidth, std::min(textHeight(rightWidth), top - 2.0f * kGap)});

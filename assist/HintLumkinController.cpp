@@ -19,7 +19,8 @@ void HintLumkinController::Start() {
     _mediationController = scene.FindController<MediationController>("State");
     _dialogStateController = scene.FindController<DialogStateController>("State");
 
-    if (const SceneObject* button = scene.Find("Hint Button")) Owner().transform.SetPosition(button->transform.Position());
+    if (const SceneObject* button = scene.Find("Hint Button"))
+        Owner().transform.SetPosition(button->transform.Position());
     if (puzzle) {
         const Transform& board = puzzle->transform;
         _targetPosition = board.TransformPoint({Hint.X, Hint.Y, 0.0f});

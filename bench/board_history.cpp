@@ -86,8 +86,7 @@ void BM_BoardUndoAndRedo(benchmark::State& state, bool undo) {
     for (auto _ : state) {
         if (undo ? board.UndoCount() == 0 : board.RedoCount() == 0) {
             state.PauseTiming();
-            while (undo ? board.Redo() : board.Undo()) {
-            }
+            while (undo ? board.Redo() : board.Undo()) {}
             state.ResumeTiming();
         }
         benchmark::DoNotOptimize(undo ? board.Undo() : board.Redo());
@@ -110,7 +109,8 @@ void BM_PuzzleControllerMoveUndoRedo(benchmark::State& state, int kind) {
     board->LoadPuzzle(p.puzzle);
     scene.Frame(1.0f / 60.0f);
     auto dragOn = [&](const Line& l) {
-        board->AddLine({float(l.Coordinate1.X), float(l.Coordinate1.Y)}, {float(l.Coordinate2.X), float(l.Coordinate2.Y)});
+        board->AddLine({float(l.Coordinate1.X), float(l.Coordinate1.Y)},
+                       {float(l.Coordinate2.X), float(l.Coordinate2.Y)});
     };
     for (std::size_t i = 0; i + 1 < p.solution.size(); ++i) {
         for (int k = 0; k < p.solution[i].Count; ++k) dragOn(p.solution[i]);
@@ -121,12 +121,10 @@ void BM_PuzzleControllerMoveUndoRedo(benchmark::State& state, int kind) {
         if (++calls % 32 == 0 || (kind == 1 && board->UndoCount() == 0) || (kind == 2 && board->RedoCount() == 0)) {
             state.PauseTiming();
             if (kind == 1 && board->UndoCount() == 0) {
-                while (board->Redo()) {
-                }
+                while (board->Redo()) {}
             }
             if (kind == 2 && board->RedoCount() == 0) {
-                while (board->Undo()) {
-                }
+                while (board->Undo()) {}
             }
             scene.Frame(1.0f / 60.0f);
             state.ResumeTiming();

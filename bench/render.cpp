@@ -2,8 +2,8 @@
 // floor for the window), and the per-frame UI input routing over many buttons.
 #include <benchmark/benchmark.h>
 
-#include <filesystem>
 #include <unistd.h>
+#include <filesystem>
 
 #include "platform/Scene.h"
 #include "platform/Services.h"

@@ -3,17 +3,17 @@
 // and no single request over 4 ms across a whole hint-driven solve of a shipped puzzle. On big boards
 // made from a random solution the goal for the worst request is 1 ms at 25 x 25 and 8 ms at 40 x 60.
 
-#include "solver/HintTrace.h"
 #include "solver/Solver.h"
+#include "solver/HintTrace.h"
 #include "solver/testing/PuzzleArchives.h"
 #include "solver/testing/RandomPuzzle.h"
 
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <ctime>
 #include <cstdint>
 #include <cstdlib>
+#include <ctime>
 #include <random>
 #include <span>
 #include <string>
@@ -39,13 +39,16 @@ std::vector<RandomPuzzle> LargePuzzles(int count) {
 
 // The process's processor time in milliseconds. The benchmark is single-threaded, so this is the
 // solver's own time, and a machine busy with other work does not inflate it as a wall clock would.
-double CpuMs() { return 1000.0 * static_cast<double>(std::clock()) / CLOCKS_PER_SEC; }
+double CpuMs() {
+    return 1000.0 * static_cast<double>(std::clock()) / CLOCKS_PER_SEC;
+}
 
 // Every puzzle of the archives in the build's content folder (or LUMKIN_PUZZLE_DIR when set).
 std::vector<std::vector<lumkin::SolverPoint>> ShippedPuzzles() {
     const char* overridden = std::getenv("LUMKIN_PUZZLE_DIR");
     std::vector<std::vector<lumkin::SolverPoint>> puzzles;
-    for (auto& p : lumkin::test::ReadPuzzleArchives(overridden ? overridden : std::string(LUMKIN_CONTENT_DIR) + "/Puzzles")) {
+    for (auto& p :
+         lumkin::test::ReadPuzzleArchives(overridden ? overridden : std::string(LUMKIN_CONTENT_DIR) + "/Puzzles")) {
         puzzles.push_back(std::move(p.points));
     }
     return puzzles;
@@ -92,10 +95,14 @@ lumkin::SolveResult SolveUnbounded(std::span<const lumkin::SolverPoint> points, 
     return lumkin::Solver::Solve(points, lines);
 }
 
-void BM_SolveEmpty20x20(benchmark::State& state) { SolveEmpty20x20<&SolveUnbounded>(state); }
+void BM_SolveEmpty20x20(benchmark::State& state) {
+    SolveEmpty20x20<&SolveUnbounded>(state);
+}
 BENCHMARK(BM_SolveEmpty20x20)->Unit(benchmark::kMicrosecond)->Repetitions(9)->ReportAggregatesOnly(true);
 
-void BM_SolveEmpty20x20Literal(benchmark::State& state) { SolveEmpty20x20<&lumkin::Solver::_solveLiteral>(state); }
+void BM_SolveEmpty20x20Literal(benchmark::State& state) {
+    SolveEmpty20x20<&lumkin::Solver::_solveLiteral>(state);
+}
 BENCHMARK(BM_SolveEmpty20x20Literal)->Unit(benchmark::kMicrosecond)->Iterations(20);
 
 // A whole hint-driven solve of every generated 20 x 20 puzzle, timing each request.
@@ -163,7 +170,8 @@ void BigBoardWorstRequest(benchmark::State& state) {
                 work = std::max(work, result.work);
                 ++requests;
                 slowest.push_back({took, board});
-                std::sort(slowest.begin(), slowest.end(), [](const Request& p, const Request& q) { return p.ms > q.ms; });
+                std::sort(slowest.begin(), slowest.end(),
+                          [](const Request& p, const Request& q) { return p.ms > q.ms; });
                 if (slowest.size() > 5) slowest.pop_back();
                 if (result.err) break;
                 if (result.hint) {

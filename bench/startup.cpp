@@ -2,8 +2,8 @@
 // creation step (the seven archives opened and checked, progress loaded).
 #include <benchmark/benchmark.h>
 
-#include <filesystem>
 #include <unistd.h>
+#include <filesystem>
 
 #include "app/Game.h"
 #include "platform/sdl/SdlRenderer.h"
@@ -56,4 +56,3 @@ void BM_StartUpToFirstDrawnFrame(benchmark::State& state) {
 BENCHMARK(BM_StartUpToFirstDrawnFrame)->Unit(benchmark::kMillisecond);
 
 }  // namespace
-

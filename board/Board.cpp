@@ -11,8 +11,12 @@ namespace lumkin {
 namespace {
 
 // Nearest whole number, halves to the even one: nearbyint follows the default rounding mode.
-float roundHalfEven(float value) { return std::nearbyint(value); }
-int32_t whole(float value) { return static_cast<int32_t>(roundHalfEven(value)); }
+float roundHalfEven(float value) {
+    return std::nearbyint(value);
+}
+int32_t whole(float value) {
+    return static_cast<int32_t>(roundHalfEven(value));
+}
 
 bool samePosition(float ax, float ay, float bx, float by) {
     const float dx = ax - bx, dy = ay - by;
@@ -26,7 +30,9 @@ Direction directionOf(float fromX, float fromY, float toX, float toY) {
     return Direction::Bottom;
 }
 
-Direction opposite(Direction d) { return static_cast<Direction>((Index(d) + 2) % kDirectionCount); }
+Direction opposite(Direction d) {
+    return static_cast<Direction>((Index(d) + 2) % kDirectionCount);
+}
 
 }  // namespace
 
@@ -351,8 +357,8 @@ int Board::ApplyHint(std::span<const Line> lines) {
         const int ib = NumberAt(l.Coordinate2.X, l.Coordinate2.Y);
         noteBefore(ia, ib);
         const Number& a = _numbers[std::size_t(ia)];
-        const int id = a.line[Index(directionOf(float(l.Coordinate1.X), float(l.Coordinate1.Y),
-                                                float(l.Coordinate2.X), float(l.Coordinate2.Y)))];
+        const int id = a.line[Index(directionOf(float(l.Coordinate1.X), float(l.Coordinate1.Y), float(l.Coordinate2.X),
+                                                float(l.Coordinate2.Y)))];
         // A hint sets the fixed strands outright and leaves the tentative ones.
         setPair(ia, ib, l.Count, id >= 0 ? _lines[std::size_t(id)].tryCount : 0);
         ++applied;
@@ -427,7 +433,8 @@ bool Board::LayKept(std::span<const KeptLine> lines, bool tryMode) {
     };
     auto laid = [&] {
         for (const KeptLine& l : lines) {
-            if (l.count < 0 || l.count > 2 || l.tryCount < 0 || l.tryCount > 2 || l.count + l.tryCount < 1) return false;
+            if (l.count < 0 || l.count > 2 || l.tryCount < 0 || l.tryCount > 2 || l.count + l.tryCount < 1)
+                return false;
             if (l.tryCount > 0 && !tryMode) return false;
             for (int i = 0; i < l.count; ++i) {
                 if (!drag(l)) return false;

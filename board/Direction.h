@@ -14,6 +14,8 @@ enum class Direction : int32_t {
 
 inline constexpr int kDirectionCount = 4;
 
-constexpr int Index(Direction d) { return static_cast<int>(d); }
+constexpr int Index(Direction d) {
+    return static_cast<int>(d);
+}
 
 }  // namespace lumkin

@@ -28,21 +28,30 @@ std::pair<int, int> along(Direction d, KeyboardController::Point from, KeyboardC
     const int dx = to.x - from.x;
     const int dy = to.y - from.y;
     switch (d) {
-        case Direction::Top: return {dy, dx};
-        case Direction::Bottom: return {-dy, dx};
-        case Direction::Right: return {dx, dy};
-        case Direction::Left: return {-dx, dy};
+        case Direction::Top:
+            return {dy, dx};
+        case Direction::Bottom:
+            return {-dy, dx};
+        case Direction::Right:
+            return {dx, dy};
+        case Direction::Left:
+            return {-dx, dy};
     }
     return {0, 0};
 }
 
 std::optional<Direction> arrowDirection(Key key) {
     switch (key) {
-        case Key::Up: return Direction::Top;
-        case Key::Right: return Direction::Right;
-        case Key::Down: return Direction::Bottom;
-        case Key::Left: return Direction::Left;
-        default: return std::nullopt;
+        case Key::Up:
+            return Direction::Top;
+        case Key::Right:
+            return Direction::Right;
+        case Key::Down:
+            return Direction::Bottom;
+        case Key::Left:
+            return Direction::Left;
+        default:
+            return std::nullopt;
     }
 }
 
@@ -58,7 +67,7 @@ std::optional<KeyboardController::Point> KeyboardController::NextNumber(const st
         const auto [ahead, side] = along(direction, from, p);
         if (ahead <= 0) continue;
         const std::tuple<bool, int, int, int, int> key{std::abs(side) > ahead, ahead + 2 * std::abs(side),
-                                                      std::abs(side), p.x, p.y};
+                                                       std::abs(side), p.x, p.y};
         if (!best || key < bestKey) {
             best = p;
             bestKey = key;
@@ -106,9 +115,9 @@ void KeyboardController::Update() {
     }
     const auto& input = Svc().input;
     // A touch or a click hands the board back to the pointer.
-    const bool touched = input.pointerPressed || std::any_of(input.touches.begin(), input.touches.end(), [](const Touch& t) {
-                             return t.phase == TouchPhase::Began;
-                         });
+    const bool touched =
+        input.pointerPressed || std::any_of(input.touches.begin(), input.touches.end(),
+                                            [](const Touch& t) { return t.phase == TouchPhase::Began; });
     if (touched) hide();
     if (_dialogStateController && _dialogStateController->IsDialogOpen()) return;
 

@@ -1,8 +1,8 @@
 #include "board/NumberController.h"
 
+#include <fmt/format.h>
 #include <algorithm>
 #include <cmath>
-#include <fmt/format.h>
 
 #include "assist/LumkinController.h"
 #include "board/PuzzleController.h"

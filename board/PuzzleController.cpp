@@ -8,12 +8,12 @@
 #include "assist/HintCaptionController.h"
 #include "assist/HintLumkinController.h"
 #include "assist/IntersectingLineHintController.h"
-#include "platform/Assert.h"
-#include "board/HintRequest.h"
 #include "board/BoardZoomController.h"
+#include "board/HintRequest.h"
 #include "board/KeyboardController.h"
 #include "board/LineController.h"
 #include "board/NumberController.h"
+#include "platform/Assert.h"
 #include "shell/MediationController.h"
 #include "shell/ProgressController.h"
 #include "shell/PuzzleCollectionController.h"
@@ -23,9 +23,13 @@ namespace lumkin {
 
 namespace {
 
-bool samePosition(Vec2 a, Vec2 b) { return (a - b).SqrLength() < 1e-10f; }
+bool samePosition(Vec2 a, Vec2 b) {
+    return (a - b).SqrLength() < 1e-10f;
+}
 
-int32_t whole(float value) { return static_cast<int32_t>(PuzzleController::RoundHalfEven(value)); }
+int32_t whole(float value) {
+    return static_cast<int32_t>(PuzzleController::RoundHalfEven(value));
+}
 
 }  // namespace
 
@@ -83,17 +87,13 @@ void PuzzleController::Start() {
         }
         nlohmann::json hint{{"reason", nullptr}, {"text", _lastHint.Text}, {"x", _lastHint.X}, {"y", _lastHint.Y}};
         if (_lastHint.Reason != HintReason::None) hint["reason"] = std::string(HintReasonName(_lastHint.Reason));
-        return nlohmann::json{{"solved", _solved},
-                              {"tryMode", _tryMode},
-                              {"showingHint", _showingHint},
-                              {"width", _puzzle.width},
-                              {"height", _puzzle.height},
-                              {"numbers", std::move(numbers)},
-                              {"lines", std::move(lines)},
-                              {"history", {{"undo", _board.UndoCount()}, {"redo", _board.RedoCount()}}},
-                              {"hint", std::move(hint)},
-                              {"cursor", cursorJson()},
-                              {"zoom", zoomJson()}};
+        return nlohmann::json{
+            {"solved", _solved},           {"tryMode", _tryMode},
+            {"showingHint", _showingHint}, {"width", _puzzle.width},
+            {"height", _puzzle.height},    {"numbers", std::move(numbers)},
+            {"lines", std::move(lines)},   {"history", {{"undo", _board.UndoCount()}, {"redo", _board.RedoCount()}}},
+            {"hint", std::move(hint)},     {"cursor", cursorJson()},
+            {"zoom", zoomJson()}};
     });
 }
 
@@ -109,8 +109,8 @@ nlohmann::json PuzzleController::zoomJson() const {
 }
 
 std::string PuzzleController::levelName() const {
-    return Localization::Format("{0}-{1}", {_progressController->SelectedWorld(),
-                                            std::to_string(_progressController->SelectedPuzzle() + 1)});
+    return Localization::Format(
+        "{0}-{1}", {_progressController->SelectedWorld(), std::to_string(_progressController->SelectedPuzzle() + 1)});
 }
 
 void PuzzleController::LoadPuzzle(Puzzle puzzle) {
@@ -421,7 +421,9 @@ void PuzzleController::_hideErrors() {
     }
 }
 
-void PuzzleController::_hintFinished() { _showingHint = false; }
+void PuzzleController::_hintFinished() {
+    _showingHint = false;
+}
 
 void PuzzleController::showHintMessage(const LocalizedString& message) {
     if (_mediationController) {
@@ -503,7 +505,8 @@ void PuzzleController::showCaption(ShownHint shown, std::vector<Line> focus) {
     if (!_hintCaption) return;
     std::vector<HintCaptionController::Focus> spots;
     for (const Line& l : focus) {
-        spots.push_back({{float(l.Coordinate1.X), float(l.Coordinate1.Y)}, {float(l.Coordinate2.X), float(l.Coordinate2.Y)}});
+        spots.push_back(
+            {{float(l.Coordinate1.X), float(l.Coordinate1.Y)}, {float(l.Coordinate2.X), float(l.Coordinate2.Y)}});
     }
     _hintCaption->Show(_lastHint.Text, std::move(spots));
 }
@@ -692,6 +695,8 @@ void PuzzleController::DestroyPuzzle() {
     _board = lumkin::Board{};
 }
 
-BoardLineMap PuzzleController::SolverLineMap() const { return _board.SolverLineMap(); }
+BoardLineMap PuzzleController::SolverLineMap() const {
+    return _board.SolverLineMap();
+}
 
 }  // namespace lumkin

@@ -178,8 +178,8 @@ void TouchController::moved(Vec2 screen) {
     const bool flick = float(Svc().time.GameTime()) - _touchStartTime < FLICK_TIME;
     const Vec3 origin = flick ? _touchStart : _touchStartNumber;
     Direction direction = Direction::Top;
-    if (ChooseDirection(q.x - origin.x, q.y - origin.y, flick ? FLICK_DEAD_ZONE : DRAG_DEAD_ZONE,
-                        possibleDirections, direction)) {
+    if (ChooseDirection(q.x - origin.x, q.y - origin.y, flick ? FLICK_DEAD_ZONE : DRAG_DEAD_ZONE, possibleDirections,
+                        direction)) {
         _endNumberController = _startNumberController->adjacentNumbers[Index(direction)];
         ShowTouchTarget(_startNumberController->Owner().transform.Position(),
                         _endNumberController->Owner().transform.Position());

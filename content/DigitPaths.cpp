@@ -1,7 +1,7 @@
 #include "content/DigitPaths.h"
 
-#include <cmath>
 #include <fmt/format.h>
+#include <cmath>
 #include <nlohmann/json.hpp>
 
 namespace lumkin {
@@ -43,8 +43,8 @@ std::string readPath(const nlohmann::json& pieces, float arcStep, std::vector<Ve
             const auto& arc = piece["arc"];
             Vec2 center, radius;
             if (!arc.is_object() || !readPoint(arc.value("center", nlohmann::json()), center) ||
-                !readPoint(arc.value("radius", nlohmann::json()), radius) || !arc.value("from", nlohmann::json()).is_number() ||
-                !arc.value("to", nlohmann::json()).is_number()) {
+                !readPoint(arc.value("radius", nlohmann::json()), radius) ||
+                !arc.value("from", nlohmann::json()).is_number() || !arc.value("to", nlohmann::json()).is_number()) {
                 return "an arc needs center, radius, from and to";
             }
             const float from = arc["from"].get<float>();

@@ -85,7 +85,8 @@ void BuildWidgetGallery(Scene& scene) {
     auto& binding = status.Owner().Add<UiTextBinding>();
     binding.pattern = {"Gallery", "Status"};
     binding.arguments = [state, &toggle, &slider] {
-        return std::vector<std::string>{toggle.IsOn() ? "on" : "off", std::to_string(int(slider.Value() * 100.0f + 0.5f)),
+        return std::vector<std::string>{toggle.IsOn() ? "on" : "off",
+                                        std::to_string(int(slider.Value() * 100.0f + 0.5f)),
                                         std::to_string(state->presses), state->link};
     };
     toggle.onValueChanged = [&binding](bool) { binding.Refresh(); };
@@ -117,21 +118,23 @@ void BuildWidgetGallery(Scene& scene) {
     look::Dim(scene, overlay, look::DIM_ALPHA);
     SceneObject& sheet = look::Panel(scene, overlay, "Gallery Overlay Panel");
     look::Place(sheet, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.0f, 420.0f}, {900.0f, 600.0f});
-    look::Text(scene, sheet, "Gallery Overlay Title", "An overlay", look::Type::Title).Owner().Get<RectTransform>()
+    look::Text(scene, sheet, "Gallery Overlay Title", "An overlay", look::Type::Title)
+        .Owner()
+        .Get<RectTransform>()
         ->anchoredPosition = {0.0f, 150.0f};
     SceneObject& dialog = canvas(scene, "Gallery Dialog", UiOrder::DIALOG);
     dialog.Get<Canvas>()->modal = true;
     look::Dim(scene, dialog, 0.3f);
     SceneObject& box = look::Panel(scene, dialog, "Gallery Dialog Panel");
     look::Place(box, {0.06f, 0.5f}, {0.94f, 0.5f}, {0.5f, 0.5f}, {0.0f, 0.0f}, {0.0f, 620.0f});
-    UiText& question = look::Text(scene, box, "Gallery Dialog Text",
-                                  "A dialog takes every press until it is answered.", look::Type::Label);
+    UiText& question = look::Text(scene, box, "Gallery Dialog Text", "A dialog takes every press until it is answered.",
+                                  look::Type::Label);
     look::Place(question.Owner(), {0.0f, 0.0f}, {1.0f, 1.0f}, {0.5f, 0.5f}, {0.0f, 80.0f}, {-160.0f, -290.0f});
     SceneObject& ok = look::TextButton(scene, box, "Gallery Dialog OK", "OK", [&dialog] { dialog.SetActive(false); });
     look::Place(ok, {0.5f, 0.0f}, {0.5f, 0.0f}, {0.5f, 0.0f}, {0.0f, 70.0f}, {360.0f, 150.0f});
     dialog.SetActive(false);
-    SceneObject& openDialog = look::TextButton(scene, sheet, "Gallery Open Dialog", "Open a dialog",
-                                               [&dialog] { dialog.SetActive(true); });
+    SceneObject& openDialog =
+        look::TextButton(scene, sheet, "Gallery Open Dialog", "Open a dialog", [&dialog] { dialog.SetActive(true); });
     look::Place(openDialog, {0.5f, 0.0f}, {0.5f, 0.0f}, {0.5f, 0.0f}, {-120.0f, 70.0f}, {460.0f, 150.0f});
     SceneObject& shut = look::IconButton(scene, sheet, "Gallery Overlay Back", "Images/ui-icon-back",
                                          [&overlay] { overlay.SetActive(false); });

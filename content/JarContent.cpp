@@ -54,8 +54,8 @@ void BuildJarContent(Scene& scene) {
     SceneObject& touch = scene.Create("Jar Touch", &jar);
     auto& collider = touch.Add<Collider2D>();
     collider.shape = Collider2D::Shape::Polygon;
-    collider.points = {glassPoint(292, 64),  glassPoint(982, 64),  glassPoint(944, 250),  glassPoint(1244, 560),
-                       glassPoint(1244, 1550), glassPoint(30, 1550), glassPoint(30, 560), glassPoint(330, 250)};
+    collider.points = {glassPoint(292, 64),    glassPoint(982, 64),  glassPoint(944, 250), glassPoint(1244, 560),
+                       glassPoint(1244, 1550), glassPoint(30, 1550), glassPoint(30, 560),  glassPoint(330, 250)};
     touch.Add<JarTouchController>();
     jar.Add<JarPlacementController>();
     jar.Add<JarController>();

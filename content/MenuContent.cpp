@@ -32,7 +32,9 @@ UiText& boundLabel(Scene& scene, SceneObject& parent, std::string name, std::str
     return label;
 }
 
-MenuController* menuOf(Scene& scene) { return scene.FindController<MenuController>("Menu"); }
+MenuController* menuOf(Scene& scene) {
+    return scene.FindController<MenuController>("Menu");
+}
 
 void buildContinueButton(Scene& scene, SceneObject& parent) {
     const Localization& strings = scene.Svc().strings;
@@ -58,9 +60,8 @@ void buildContinueButton(Scene& scene, SceneObject& parent) {
     SceneObject& details = scene.Create("Details", &button);
     look::Place(details, {0.0f, 0.0f}, {1.0f, 0.0f}, {0.5f, 0.0f}, {0.0f, 40.0f}, {-120.0f, 112.0f});
     // One row each, so that both keep the one size of their role in every language.
-    UiText& size = boundLabel(scene, details, "Size", "Size", look::Type::Caption, [&controller] {
-        return std::vector<std::string>{controller.SelectedPuzzleSize};
-    });
+    UiText& size = boundLabel(scene, details, "Size", "Size", look::Type::Caption,
+                              [&controller] { return std::vector<std::string>{controller.SelectedPuzzleSize}; });
     look::Place(size.Owner(), {0.0f, 0.5f}, {1.0f, 1.0f}, {0.5f, 0.5f}, {0.0f, 0.0f}, {0.0f, 0.0f});
     size.bold = false;
     size.color = look::INK_SOFT;
@@ -91,10 +92,10 @@ void buildMainMenu(Scene& scene, SceneObject& menu) {
     lettering.raycastTarget = false;
 
     buildContinueButton(scene, safe);
-    SceneObject& worlds = look::TextButton(scene, safe, "Select World Button", strings.Get("Menu", "SelectWorld"),
-                                           [&scene] {
-                                               if (auto* m = menuOf(scene)) m->SelectWorld();
-                                           });
+    SceneObject& worlds =
+        look::TextButton(scene, safe, "Select World Button", strings.Get("Menu", "SelectWorld"), [&scene] {
+            if (auto* m = menuOf(scene)) m->SelectWorld();
+        });
     look::Place(worlds, {0.5f, 0.0f}, {0.5f, 0.0f}, {0.5f, 0.0f}, {-222.0f, 370.0f}, {416.0f, 160.0f});
     SceneObject& daily = look::TextButton(scene, safe, "Daily Button", strings.Get("Menu", "Daily"), [&scene] {
         if (auto* m = menuOf(scene)) m->Daily();
@@ -133,14 +134,14 @@ void buildWorldMenu(SceneObject& root) {
     Scene& scene = root.GetScene();
     const Localization& strings = scene.Svc().strings;
     auto& controller = root.Add<WorldMenuController>();
-    SceneObject& panel = overlayRoot(scene, root, strings.Get("Menu", "WorldsTitle"), "World Back Button",
-                                     [&controller] { controller.Back(); }, 1700.0f);
+    SceneObject& panel = overlayRoot(
+        scene, root, strings.Get("Menu", "WorldsTitle"), "World Back Button", [&controller] { controller.Back(); },
+        1700.0f);
     float y = -250.0f;
     for (std::string_view world : PuzzleCollectionController::WORLDS) {
         const std::string name(world);
-        SceneObject& button = look::PillButton(scene, panel, name + " Button", [&controller, name] {
-            controller.SelectWorld(name);
-        });
+        SceneObject& button =
+            look::PillButton(scene, panel, name + " Button", [&controller, name] { controller.SelectWorld(name); });
         look::Place(button, {0.5f, 1.0f}, {0.5f, 1.0f}, {0.5f, 1.0f}, {0.0f, y}, {940.0f, 190.0f});
         y -= 198.0f;
 
@@ -154,7 +155,8 @@ void buildWorldMenu(SceneObject& root) {
 
         UiText& label = look::Text(scene, button, "Name", strings.Get("Environments", name), look::Type::Label);
         // The name across the top row, beside the mark of a finished world.
-        look::Place(label.Owner(), {0.0f, 0.5f}, {1.0f, 1.0f}, {0.0f, 0.5f}, {50.0f, -18.0f}, {-50.0f - 150.0f, -10.0f});
+        look::Place(label.Owner(), {0.0f, 0.5f}, {1.0f, 1.0f}, {0.0f, 0.5f}, {50.0f, -18.0f},
+                    {-50.0f - 150.0f, -10.0f});
         label.alignment = TextAlign::Left;
         SceneObject& finished = scene.Create("Finished", &button);
         look::Place(finished, {1.0f, 0.5f}, {1.0f, 0.5f}, {0.5f, 0.5f}, {-100.0f, 38.0f}, {72.0f, 72.0f});
@@ -197,8 +199,9 @@ void buildOptionsMenu(SceneObject& root) {
     const Localization& strings = scene.Svc().strings;
     auto& controller = root.Add<OptionsMenuController>();
     controller.LocalizedResetProgressConfirmationString = {"Options", "ResetQuestion"};
-    SceneObject& panel = overlayRoot(scene, root, strings.Get("Options", "Title"), "Options Back Button",
-                                     [&controller] { controller.Back(); }, 1640.0f);
+    SceneObject& panel = overlayRoot(
+        scene, root, strings.Get("Options", "Title"), "Options Back Button", [&controller] { controller.Back(); },
+        1640.0f);
 
     UiText& customLabel = look::Text(scene, panel, "Custom Label", strings.Get("Options", "Custom"), look::Type::Label);
     look::Place(customLabel.Owner(), {0.0f, 1.0f}, {1.0f, 1.0f}, {0.0f, 1.0f}, {80.0f, -250.0f}, {-326.0f, 100.0f});
@@ -282,14 +285,17 @@ void buildHelpMenu(SceneObject& root) {
     Scene& scene = root.GetScene();
     const Localization& strings = scene.Svc().strings;
     auto& controller = root.Add<HelpMenuController>();
-    SceneObject& panel = overlayRoot(scene, root, strings.Get("Help", "Title"), "Help Back Button",
-                                     [&controller] { controller.Back(); }, 1760.0f);
-    helpTab(scene, panel, "How To Play Button", strings.Get("Help", "HowToPlay"), -316.0f,
-            [&controller] { controller.HowToPlayPressed(); }, true);
-    helpTab(scene, panel, "Info Button", strings.Get("Help", "Info"), 0.0f, [&controller] { controller.InfoPressed(); },
-            false);
-    helpTab(scene, panel, "Credits Button", strings.Get("Help", "Credits"), 316.0f,
-            [&controller] { controller.CreditsPressed(); }, false);
+    SceneObject& panel = overlayRoot(
+        scene, root, strings.Get("Help", "Title"), "Help Back Button", [&controller] { controller.Back(); }, 1760.0f);
+    helpTab(
+        scene, panel, "How To Play Button", strings.Get("Help", "HowToPlay"), -316.0f,
+        [&controller] { controller.HowToPlayPressed(); }, true);
+    helpTab(
+        scene, panel, "Info Button", strings.Get("Help", "Info"), 0.0f, [&controller] { controller.InfoPressed(); },
+        false);
+    helpTab(
+        scene, panel, "Credits Button", strings.Get("Help", "Credits"), 316.0f,
+        [&controller] { controller.CreditsPressed(); }, false);
     helpPage(scene, panel, "How To Play Scroll View", strings.Get("Help", "HowToPlayText"),
              {"Images/tutorial-1", "Images/tutorial-2", "Images/tutorial-4"}, true);
     helpPage(scene, panel, "Info Scroll View", strings.Get("Help", "InfoText"), {"Images/jar"}, false);
@@ -302,8 +308,8 @@ void buildDailyMenu(SceneObject& root) {
     Scene& scene = root.GetScene();
     const Localization& strings = scene.Svc().strings;
     auto& controller = root.Add<DailyMenuController>();
-    SceneObject& panel = overlayRoot(scene, root, strings.Get("Daily", "Title"), "Daily Back Button",
-                                     [&controller] { controller.Back(); }, 1720.0f);
+    SceneObject& panel = overlayRoot(
+        scene, root, strings.Get("Daily", "Title"), "Daily Back Button", [&controller] { controller.Back(); }, 1720.0f);
     auto line = [&](const char* name, look::Type type, float y) {
         UiText& text = look::Text(scene, panel, name, "", type);
         look::Place(text.Owner(), {0.0f, 1.0f}, {1.0f, 1.0f}, {0.5f, 1.0f}, {0.0f, y}, {-160.0f, 80.0f});

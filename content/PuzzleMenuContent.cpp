@@ -28,8 +28,8 @@ SceneObject& barButton(Scene& scene, SceneObject& parent, const char* name, cons
                        std::function<void()> onClick) {
     SceneObject& object = look::IconButton(scene, parent, name, sprite, std::move(onClick));
     const bool left = fromRight < 0.0f;
-    look::Place(object, {left ? 0.0f : 1.0f, 0.5f}, {left ? 0.0f : 1.0f, 0.5f}, {0.5f, 0.5f},
-                {-fromRight, 0.0f}, {kButtonSize, kButtonSize});
+    look::Place(object, {left ? 0.0f : 1.0f, 0.5f}, {left ? 0.0f : 1.0f, 0.5f}, {0.5f, 0.5f}, {-fromRight, 0.0f},
+                {kButtonSize, kButtonSize});
     // The face is part of the picture: the button itself only takes the presses.
     auto* face = object.Get<UiImage>();
     face->sprite.clear();
@@ -65,8 +65,8 @@ void BuildPuzzleMenuContent(Scene& scene, SceneObject& bar) {
     auto& tint = tryMode.Add<UiImage>();
     tint.color = {1.0f, 0.55f, 0.2f, 0.28f};
     tint.raycastTarget = false;
-    UiText& tryLabel = look::Text(scene, tryMode, "Label", scene.Svc().strings.Get("PuzzleMenu", "TryMode"),
-                                  look::Type::Caption);
+    UiText& tryLabel =
+        look::Text(scene, tryMode, "Label", scene.Svc().strings.Get("PuzzleMenu", "TryMode"), look::Type::Caption);
     look::Place(tryLabel.Owner(), {0.0f, 1.0f}, {0.0f, 1.0f}, {0.0f, 0.5f}, {330.0f, -6.0f - 0.5f * kBarHeight},
                 {330.0f, kBarHeight});
     tryLabel.alignment = TextAlign::Left;
@@ -82,7 +82,8 @@ void BuildPuzzleMenuContent(Scene& scene, SceneObject& bar) {
     barButton(scene, row, "Hint Button", "Images/ui-bar-hint", 58.0f, [&menu] { menu.HintPressed(); });
     barButton(scene, row, "Restart Button", "Images/ui-bar-restart", 160.0f, [&menu] { menu.RestartPuzzle(); });
     barButton(scene, row, "Try Button", "Images/ui-bar-try", 262.0f, [&menu] { menu.TryPressed(); });
-    SceneObject& fix = barButton(scene, row, "Fix Try Button", "Images/ui-bar-fix", 364.0f, [&menu] { menu.FixTryPressed(); });
+    SceneObject& fix =
+        barButton(scene, row, "Fix Try Button", "Images/ui-bar-fix", 364.0f, [&menu] { menu.FixTryPressed(); });
     // Try mode starts off: the fix-try button is there but unseen and takes no presses.
     fix.Get<UiButton>()->interactable = false;
     fix.FindChild("Image")->Get<UiImage>()->color = {1.0f, 1.0f, 1.0f, 0.0f};

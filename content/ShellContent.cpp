@@ -1,9 +1,9 @@
 #include "content/Scene.h"
+#include "platform/Services.h"
 #include "shell/DailyController.h"
 #include "shell/MediationController.h"
 #include "shell/ProgressController.h"
 #include "shell/PuzzleCollectionController.h"
-#include "platform/Services.h"
 
 namespace lumkin {
 

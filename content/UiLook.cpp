@@ -13,7 +13,9 @@ void styleButton(UiButton& button) {
 }
 
 // An invisible rectangle that still takes presses: the whole widget is the target, not only its art.
-void hitArea(SceneObject& object) { object.Add<UiImage>().color = {0.0f, 0.0f, 0.0f, 0.0f}; }
+void hitArea(SceneObject& object) {
+    object.Add<UiImage>().color = {0.0f, 0.0f, 0.0f, 0.0f};
+}
 
 SceneObject& child(Scene& scene, SceneObject& parent, std::string name, Vec2 size) {
     SceneObject& object = scene.Create(std::move(name), &parent);
@@ -33,10 +35,14 @@ UiImage& art(SceneObject& object, std::string sprite, float sliceBorder = 0.0f) 
 
 float FontSize(Type type) {
     switch (type) {
-        case Type::Title: return 72.0f;
-        case Type::Label: return 52.0f;
-        case Type::Caption: return 42.0f;
-        case Type::Body: return 44.0f;
+        case Type::Title:
+            return 72.0f;
+        case Type::Label:
+            return 52.0f;
+        case Type::Caption:
+            return 42.0f;
+        case Type::Body:
+            return 44.0f;
     }
     return 44.0f;
 }

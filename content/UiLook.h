@@ -15,10 +15,10 @@
 
 namespace lumkin::look {
 
-inline constexpr Color INK{1.0f, 1.0f, 100.0f / 255.0f, 1.0f};         // titles, captions, icons
-inline constexpr Color INK_SOFT{1.0f, 0.97f, 0.78f, 0.82f};             // body text
-inline constexpr Color LINK{0.55f, 0.86f, 1.0f, 1.0f};                  // links in body text
-inline constexpr float DIM_ALPHA = 0.55f;                               // the layer behind overlays
+inline constexpr Color INK{1.0f, 1.0f, 100.0f / 255.0f, 1.0f};  // titles, captions, icons
+inline constexpr Color INK_SOFT{1.0f, 0.97f, 0.78f, 0.82f};     // body text
+inline constexpr Color LINK{0.55f, 0.86f, 1.0f, 1.0f};          // links in body text
+inline constexpr float DIM_ALPHA = 0.55f;                       // the layer behind overlays
 
 // The type scale. Title, Label and Caption texts are one line each, drawn at their role's size (chosen
 // so that the longest text of the role, in every language shipped, fits) and never shrunk on their own;

@@ -1,8 +1,8 @@
 // The targets that need a whole game: the script runner's checks and a saved board laid on its puzzle.
+#include <unistd.h>
 #include <filesystem>
 #include <sstream>
 #include <string>
-#include <unistd.h>
 
 #include "app/Game.h"
 #include "app/GameCommands.h"

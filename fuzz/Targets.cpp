@@ -1,21 +1,23 @@
 #include "fuzz/Targets.h"
 
+#include <unistd.h>
 #include <filesystem>
 #include <fstream>
 #include <string>
-#include <unistd.h>
 
 #include "content/DigitPaths.h"
 #include "platform/Errors.h"
-#include "platform/Ui.h"
 #include "platform/Services.h"
+#include "platform/Ui.h"
 #include "shell/Puzzle.h"
 #include "shell/PuzzleArchive.h"
 
 namespace lumkin::fuzz {
 namespace {
 
-std::string bytes(const uint8_t* data, size_t size) { return {reinterpret_cast<const char*>(data), size}; }
+std::string bytes(const uint8_t* data, size_t size) {
+    return {reinterpret_cast<const char*>(data), size};
+}
 
 // Fuzzed files live in a folder of their own, per process, removed when the process ends. Writes do not
 // wait for the disk: a hundred inputs a second would spend their time there.
@@ -59,8 +61,7 @@ int PuzzleArchive(const uint8_t* data, size_t size) {
             const Puzzle puzzle = archive->Read(i);
             if (!ValidatePuzzle(puzzle).empty()) __builtin_trap();  // accepted means sound
         }
-    } catch (const StartupError&) {
-    }
+    } catch (const StartupError&) {}
     return 0;
 }
 

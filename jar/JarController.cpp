@@ -5,8 +5,8 @@
 
 #include "jar/JarCountController.h"
 #include "jar/JarLumkinController.h"
-#include "platform/Ui.h"
 #include "platform/Services.h"
+#include "platform/Ui.h"
 #include "platform/Views.h"
 #include "shell/MediationController.h"
 #include "shell/MenuController.h"
@@ -17,7 +17,9 @@ namespace lumkin {
 namespace {
 
 // The rotation that makes a lumkin at `from` face `to`: its local x axis points there.
-float facing(Vec3 from, Vec3 to) { return std::atan2(to.y - from.y, to.x - from.x) * 57.29578f; }
+float facing(Vec3 from, Vec3 to) {
+    return std::atan2(to.y - from.y, to.x - from.x) * 57.29578f;
+}
 
 void face(JarLumkinController& lumkin, Vec3 point) {
     Transform& t = lumkin.Owner().transform;
@@ -110,8 +112,12 @@ void JarController::AddLumkins() {
     for (int i = 0; i < counts.small; ++i) _smallLumkins.push_back(_createLumkin(SMALL_LUMKIN_SIZE));
 }
 
-float JarController::_randomX() { return Svc().random.Range(MIN_X + MARGIN, MAX_X - MARGIN); }
-float JarController::_randomY() { return Svc().random.Range(MIN_Y + MARGIN, MAX_Y - MARGIN); }
+float JarController::_randomX() {
+    return Svc().random.Range(MIN_X + MARGIN, MAX_X - MARGIN);
+}
+float JarController::_randomY() {
+    return Svc().random.Range(MIN_Y + MARGIN, MAX_Y - MARGIN);
+}
 
 Vec3 JarController::GetRandomLocationInJar() {
     const float x = _randomX();
@@ -190,7 +196,9 @@ void JarController::_updateAlpha() {
     }
 }
 
-void JarController::PuzzleStarted() { State = JarControllerState::Hidden; }
+void JarController::PuzzleStarted() {
+    State = JarControllerState::Hidden;
+}
 
 void JarController::PuzzleSolved() {
     Owner().SetActive(true);

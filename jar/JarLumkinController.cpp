@@ -55,8 +55,8 @@ void JarLumkinController::move() {
     t.localRotation = before + turn;
     _rotationSinceWaypointChange += std::abs(turn);
 
-    const bool fast = MovementType == JarMovementType::Exit ||
-                      (MovementType == JarMovementType::Enter && Waypoints.size() > 1);
+    const bool fast =
+        MovementType == JarMovementType::Exit || (MovementType == JarMovementType::Enter && Waypoints.size() > 1);
     const float speed = fast ? ENTER_EXIT_MOVE_SPEED : MOVE_SPEED;
     const float heading = t.WorldRotation() * 3.14159265f / 180.0f;
     Vec3 local = t.localPosition + Vec3{std::cos(heading), std::sin(heading), 0.0f} * (speed * dt);

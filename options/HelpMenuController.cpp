@@ -32,9 +32,12 @@ void HelpMenuController::Awake() {
     _infoGroup = componentOf<UiGroup>(Owner().FindDescendant("Info Scroll View"));
     _creditsGroup = componentOf<UiGroup>(Owner().FindDescendant("Credits Scroll View"));
     // No page is chosen here; the one the scene shows is the one on screen.
-    if (_howToPlayGroup && _howToPlayGroup->alpha > 0.0f) _page = Page::HowToPlay;
-    else if (_infoGroup && _infoGroup->alpha > 0.0f) _page = Page::Info;
-    else if (_creditsGroup && _creditsGroup->alpha > 0.0f) _page = Page::Credits;
+    if (_howToPlayGroup && _howToPlayGroup->alpha > 0.0f)
+        _page = Page::HowToPlay;
+    else if (_infoGroup && _infoGroup->alpha > 0.0f)
+        _page = Page::Info;
+    else if (_creditsGroup && _creditsGroup->alpha > 0.0f)
+        _page = Page::Credits;
 }
 
 void HelpMenuController::choose(Page page) {

@@ -21,7 +21,8 @@ void OptionsMenuController::Awake() {
     _settingsController = scene.FindController<SettingsController>("State");
     _dialogStateController = scene.FindController<DialogStateController>("State");
     _uiGroup = Owner().Get<UiGroup>();
-    if (SceneObject* toggle = Owner().FindDescendant("Custom Audio Toggle")) _customAudioToggle = toggle->Get<UiToggle>();
+    if (SceneObject* toggle = Owner().FindDescendant("Custom Audio Toggle"))
+        _customAudioToggle = toggle->Get<UiToggle>();
     if (SceneObject* levels = Owner().FindDescendant("Audio Levels")) _audioLevelsGroup = levels->Get<UiGroup>();
     for (std::string_view name : SLIDERS) {
         if (SceneObject* object = Owner().FindDescendant(std::string(name) + " Slider")) {
@@ -55,7 +56,8 @@ void OptionsMenuController::UpdateSettings() {
 }
 
 void OptionsMenuController::CustomAudioTogglePressed() {
-    if (_settingsController && _customAudioToggle) _settingsController->SetCustomAmbientSound(_customAudioToggle->IsOn());
+    if (_settingsController && _customAudioToggle)
+        _settingsController->SetCustomAmbientSound(_customAudioToggle->IsOn());
     UpdateSettings();
 }
 

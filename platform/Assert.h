@@ -5,11 +5,10 @@
 #include <cstdio>
 #include <cstdlib>
 
-#define LUMKIN_ASSERT(cond, msg)                                                              \
-    do {                                                                                      \
-        if (!(cond)) {                                                                        \
-            std::fprintf(stderr, "%s:%d: invariant failed: %s (%s)\n", __FILE__, __LINE__, #cond, \
-                         msg);                                                                \
-            std::abort();                                                                     \
-        }                                                                                     \
+#define LUMKIN_ASSERT(cond, msg)                                                                        \
+    do {                                                                                                \
+        if (!(cond)) {                                                                                  \
+            std::fprintf(stderr, "%s:%d: invariant failed: %s (%s)\n", __FILE__, __LINE__, #cond, msg); \
+            std::abort();                                                                               \
+        }                                                                                               \
     } while (false)

@@ -76,7 +76,8 @@ inline nlohmann::json ParseFileJson(std::string_view text, int maxDepth = 64, bo
             using E = nlohmann::json::parse_event_t;
             if (event == E::object_start) keys.emplace_back();
             if (event == E::object_end && !keys.empty()) keys.pop_back();
-            if (event == E::key && !keys.empty() && parsed.is_string() && !keys.back().insert(parsed.get<std::string>()).second) {
+            if (event == E::key && !keys.empty() && parsed.is_string() &&
+                !keys.back().insert(parsed.get<std::string>()).second) {
                 *duplicateKeys = true;
             }
             return true;

@@ -22,12 +22,16 @@ void sampleTrails(const std::vector<std::unique_ptr<SceneObject>>& list, double 
 }
 }  // namespace
 
-Scene& Component::GetScene() const { return _owner->GetScene(); }
+Scene& Component::GetScene() const {
+    return _owner->GetScene();
+}
 
 Controller::Controller() : _life(std::make_shared<int>(0)) {}
 Controller::~Controller() = default;
 
-Services& Controller::Svc() const { return GetScene().Svc(); }
+Services& Controller::Svc() const {
+    return GetScene().Svc();
+}
 
 // ---- Transform
 
@@ -65,7 +69,9 @@ Transform::Affine Transform::worldMatrix() const {
     return m;
 }
 
-Vec3 Transform::Position() const { return TransformPoint({0, 0, 0}); }
+Vec3 Transform::Position() const {
+    return TransformPoint({0, 0, 0});
+}
 
 void Transform::SetPosition(Vec3 world) {
     SceneObject* parent = _object->Parent();

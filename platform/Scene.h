@@ -44,7 +44,7 @@ public:
     T* As() const {
         static_assert(std::is_final_v<T>);
         return _type == &kComponentTypeKey<std::remove_cv_t<T>> ? static_cast<T*>(const_cast<Component*>(this))
-                                                                 : nullptr;
+                                                                : nullptr;
     }
 
 private:
@@ -52,7 +52,6 @@ private:
     SceneObject* _owner = nullptr;
     const void* _type = nullptr;  // the exact type it was added as, for the lookup of final types
 };
-
 
 // A controller: behaviour with the four steps. Early creation runs when it comes into being (for the
 // objects present at start, before any creation step); creation runs once before its first frame;

@@ -3,19 +3,19 @@
 #include "platform/ImageInfo.h"
 #include "platform/JsonInt.h"
 
+#include <fcntl.h>
 #include <algorithm>
 #include <atomic>
-#include <chrono>
 #include <cerrno>
+#include <chrono>
+#include <cstdio>
 #include <cstring>
 #include <ctime>
-#include <iostream>
-#include <cstdio>
 #include <fstream>
+#include <iostream>
 #include <limits>
 #include <sstream>
 #include <system_error>
-#include <fcntl.h>
 #ifdef __EMSCRIPTEN__
 #include <emscripten.h>
 #endif
@@ -46,16 +46,15 @@ void Input::EndFrame() {
     keys.clear();
     wheel = 0.0f;
     wheelWithCtrl = false;
-    std::erase_if(touches, [](const Touch& t) {
-        return t.phase == TouchPhase::Ended || t.phase == TouchPhase::Cancelled;
-    });
+    std::erase_if(touches,
+                  [](const Touch& t) { return t.phase == TouchPhase::Ended || t.phase == TouchPhase::Cancelled; });
     for (auto& t : touches) {
         t.phase = t.endsNextFrame ? TouchPhase::Ended : TouchPhase::Stationary;
         t.endsNextFrame = false;
     }
     std::erase_if(pendingTouches, [this](const Touch& pending) {
-        const bool fingerFree = std::none_of(touches.begin(), touches.end(),
-                                             [&](const Touch& t) { return t.id == pending.id; });
+        const bool fingerFree =
+            std::none_of(touches.begin(), touches.end(), [&](const Touch& t) { return t.id == pending.id; });
         if (fingerFree) touches.push_back(pending);
         return fingerFree;
     });
@@ -88,17 +87,22 @@ std::atomic<bool> durableWrites{true};
 WriteProblem problemOf(int error) {
     switch (error) {
         case ENOSPC:
-        case EDQUOT: return WriteProblem::DiskFull;
+        case EDQUOT:
+            return WriteProblem::DiskFull;
         case EACCES:
         case EPERM:
-        case EROFS: return WriteProblem::NotWritable;
-        default: return WriteProblem::Other;
+        case EROFS:
+            return WriteProblem::NotWritable;
+        default:
+            return WriteProblem::Other;
     }
 }
 
 }  // namespace
 
-void SetDurableWrites(bool durable) { durableWrites = durable; }
+void SetDurableWrites(bool durable) {
+    durableWrites = durable;
+}
 
 bool WriteFileAtomically(const std::filesystem::path& link, std::string_view bytes, std::string* error,
                          WriteProblem* problem) {
@@ -230,13 +234,15 @@ std::optional<Notice> Preferences::Load(std::filesystem::path file) {
     }
     if (!SetFileAside(_file)) {
         _saveBlocked = true;
-        return Notice{"Your settings could not be read, and the file {0} could not be moved aside. They will not be "
-                      "saved until it is repaired or removed.",
-                      {_file.string()}};
+        return Notice{
+            "Your settings could not be read, and the file {0} could not be moved aside. They will not be "
+            "saved until it is repaired or removed.",
+            {_file.string()}};
     }
-    return Notice{"Your settings could not be read and were reset. The damaged file was kept as "
-                  "preferences.json.damaged in the folder {0}.",
-                  {_file.parent_path().string()}};
+    return Notice{
+        "Your settings could not be read and were reset. The damaged file was kept as "
+        "preferences.json.damaged in the folder {0}.",
+        {_file.parent_path().string()}};
 }
 
 void Preferences::KeepInMemory() {
@@ -265,7 +271,9 @@ float Preferences::GetFloat(const std::string& key, float fallback) const {
     return static_cast<float>(std::clamp(it->get<double>(), -kMax, kMax));
 }
 
-bool Preferences::HasKey(const std::string& key) const { return _values.contains(key); }
+bool Preferences::HasKey(const std::string& key) const {
+    return _values.contains(key);
+}
 
 void Preferences::SetInt(const std::string& key, int value) {
     if (_values.contains(key) && _values[key].is_number_integer() && _values[key].get<int>() == value) return;
@@ -464,7 +472,6 @@ std::string Application::Today() const {
     std::snprintf(text, sizeof text, "%04d-%02d-%02d", local.tm_year + 1900, local.tm_mon + 1, local.tm_mday);
     return text;
 }
-
 
 void RecordingAudio::PlayOnce(const std::string& clip, float /*volume*/) {
     played.push_back(clip);

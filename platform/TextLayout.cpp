@@ -29,7 +29,9 @@ std::optional<Color> parseColour(std::string_view hex) {
     return Color{channels[0], channels[1], channels[2], channels[3]};
 }
 
-bool isContinuationByte(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
+bool isContinuationByte(char c) {
+    return (static_cast<unsigned char>(c) & 0xC0) == 0x80;
+}
 
 struct Atom {
     std::string text;
@@ -116,7 +118,9 @@ public:
         const float lh = _m.LineHeight(_px);
         for (size_t i = 0; i < _lines.size(); ++i) {
             const float lw = _lineWidths[i];
-            const float shift = align == TextAlign::Left ? 0.0f : align == TextAlign::Right ? box - lw : (box - lw) * 0.5f;
+            const float shift = align == TextAlign::Left    ? 0.0f
+                                : align == TextAlign::Right ? box - lw
+                                                            : (box - lw) * 0.5f;
             for (auto& piece : _lines[i]) {
                 piece.x += shift;
                 piece.y = float(i) * lh;
@@ -274,7 +278,9 @@ float ApproximateFontMetrics::Width(std::string_view text, int pixelSize, bool b
     return float(characters) * float(pixelSize) * (bold ? 0.6f : 0.55f);
 }
 
-float ApproximateFontMetrics::LineHeight(int pixelSize) const { return std::ceil(float(pixelSize) * 1.2f); }
+float ApproximateFontMetrics::LineHeight(int pixelSize) const {
+    return std::ceil(float(pixelSize) * 1.2f);
+}
 
 int TextLayout::LinkAt(Vec2 p) const {
     for (const auto& piece : pieces) {
@@ -362,7 +368,8 @@ BrokenText BreakIntoLines(std::string_view text, float width, const std::functio
     return out;
 }
 
-std::string EllipsizeToWidth(std::string_view text, float width, const std::function<float(std::string_view)>& measure) {
+std::string EllipsizeToWidth(std::string_view text, float width,
+                             const std::function<float(std::string_view)>& measure) {
     if (measure(text) <= width) return std::string(text);
     static constexpr std::string_view kEllipsis = "\u2026";
     size_t keep = text.size();

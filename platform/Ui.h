@@ -40,7 +40,7 @@ public:
     Vec2 anchorMin{0.5f, 0.5f};
     Vec2 anchorMax{0.5f, 0.5f};
     Vec2 pivot{0.5f, 0.5f};
-    Vec2 anchoredPosition;        // pivot's offset from the anchor point, reference units, y up
+    Vec2 anchoredPosition;           // pivot's offset from the anchor point, reference units, y up
     Vec2 sizeDelta{100.0f, 100.0f};  // size beyond the anchors' span
     Vec2 scale{1.0f, 1.0f};
 };

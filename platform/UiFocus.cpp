@@ -29,7 +29,6 @@ bool takeKey(Input& input, Key key, bool* shift = nullptr) {
     return true;
 }
 
-
 }  // namespace
 
 std::vector<SceneObject*> UiFocus::Focusables(const Scene& scene, const Camera& camera, const Canvas** on) {
@@ -55,12 +54,14 @@ std::vector<SceneObject*> UiFocus::Focusables(const Scene& scene, const Camera& 
     return {};
 }
 
-std::string UiFocus::FocusedName() const { return _shown && _focused != 0 ? _focusedName : std::string(); }
+std::string UiFocus::FocusedName() const {
+    return _shown && _focused != 0 ? _focusedName : std::string();
+}
 
 void UiFocus::Update(Scene& scene, Input& input, const Camera& camera, bool boardTakesArrows) {
-    const bool touched = input.pointerPressed ||
-                         std::any_of(input.touches.begin(), input.touches.end(),
-                                     [](const Touch& t) { return t.phase == TouchPhase::Began; });
+    const bool touched =
+        input.pointerPressed || std::any_of(input.touches.begin(), input.touches.end(),
+                                            [](const Touch& t) { return t.phase == TouchPhase::Began; });
     if (touched) _shown = _keyboard = false;
     if (!input.keys.empty() || input.backPressed) _keyboard = true;
     bool backwards = false;
@@ -74,16 +75,18 @@ void UiFocus::Update(Scene& scene, Input& input, const Camera& camera, bool boar
 
     const Canvas* canvas = nullptr;
     const std::vector<SceneObject*> list = Focusables(scene, camera, &canvas);
-    auto current = std::find_if(list.begin(), list.end(), [this](const SceneObject* o) { return o->Serial() == _focused; });
+    auto current =
+        std::find_if(list.begin(), list.end(), [this](const SceneObject* o) { return o->Serial() == _focused; });
     if (canvas != _canvas) {
         // What is on top changed: a dialog opened or closed. The ring goes to where it last was on
         // that canvas, or to its first widget.
         if (_canvas && _focused) _lastOn[_canvas] = _focused;
         _canvas = canvas;
         const auto last = _lastOn.find(canvas);
-        current = last == _lastOn.end() ? list.end()
-                                        : std::find_if(list.begin(), list.end(),
-                                                       [&](const SceneObject* o) { return o->Serial() == last->second; });
+        current =
+            last == _lastOn.end() ? list.end() : std::find_if(list.begin(), list.end(), [&](const SceneObject* o) {
+                return o->Serial() == last->second;
+            });
         if (current == list.end() && !list.empty()) current = list.begin();
         // A dialog or menu that opens while the keyboard is in use shows the ring at once.
         if (!boardTakesArrows && _keyboard) _shown = true;

@@ -6,9 +6,9 @@
 // keyboard is used and hides at the next touch or click. Menus only place widgets: what takes the
 // ring is found on the screen each frame.
 
+#include <cstdint>
 #include <map>
 #include <memory>
-#include <cstdint>
 #include <string>
 #include <vector>
 

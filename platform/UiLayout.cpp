@@ -35,7 +35,9 @@ const Canvas* canvasOf(const SceneObject& object, std::vector<const SceneObject*
 }
 
 // A canvas's own rectangle is the screen; rect transforms on canvases are ignored.
-const RectTransform* layoutOf(const SceneObject& o) { return o.Get<Canvas>() ? nullptr : o.Get<RectTransform>(); }
+const RectTransform* layoutOf(const SceneObject& o) {
+    return o.Get<Canvas>() ? nullptr : o.Get<RectTransform>();
+}
 
 Vec2 canvasSize(const Canvas& canvas, int w, int h) {
     const float s = CanvasScale(canvas, w, h);
@@ -157,7 +159,9 @@ void collectReceivers(const std::vector<std::unique_ptr<SceneObject>>& list, std
 }
 
 // The groups above a canvas that is sorted on its own still fade it and keep input from it.
-float ancestorAlpha(const SceneObject& root) { return root.Parent() ? EffectiveGroupAlpha(*root.Parent()) : 1.0f; }
+float ancestorAlpha(const SceneObject& root) {
+    return root.Parent() ? EffectiveGroupAlpha(*root.Parent()) : 1.0f;
+}
 
 bool ancestorsBlock(const SceneObject& root) {
     for (const SceneObject* o = root.Parent(); o != nullptr; o = o->Parent()) {
@@ -205,7 +209,9 @@ Vec2 ScreenToCanvas(const UiPlacement& p, Vec2 s) {
     return {s.x / p.canvasScale, (float(p.screenHeight) - s.y) / p.canvasScale};
 }
 
-UiRect ScreenRectOf(const UiPlacement& p) { return ScreenRectOf(p, p.rect); }
+UiRect ScreenRectOf(const UiPlacement& p) {
+    return ScreenRectOf(p, p.rect);
+}
 
 UiRect ScreenRectOf(const UiPlacement& p, const UiRect& r) {
     const Vec2 topLeft = CanvasToScreen(p, {r.x, r.y + r.height});
@@ -268,7 +274,9 @@ bool IsOverBlockingUi(const Scene& scene, const Camera& camera, Vec2 screen) {
     return UiHitTest(scene, camera, screen) != nullptr;
 }
 
-bool IsOverBlockingUi(const Scene& scene, Vec2 screen) { return IsOverBlockingUi(scene, scene.Svc().camera, screen); }
+bool IsOverBlockingUi(const Scene& scene, Vec2 screen) {
+    return IsOverBlockingUi(scene, scene.Svc().camera, screen);
+}
 
 UiButton* ButtonFor(SceneObject* object) {
     for (SceneObject* o = object; o != nullptr; o = o->Parent()) {
@@ -312,7 +320,8 @@ void UiInputRouter::Route(Scene& scene, const Input& input, const Camera& camera
         if (input.touches.size() > 1) cancel = true;
     }
 
-    const bool quiet = input.touches.empty() && !press && !release && !held && input.wheel == 0.0f && _pressedSerial == 0;
+    const bool quiet =
+        input.touches.empty() && !press && !release && !held && input.wheel == 0.0f && _pressedSerial == 0;
     SceneObject* under = ReceiverFor(hover || !quiet ? UiHitTest(scene, camera, position) : nullptr);
     const uint64_t underSerial = under ? under->Serial() : 0;
     const auto* text = under && hover && IsInteractable(*under) ? under->Get<UiRichText>() : nullptr;
@@ -333,7 +342,6 @@ void UiInputRouter::Route(Scene& scene, const Input& input, const Camera& camera
         }
         return nullptr;
     };
-
 
     if (press) {
         _pressedSerial = under && IsInteractable(*under) ? underSerial : 0;

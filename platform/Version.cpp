@@ -1,5 +1,7 @@
 #include "platform/Version.h"
 
 namespace lumkin {
-const char* GameVersion() { return LUMKIN_VERSION; }
+const char* GameVersion() {
+    return LUMKIN_VERSION;
+}
 }  // namespace lumkin

@@ -106,7 +106,9 @@ std::vector<Collider2D*> OverlapPoint(const Scene& scene, Vec2 world) {
     return out;
 }
 
-AudioSource::~AudioSource() { Stop(); }
+AudioSource::~AudioSource() {
+    Stop();
+}
 
 void AudioSource::Play() {
     auto& audio = *GetScene().Svc().audio;

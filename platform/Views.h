@@ -58,7 +58,7 @@ public:
     std::vector<Vec3> points;
     Color startColor;
     Color endColor;
-    float width = 0.1f;        // in the strip's space (local units unless useWorldSpace)
+    float width = 0.1f;  // in the strip's space (local units unless useWorldSpace)
     bool useWorldSpace = false;
     bool enabled = true;
     Sorting sorting{SortingLayer::Lines, 0};
@@ -103,9 +103,9 @@ public:
     Shape shape = Shape::Point;
     Color color;
     float intensity = 1.0f;
-    float radius = 1.0f;                // point light: outer radius in world units
-    float falloff = 0.1f;               // polygon light: width of the soft edge in world units
-    std::vector<Vec3> shapePath;        // polygon light: points in the object's local space
+    float radius = 1.0f;          // point light: outer radius in world units
+    float falloff = 0.1f;         // polygon light: width of the soft edge in world units
+    std::vector<Vec3> shapePath;  // polygon light: points in the object's local space
     bool enabled = true;
     Sorting sorting{SortingLayer::Effects, 0};
 };

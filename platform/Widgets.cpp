@@ -14,7 +14,9 @@ RectTransform& rectOf(SceneObject& object) {
     return rt ? *rt : object.Add<RectTransform>();
 }
 
-bool placeOf(const Component& c, UiPlacement& p) { return PlaceUi(c.Owner(), c.Owner().GetScene().Svc().camera, p); }
+bool placeOf(const Component& c, UiPlacement& p) {
+    return PlaceUi(c.Owner(), c.Owner().GetScene().Svc().camera, p);
+}
 
 }  // namespace
 
@@ -89,8 +91,12 @@ void UiSlider::followPointer(Vec2 screen) {
     SetValue(Lerp(minValue, maxValue, Clamp01((c.x - p.rect.x) / p.rect.width)));
 }
 
-void UiSlider::OnPointerDown(Vec2 screen) { followPointer(screen); }
-void UiSlider::OnDrag(Vec2 screen) { followPointer(screen); }
+void UiSlider::OnPointerDown(Vec2 screen) {
+    followPointer(screen);
+}
+void UiSlider::OnDrag(Vec2 screen) {
+    followPointer(screen);
+}
 
 // ---- UiScrollView
 
@@ -159,7 +165,9 @@ void UiScrollView::OnDrag(Vec2 screen) {
     place();
 }
 
-void UiScrollView::OnPointerUp(Vec2) { _dragging = false; }
+void UiScrollView::OnPointerUp(Vec2) {
+    _dragging = false;
+}
 
 void UiScrollView::OnScroll(Vec2, float notches) {
     if (_dragging) return;
@@ -176,7 +184,9 @@ void UiRichText::SetMarkup(std::string markup) {
     _layoutPx = -1;
 }
 
-bool UiRichText::place(UiPlacement& p) const { return placeOf(*this, p); }
+bool UiRichText::place(UiPlacement& p) const {
+    return placeOf(*this, p);
+}
 
 const TextLayout& UiRichText::Layout() const {
     UiPlacement p;
@@ -217,7 +227,9 @@ bool UiRichText::ScreenPointOfLink(const std::string& id, Vec2& out) const {
     return false;
 }
 
-void UiRichText::OnPointerDown(Vec2 screen) { _pressedLink = LinkAt(screen); }
+void UiRichText::OnPointerDown(Vec2 screen) {
+    _pressedLink = LinkAt(screen);
+}
 
 void UiRichText::OnPointerClick(Vec2 screen) {
     // Pressed on one link and released on the same one; a release elsewhere opens nothing.

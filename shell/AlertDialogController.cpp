@@ -53,6 +53,8 @@ void AlertDialogController::OkClicked() {
     _mediationController->Broadcast(MediationController::TOPIC_ALERT_DIALOG_CLOSED);
 }
 
-bool AlertDialogController::IsShown() const { return IsDialogGroupOpen(_uiGroup); }
+bool AlertDialogController::IsShown() const {
+    return IsDialogGroupOpen(_uiGroup);
+}
 
 }  // namespace lumkin

@@ -1,8 +1,8 @@
 #pragma once
 // The message dialog with one OK button, opened through "alert-dialog-opened" with the message as
-// payload. OK or the back key closes it (not the key press of the frame it opened in). It also shows, one after the other and
-// only while no other dialog is open, the messages the player must be told once (a damaged file set
-// aside at start, a save that failed later).
+// payload. OK or the back key closes it (not the key press of the frame it opened in). It also shows, one after the
+// other and only while no other dialog is open, the messages the player must be told once (a damaged file set aside at
+// start, a save that failed later).
 
 #include <deque>
 #include <string>

@@ -38,6 +38,8 @@ void ConfirmationController::NoClicked() {
     _mediationController->Broadcast(MediationController::TOPIC_CONFIRMATION_NO);
 }
 
-bool ConfirmationController::IsShown() const { return IsDialogGroupOpen(_uiGroup); }
+bool ConfirmationController::IsShown() const {
+    return IsDialogGroupOpen(_uiGroup);
+}
 
 }  // namespace lumkin

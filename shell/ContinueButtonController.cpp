@@ -32,7 +32,8 @@ void ContinueButtonController::Update() {
     if (!_progressController) return;
     if (AllSolvedMarker && _puzzleCollectionController) {
         int total = 0;
-        for (std::string_view w : PuzzleCollectionController::WORLDS) total += _puzzleCollectionController->GetPuzzleCount(w);
+        for (std::string_view w : PuzzleCollectionController::WORLDS)
+            total += _puzzleCollectionController->GetPuzzleCount(w);
         const bool all = total > 0 && _progressController->GetTotalSolvedCount() >= total;
         if (AllSolvedMarker->ActiveSelf() != all) AllSolvedMarker->SetActive(all);
     }

@@ -83,7 +83,9 @@ bool DailyController::PlayDaily(const CalendarDate& date) {
     return startMaking(date, false);
 }
 
-bool DailyController::ShareDaily(const CalendarDate& date) { return startMaking(date, true); }
+bool DailyController::ShareDaily(const CalendarDate& date) {
+    return startMaking(date, true);
+}
 
 bool DailyController::startMaking(const CalendarDate& date, bool share) {
     if (_making) return false;

@@ -14,7 +14,8 @@ namespace lumkin {
 namespace {
 
 // The difficulty label of each weekday's plan, from Monday; keys of the "Environments" table.
-constexpr const char* kWeekdayDifficulty[] = {"Very easy", "Very easy", "Easy", "Medium", "Medium", "Hard", "Very hard"};
+constexpr const char* kWeekdayDifficulty[] = {"Very easy", "Very easy", "Easy",     "Medium",
+                                              "Medium",    "Hard",      "Very hard"};
 
 }  // namespace
 
@@ -33,19 +34,21 @@ void DailyMenuController::Update() {
     const std::string weekdayName = strings.Get("Daily", "Weekday/" + std::to_string(weekday));
     const std::string monthName = strings.Get("Daily", "Month/" + std::to_string(today.month));
     if (DateLabel) {
-        DateLabel->text = Localization::Format(strings.Get("Daily", "DateLine"),
-                                               {weekdayName, std::to_string(today.day), monthName, std::to_string(today.year)});
+        DateLabel->text =
+            Localization::Format(strings.Get("Daily", "DateLine"),
+                                 {weekdayName, std::to_string(today.day), monthName, std::to_string(today.year)});
     }
     if (PlanLabel) {
         const DailyPlan& plan = DailyPlanFor(weekday);
         PlanLabel->text = Localization::Format(
-            strings.Get("Daily", "Plan"), {std::to_string(plan.width), std::to_string(plan.height),
-                                           strings.Get("Environments", std::string("Difficulty/") + kWeekdayDifficulty[weekday])});
+            strings.Get("Daily", "Plan"),
+            {std::to_string(plan.width), std::to_string(plan.height),
+             strings.Get("Environments", std::string("Difficulty/") + kWeekdayDifficulty[weekday])});
     }
     if (StreakLabel) {
         const int streak = daily->Streak();
-        StreakLabel->text = Localization::Format(strings.Get("Daily", streak == 1 ? "StreakOne" : "Streak"),
-                                                 {std::to_string(streak)});
+        StreakLabel->text =
+            Localization::Format(strings.Get("Daily", streak == 1 ? "StreakOne" : "Streak"), {std::to_string(streak)});
     }
     if (MonthLabel) MonthLabel->text = Localization::Format("{0} {1}", {monthName, std::to_string(today.year)});
     const bool solvedToday = std::binary_search(solved.begin(), solved.end(), FormatDate(today));

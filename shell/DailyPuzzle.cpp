@@ -111,7 +111,9 @@ int DailyStreak(const std::vector<CalendarDate>& solvedDays, const CalendarDate&
     return streak;
 }
 
-const DailyPlan& DailyPlanFor(int weekday) { return kPlans[size_t(std::clamp(weekday, 0, 6))].plan; }
+const DailyPlan& DailyPlanFor(int weekday) {
+    return kPlans[size_t(std::clamp(weekday, 0, 6))].plan;
+}
 
 Puzzle MakeDailyPuzzle(const CalendarDate& date) {
     const WeekdayPlan& weekday = kPlans[size_t(Weekday(date))];

@@ -48,7 +48,9 @@ void DialogStateController::setVolumeActive(bool active) {
     if (UiGlobalVolume && UiGlobalVolume->ActiveSelf() != active) UiGlobalVolume->SetActive(active);
 }
 
-bool DialogStateController::overlayShown() const { return _menuController && _menuController->IsOverlay(); }
+bool DialogStateController::overlayShown() const {
+    return _menuController && _menuController->IsOverlay();
+}
 
 void DialogStateController::_dialogOpened(Kind kind) {
     _open[kind] = true;
@@ -66,6 +68,8 @@ void DialogStateController::_dialogClosed(Kind kind) {
     setVolumeActive(overlayShown());
 }
 
-void DialogStateController::_updateUIGlobalVolume() { setVolumeActive(_isDialogOpen || overlayShown()); }
+void DialogStateController::_updateUIGlobalVolume() {
+    setVolumeActive(_isDialogOpen || overlayShown());
+}
 
 }  // namespace lumkin

@@ -32,8 +32,8 @@ LevelCompleteText ComposeLevelCompleteText(const Localization& strings, std::str
         text.count = Localization::Format(strings.Get("Dialogs", "GameCompleteCount"), {grouped(gameTotal, mark)});
     } else if (total > 0 && solvedAfter >= total) {
         text.title = strings.Get("Dialogs", "WorldComplete");
-        text.count = Localization::Format(strings.Get("Dialogs", "WorldCompleteCount"),
-                                          {grouped(total, mark), worldName});
+        text.count =
+            Localization::Format(strings.Get("Dialogs", "WorldCompleteCount"), {grouped(total, mark), worldName});
     } else {
         text.title = strings.Get("Dialogs", "LevelComplete");
         text.count = Localization::Format(strings.Get("Dialogs", "LevelCompleteCount"),
@@ -89,10 +89,12 @@ void LevelCompleteDialogController::showSolve() {
     }
     const int added = solvedBefore ? 0 : 1;
     int gameTotal = 0;
-    for (std::string_view w : PuzzleCollectionController::WORLDS) gameTotal += _puzzleCollectionController->GetPuzzleCount(w);
-    const LevelCompleteText text = ComposeLevelCompleteText(
-        Svc().strings, world, puzzle, _progressController->GetSolvedCount(world) + added,
-        _puzzleCollectionController->GetPuzzleCount(world), _progressController->GetTotalSolvedCount() + added, gameTotal);
+    for (std::string_view w : PuzzleCollectionController::WORLDS)
+        gameTotal += _puzzleCollectionController->GetPuzzleCount(w);
+    const LevelCompleteText text =
+        ComposeLevelCompleteText(Svc().strings, world, puzzle, _progressController->GetSolvedCount(world) + added,
+                                 _puzzleCollectionController->GetPuzzleCount(world),
+                                 _progressController->GetTotalSolvedCount() + added, gameTotal);
     if (UiText* title = line("Text")) title->text = text.title;
     if (UiText* name = line("Puzzle")) name->text = text.puzzle;
     if (UiText* count = line("Count")) count->text = text.count;
@@ -109,7 +111,9 @@ void LevelCompleteDialogController::OkClicked() {
     if (_puzzleController) _puzzleController->CloseSolvedPuzzle();
 }
 
-bool LevelCompleteDialogController::IsShown() const { return IsDialogGroupOpen(_uiGroup); }
+bool LevelCompleteDialogController::IsShown() const {
+    return IsDialogGroupOpen(_uiGroup);
+}
 
 std::string LevelCompleteDialogController::Text() const {
     std::string out;

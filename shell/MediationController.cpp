@@ -69,7 +69,9 @@ void MediationController::Subscribe(std::string_view topic, const Controller& ta
     Subscribe(topic, Listener(std::move(call), target.LifeToken()));
 }
 
-void MediationController::Broadcast(std::string_view topic) { Broadcast(topic, std::string_view{}); }
+void MediationController::Broadcast(std::string_view topic) {
+    Broadcast(topic, std::string_view{});
+}
 
 void MediationController::Broadcast(std::string_view topic, std::string_view data) {
     // Only the listeners present when the delivery starts are called: a callback that subscribes to

@@ -40,11 +40,16 @@ const OverlayInfo& overlayInfo(Menu menu) {
 
 const char* MenuController::MenuName(Menu menu) {
     switch (menu) {
-        case Menu::Main: return "Main";
-        case Menu::World: return "World";
-        case Menu::Options: return "Options";
-        case Menu::Help: return "Help";
-        case Menu::Daily: return "Daily";
+        case Menu::Main:
+            return "Main";
+        case Menu::World:
+            return "World";
+        case Menu::Options:
+            return "Options";
+        case Menu::Help:
+            return "Help";
+        case Menu::Daily:
+            return "Daily";
     }
     return "Main";
 }
@@ -76,7 +81,8 @@ void MenuController::Start() {
         }
         out["sliders"] = sliders;
         out["slidersEnabled"] = enabled;
-        const SceneObject* levels = _optionsMenuController ? _optionsMenuController->Owner().FindDescendant("Audio Levels") : nullptr;
+        const SceneObject* levels =
+            _optionsMenuController ? _optionsMenuController->Owner().FindDescendant("Audio Levels") : nullptr;
         const UiGroup* group = levels ? levels->Get<UiGroup>() : nullptr;
         out["levelsAlpha"] = group ? group->alpha : 0.0f;
         out["waitingForReset"] = _optionsMenuController && _optionsMenuController->WaitingForResetConfirmation();
@@ -107,7 +113,8 @@ void MenuController::Start() {
             {"mainInteractable", _mainMenuGroup && _mainMenuGroup->interactable},
             {"overlays", overlays},
             {"continueLabels",
-             {{"name", labelText("Puzzle Name")}, {"size", labelText("Details/Size")},
+             {{"name", labelText("Puzzle Name")},
+              {"size", labelText("Details/Size")},
               {"difficulty", labelText("Details/Difficulty")}}},
         };
     });
@@ -115,11 +122,16 @@ void MenuController::Start() {
 
 UiGroup* MenuController::OverlayGroup(Menu menu) const {
     switch (menu) {
-        case Menu::World: return _worldMenuGroup;
-        case Menu::Options: return _optionsMenuGroup;
-        case Menu::Help: return _helpMenuGroup;
-        case Menu::Daily: return _dailyMenuGroup;
-        case Menu::Main: break;
+        case Menu::World:
+            return _worldMenuGroup;
+        case Menu::Options:
+            return _optionsMenuGroup;
+        case Menu::Help:
+            return _helpMenuGroup;
+        case Menu::Daily:
+            return _dailyMenuGroup;
+        case Menu::Main:
+            break;
     }
     return nullptr;
 }
@@ -163,7 +175,8 @@ void MenuController::Update() {
     updateAlpha(_mainMenuGroup, _isVisible);
     const bool dialogOpen = _dialogStateController && _dialogStateController->IsDialogOpen();
     if (!dialogOpen) {
-        for (Menu m : {Menu::World, Menu::Options, Menu::Help, Menu::Daily}) updateAlpha(OverlayGroup(m), _isVisible && _menu == m);
+        for (Menu m : {Menu::World, Menu::Options, Menu::Help, Menu::Daily})
+            updateAlpha(OverlayGroup(m), _isVisible && _menu == m);
     }
     const bool inPlay = _puzzleController && !_puzzleController->Solved();
     if (inPlay || !Svc().input.backPressed) return;
@@ -184,8 +197,8 @@ void MenuController::setTakesInput(UiGroup* group, bool takesInput) {
 
 void MenuController::Continue() {
     if (!_puzzleController || !_puzzleCollectionController || !_progressController) return;
-    _puzzleController->LoadPuzzle(
-        _puzzleCollectionController->GetPuzzle(_progressController->SelectedWorld(), _progressController->SelectedPuzzle()));
+    _puzzleController->LoadPuzzle(_puzzleCollectionController->GetPuzzle(_progressController->SelectedWorld(),
+                                                                         _progressController->SelectedPuzzle()));
     Hide();
 }
 
@@ -238,10 +251,18 @@ void MenuController::openOverlay(Menu menu) {
     if (menu == Menu::Options && _optionsMenuController) _optionsMenuController->UpdateSettings();
 }
 
-void MenuController::SelectWorld() { openOverlay(Menu::World); }
-void MenuController::Options() { openOverlay(Menu::Options); }
-void MenuController::Help() { openOverlay(Menu::Help); }
-void MenuController::Daily() { openOverlay(Menu::Daily); }
+void MenuController::SelectWorld() {
+    openOverlay(Menu::World);
+}
+void MenuController::Options() {
+    openOverlay(Menu::Options);
+}
+void MenuController::Help() {
+    openOverlay(Menu::Help);
+}
+void MenuController::Daily() {
+    openOverlay(Menu::Daily);
+}
 
 void MenuController::Back() {
     if (_dialogStateController && _dialogStateController->IsDialogOpen()) return;

@@ -2,12 +2,12 @@
 
 #include <nlohmann/json.hpp>
 
+#include <unistd.h>
 #include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
-#include <unistd.h>
 #include <iostream>
 #include <set>
 #include <stdexcept>
@@ -30,7 +30,9 @@ namespace fs = std::filesystem;
 constexpr std::size_t kMaxKeptSteps = 4096;
 constexpr std::size_t kMaxStepText = 65536;
 
-bool isWorld(std::string_view name) { return std::find(P::WORLDS.begin(), P::WORLDS.end(), name) != P::WORLDS.end(); }
+bool isWorld(std::string_view name) {
+    return std::find(P::WORLDS.begin(), P::WORLDS.end(), name) != P::WORLDS.end();
+}
 
 std::optional<Progress> fail(std::string* error, std::string message) {
     if (error) *error = std::move(message);
@@ -61,12 +63,12 @@ std::optional<nlohmann::json> salvageProgress(std::string_view text) {
         return found;
     };
     auto wholeNumber = [](std::string_view token) -> std::optional<int32_t> {
-        while (!token.empty() && (token.front() == ' ' || token.front() == '\t' || token.front() == '\n' ||
-                                  token.front() == '\r')) {
+        while (!token.empty() &&
+               (token.front() == ' ' || token.front() == '\t' || token.front() == '\n' || token.front() == '\r')) {
             token.remove_prefix(1);
         }
-        while (!token.empty() && (token.back() == ' ' || token.back() == '\t' || token.back() == '\n' ||
-                                  token.back() == '\r')) {
+        while (!token.empty() &&
+               (token.back() == ' ' || token.back() == '\t' || token.back() == '\n' || token.back() == '\r')) {
             token.remove_suffix(1);
         }
         const size_t dot = token.find('.');
@@ -97,8 +99,8 @@ std::optional<nlohmann::json> salvageProgress(std::string_view text) {
             if (p >= text.size() || text[p] != '[') continue;
             listed = true;
             const size_t close = text.find(']', p);
-            const std::string_view items = text.substr(p + 1, close == std::string_view::npos ? std::string_view::npos
-                                                                                                 : close - p - 1);
+            const std::string_view items =
+                text.substr(p + 1, close == std::string_view::npos ? std::string_view::npos : close - p - 1);
             for (size_t from = 0; from <= items.size();) {
                 const size_t comma = std::min(items.find(',', from), items.size());
                 if (auto n = wholeNumber(items.substr(from, comma - from))) solved.insert(*n);
@@ -185,7 +187,9 @@ void ProgressController::SelectPuzzle(std::string_view world, int puzzle) {
     SaveProgress();
 }
 
-void ProgressController::PlayOutsideWorlds(std::string dailyDate) { _outside = std::move(dailyDate); }
+void ProgressController::PlayOutsideWorlds(std::string dailyDate) {
+    _outside = std::move(dailyDate);
+}
 
 void ProgressController::PuzzleSolved() {
     if (_outside) {
@@ -401,7 +405,8 @@ std::optional<Progress> ProgressController::ReadProgressJson(std::string_view te
         auto t = board->find("tryMode");
         auto lines = board->find("lines");
         bool sound = w != board->end() && w->is_string() && isWorld(w->get<std::string>()) && n != board->end() &&
-                     JsonWholeInt32(*n) && t != board->end() && t->is_boolean() && lines != board->end() && lines->is_array();
+                     JsonWholeInt32(*n) && t != board->end() && t->is_boolean() && lines != board->end() &&
+                     lines->is_array();
         if (sound) {
             saved.world = w->get<std::string>();
             saved.puzzle = *JsonWholeInt32(*n);
@@ -468,8 +473,8 @@ std::optional<Progress> ProgressController::ReadProgressJson(std::string_view te
     }
     // A newer game's members go back into the file as they came.
     for (const auto& [key, value] : json.items()) {
-        static const std::set<std::string> known{"version", "selectedWorld", "selectedPuzzle", "completedLevels",
-                                                 "board", "daily"};
+        static const std::set<std::string> known{"version",         "selectedWorld", "selectedPuzzle",
+                                                 "completedLevels", "board",         "daily"};
         if (!known.contains(key)) progress.otherMembers.emplace(key, value.dump());
     }
     if (repaired) {
@@ -506,19 +511,21 @@ void ProgressController::LoadProgress() {
     if (ec) {
         // The file may be there but cannot be looked at now; saving could replace the player's progress.
         _saveBlocked = true;
-        Svc().Tell({"Your progress in the folder {0} could not be checked. Nothing will be saved in this session, so "
-                    "that it is not overwritten.",
-                    {folder()},
-                    ec.message()});
+        Svc().Tell(
+            {"Your progress in the folder {0} could not be checked. Nothing will be saved in this session, so "
+             "that it is not overwritten.",
+             {folder()},
+             ec.message()});
         return;
     }
 
     if (ReadIsDenied(_progressPath)) {
         // Nothing says the file is damaged: it stays where it is, and no save may replace it.
         _saveBlocked = true;
-        Svc().Tell({"Your progress in the file {0} cannot be opened: the game is not allowed to read it. It was left "
-                    "as it is, and nothing will be saved over it; this session's progress lasts until the game closes.",
-                    {_progressPath.string()}});
+        Svc().Tell(
+            {"Your progress in the file {0} cannot be opened: the game is not allowed to read it. It was left "
+             "as it is, and nothing will be saved over it; this session's progress lasts until the game closes.",
+             {_progressPath.string()}});
         return;
     }
     std::string problem = "it cannot be read";
@@ -553,16 +560,18 @@ void ProgressController::LoadProgress() {
         }
     }
     if (SetFileAside(_progressPath)) {
-        Svc().Tell({"Your progress could not be read and starts afresh. The damaged file was kept as "
-                    "progress.damaged in the folder {0}.",
-                    {folder()},
-                    problem});
+        Svc().Tell(
+            {"Your progress could not be read and starts afresh. The damaged file was kept as "
+             "progress.damaged in the folder {0}.",
+             {folder()},
+             problem});
     } else {
         _saveBlocked = true;
-        Svc().Tell({"Your progress could not be read, and the file {0} could not be moved aside. Nothing will be "
-                    "saved until it is repaired or removed.",
-                    {_progressPath.string()},
-                    problem});
+        Svc().Tell(
+            {"Your progress could not be read, and the file {0} could not be moved aside. Nothing will be "
+             "saved until it is repaired or removed.",
+             {_progressPath.string()},
+             problem});
     }
 }
 
@@ -596,6 +605,8 @@ bool ProgressController::SaveProgress(bool merge) {
     return false;
 }
 
-std::string ProgressController::folder() const { return _progressPath.parent_path().string(); }
+std::string ProgressController::folder() const {
+    return _progressPath.parent_path().string();
+}
 
 }  // namespace lumkin

@@ -104,9 +104,8 @@ std::string ValidatePuzzle(const Puzzle& puzzle) {
     // An island alone in its row and its column can take no line: the puzzle has no solution and
     // the hint solver refuses it.
     for (const auto& p : puzzle.points) {
-        const bool joinable = std::any_of(puzzle.points.begin(), puzzle.points.end(), [&](const Point& q) {
-            return (q.x == p.x) != (q.y == p.y);
-        });
+        const bool joinable = std::any_of(puzzle.points.begin(), puzzle.points.end(),
+                                          [&](const Point& q) { return (q.x == p.x) != (q.y == p.y); });
         if (!joinable) return "point (" + std::to_string(p.x) + "," + std::to_string(p.y) + ") has no neighbour";
     }
     return {};

@@ -19,7 +19,8 @@ std::string zipErrorText(zip_error_t& error) {
 
 }  // namespace
 
-PuzzleArchive::PuzzleArchive(Key, std::string name, std::string bytes) : _name(std::move(name)), _bytes(std::move(bytes)) {}
+PuzzleArchive::PuzzleArchive(Key, std::string name, std::string bytes)
+    : _name(std::move(name)), _bytes(std::move(bytes)) {}
 
 PuzzleArchive::~PuzzleArchive() {
     if (_zip) zip_discard(_zip);

@@ -36,17 +36,17 @@ const WorldRow& row(std::string_view world) {
 }  // namespace
 
 const std::map<std::string, std::string, std::less<>> PuzzleCollectionController::PuzzleSize{
-    {std::string(WORLD_MEADOW), "Tutorial"},          {std::string(WORLD_MOORLAND), "Small"},
-    {std::string(WORLD_BAYOU), "Small"},              {std::string(WORLD_BLACKWATER_RIVER), "Medium"},
-    {std::string(WORLD_FLOODED_FOREST), "Medium"},    {std::string(WORLD_SWAMP), "Large"},
+    {std::string(WORLD_MEADOW), "Tutorial"},       {std::string(WORLD_MOORLAND), "Small"},
+    {std::string(WORLD_BAYOU), "Small"},           {std::string(WORLD_BLACKWATER_RIVER), "Medium"},
+    {std::string(WORLD_FLOODED_FOREST), "Medium"}, {std::string(WORLD_SWAMP), "Large"},
     {std::string(WORLD_DARK_FOREST), "Large"},
 };
 
 // The game's own rating; it does not follow the archive names and does not rise with the world order.
 const std::map<std::string, std::string, std::less<>> PuzzleCollectionController::PuzzleDifficulty{
-    {std::string(WORLD_MEADOW), "Tutorial"},          {std::string(WORLD_MOORLAND), "Very easy"},
-    {std::string(WORLD_BAYOU), "Medium"},             {std::string(WORLD_BLACKWATER_RIVER), "Easy"},
-    {std::string(WORLD_FLOODED_FOREST), "Hard"},      {std::string(WORLD_SWAMP), "Medium"},
+    {std::string(WORLD_MEADOW), "Tutorial"},       {std::string(WORLD_MOORLAND), "Very easy"},
+    {std::string(WORLD_BAYOU), "Medium"},          {std::string(WORLD_BLACKWATER_RIVER), "Easy"},
+    {std::string(WORLD_FLOODED_FOREST), "Hard"},   {std::string(WORLD_SWAMP), "Medium"},
     {std::string(WORLD_DARK_FOREST), "Very hard"},
 };
 
@@ -81,7 +81,9 @@ const PuzzleArchive& PuzzleCollectionController::archive(std::string_view world)
     return *it->second;
 }
 
-int PuzzleCollectionController::GetPuzzleCount(std::string_view world) const { return archive(world).Count(); }
+int PuzzleCollectionController::GetPuzzleCount(std::string_view world) const {
+    return archive(world).Count();
+}
 
 Puzzle PuzzleCollectionController::GetPuzzle(std::string_view world, int puzzle) const {
     return archive(world).Read(puzzle);
@@ -94,8 +96,12 @@ std::string_view PuzzleCollectionController::GetNextWorld(std::string_view world
     throw std::invalid_argument("Unknown world");
 }
 
-std::string_view PuzzleCollectionController::GetWorldDetails(std::string_view world) { return row(world).details; }
+std::string_view PuzzleCollectionController::GetWorldDetails(std::string_view world) {
+    return row(world).details;
+}
 
-std::string_view PuzzleCollectionController::ArchiveOf(std::string_view world) { return row(world).archive; }
+std::string_view PuzzleCollectionController::ArchiveOf(std::string_view world) {
+    return row(world).archive;
+}
 
 }  // namespace lumkin

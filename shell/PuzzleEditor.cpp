@@ -13,12 +13,18 @@ constexpr double kCheckBudgetMs = 2000;
 
 const char* EditorVerdictName(EditorVerdict verdict) {
     switch (verdict) {
-        case EditorVerdict::Empty: return "empty";
-        case EditorVerdict::Unsound: return "unsound";
-        case EditorVerdict::Checking: return "checking";
-        case EditorVerdict::None: return "none";
-        case EditorVerdict::Several: return "several";
-        case EditorVerdict::Unique: return "unique";
+        case EditorVerdict::Empty:
+            return "empty";
+        case EditorVerdict::Unsound:
+            return "unsound";
+        case EditorVerdict::Checking:
+            return "checking";
+        case EditorVerdict::None:
+            return "none";
+        case EditorVerdict::Several:
+            return "several";
+        case EditorVerdict::Unique:
+            return "unique";
     }
     return "empty";
 }
@@ -87,13 +93,18 @@ EditorVerdict PuzzleEditor::Poll(double sliceMs) {
     const exact::ExactReport report = _check.Poll(sliceMs);
     if (report.check != _checkNumber || report.state != exact::ExactCheckState::Answered) return _verdict;
     switch (report.verdict) {
-        case exact::Verdict::None: _verdict = EditorVerdict::None; break;
-        case exact::Verdict::Unique: _verdict = EditorVerdict::Unique; break;
+        case exact::Verdict::None:
+            _verdict = EditorVerdict::None;
+            break;
+        case exact::Verdict::Unique:
+            _verdict = EditorVerdict::Unique;
+            break;
         case exact::Verdict::Several:
             _verdict = EditorVerdict::Several;
             _difference = report.difference;
             break;
-        case exact::Verdict::Unknown: break;
+        case exact::Verdict::Unknown:
+            break;
     }
     return _verdict;
 }

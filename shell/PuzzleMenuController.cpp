@@ -57,7 +57,8 @@ void PuzzleMenuController::Start() {
             for (const char* name : {"Close Button", "Restart Button", "Try Button", "Fix Try Button", "Hint Button",
                                      "Undo Button", "Redo Button"}) {
                 const SceneObject* button = safe->FindDescendant(name);
-                if (button && IsInteractable(*button) && _uiGroup && _uiGroup->alpha > 0.0f) interactable.push_back(name);
+                if (button && IsInteractable(*button) && _uiGroup && _uiGroup->alpha > 0.0f)
+                    interactable.push_back(name);
             }
         }
         const UiText* label = nullptr;
@@ -71,9 +72,13 @@ void PuzzleMenuController::Start() {
     });
 }
 
-bool PuzzleMenuController::Shown() const { return _uiGroup && _uiGroup->alpha > 0.0f; }
+bool PuzzleMenuController::Shown() const {
+    return _uiGroup && _uiGroup->alpha > 0.0f;
+}
 
-bool PuzzleMenuController::dialogOpen() const { return _dialogStateController && _dialogStateController->IsDialogOpen(); }
+bool PuzzleMenuController::dialogOpen() const {
+    return _dialogStateController && _dialogStateController->IsDialogOpen();
+}
 
 void PuzzleMenuController::Update() {
     if (_progressController && (_selectedWorld != _progressController->SelectedWorld() ||

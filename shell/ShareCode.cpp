@@ -122,9 +122,8 @@ std::string ShareCodeError::English() const {
 
 std::string EncodeShareCode(const Puzzle& puzzle) {
     std::vector<Point> points = puzzle.points;
-    std::sort(points.begin(), points.end(), [](const Point& a, const Point& b) {
-        return a.y != b.y ? a.y < b.y : a.x < b.x;
-    });
+    std::sort(points.begin(), points.end(),
+              [](const Point& a, const Point& b) { return a.y != b.y ? a.y < b.y : a.x < b.x; });
     BitWriter writer;
     writer.Put(kVersion, kVersionBits);
     writer.Put(uint32_t(puzzle.width - 1), kSideBits);

@@ -25,7 +25,9 @@ struct LineList4 {
     const int32_t* end() const { return ids.data() + size; }
 };
 
-std::string where(Coordinate c) { return "(" + std::to_string(c.X) + "," + std::to_string(c.Y) + ")"; }
+std::string where(Coordinate c) {
+    return "(" + std::to_string(c.X) + "," + std::to_string(c.Y) + ")";
+}
 
 // What a puzzle's points alone decide: islands, candidates in the set-up's order, each island's lists in
 // the model's order and in a trial copy's order, and each candidate's crossings. A board asks many
@@ -42,10 +44,10 @@ struct Topology {
     explicit Topology(std::span<const SolverPoint> points) { build(points); }
 
     bool Same(std::span<const SolverPoint> points) const {
-        return points.size() == _points.size() &&
-               std::equal(points.begin(), points.end(), _points.begin(), [](const SolverPoint& p, const SolverPoint& q) {
-                   return p.x == q.x && p.y == q.y && p.n == q.n;
-               });
+        return points.size() == _points.size() && std::equal(points.begin(), points.end(), _points.begin(),
+                                                             [](const SolverPoint& p, const SolverPoint& q) {
+                                                                 return p.x == q.x && p.y == q.y && p.n == q.n;
+                                                             });
     }
 
     std::size_t idx(int32_t i) const { return static_cast<std::size_t>(i); }
@@ -583,8 +585,7 @@ private:
     // The rules to a fixpoint over the lists given (the model's own order or a trial copy's); returns
     // err. hint is null for trials. Visits only the islands marked since they were last visited, in
     // the order of passes over all islands.
-    bool trivialSolve(const std::vector<LineList4>& lists, std::optional<Hint>* hint, bool& solved,
-                      bool& wasChanged) {
+    bool trivialSolve(const std::vector<LineList4>& lists, std::optional<Hint>* hint, bool& solved, bool& wasChanged) {
         solved = false;
         wasChanged = false;
         // A trial's first pass holds its seeds and its own marks already. The model's own rule run

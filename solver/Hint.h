@@ -40,14 +40,22 @@ enum class HintReason {
 // The reason's name as the game's state dump spells it ("no-room", "trial-closed", ...); "" for None.
 constexpr std::string_view HintReasonName(HintReason reason) {
     switch (reason) {
-        case HintReason::None: return "";
-        case HintReason::NoRoom: return "no-room";
-        case HintReason::OneOpen: return "one-open";
-        case HintReason::OneSpare: return "one-spare";
-        case HintReason::TrialIsland: return "trial-island";
-        case HintReason::TrialThree: return "trial-three";
-        case HintReason::TrialClosed: return "trial-closed";
-        case HintReason::WrongLines: return "wrong-lines";
+        case HintReason::None:
+            return "";
+        case HintReason::NoRoom:
+            return "no-room";
+        case HintReason::OneOpen:
+            return "one-open";
+        case HintReason::OneSpare:
+            return "one-spare";
+        case HintReason::TrialIsland:
+            return "trial-island";
+        case HintReason::TrialThree:
+            return "trial-three";
+        case HintReason::TrialClosed:
+            return "trial-closed";
+        case HintReason::WrongLines:
+            return "wrong-lines";
     }
     return "";
 }
@@ -87,9 +95,7 @@ struct Hint {
     int32_t Group = 0;
 
     // Equal spot and lines: the reason is a description of the same hint, not a part of what it asks.
-    friend bool operator==(const Hint& a, const Hint& b) {
-        return a.X == b.X && a.Y == b.Y && a.Lines == b.Lines;
-    }
+    friend bool operator==(const Hint& a, const Hint& b) { return a.X == b.X && a.Y == b.Y && a.Lines == b.Lines; }
 };
 
 }  // namespace lumkin

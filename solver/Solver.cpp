@@ -114,8 +114,8 @@ LineMap Solver::_copyLineMap(const LineMap& lineMap) {
     return copy;
 }
 
-void Solver::_solve(const PointMap& pointMap, LineMap& lineMap, int depth, bool& err, bool& solved,
-                    bool& wasChanged, std::optional<Hint>& hint, SearchStats* stats) {
+void Solver::_solve(const PointMap& pointMap, LineMap& lineMap, int depth, bool& err, bool& solved, bool& wasChanged,
+                    std::optional<Hint>& hint, SearchStats* stats) {
     err = false;
     solved = false;
     wasChanged = true;

@@ -59,8 +59,8 @@ public:
         bool hintFromTrial = false;
     };
 
-    static void _solve(const PointMap& pointMap, LineMap& lineMap, int depth, bool& err, bool& solved,
-                       bool& wasChanged, std::optional<Hint>& hint, SearchStats* stats = nullptr);
+    static void _solve(const PointMap& pointMap, LineMap& lineMap, int depth, bool& err, bool& solved, bool& wasChanged,
+                       std::optional<Hint>& hint, SearchStats* stats = nullptr);
 
     // A new map with new records, each shared by the lists of its two ends; every key of the source
     // gets a list, empty ones included.

@@ -15,8 +15,8 @@ Coordinate TrivialSolver::getSinglePointFromPointMap(const PointMap& pointMap) {
     return pointMap.KeyAt(0);
 }
 
-void TrivialSolver::TrivialSolve(const PointMap& pointMap, LineMap& lineMap, bool& err, bool& solved,
-                                 bool& wasChanged, std::optional<Hint>& hint, Hint* broke) {
+void TrivialSolver::TrivialSolve(const PointMap& pointMap, LineMap& lineMap, bool& err, bool& solved, bool& wasChanged,
+                                 std::optional<Hint>& hint, Hint* broke) {
     err = false;
     solved = false;
     wasChanged = false;

@@ -8,10 +8,18 @@ Coordinate Util::GetOtherCoordinate(const Line& line, Coordinate coordinate) {
     return line.Coordinate1 == coordinate ? line.Coordinate2 : line.Coordinate1;
 }
 
-int32_t Util::lineLeft(const Line& line) { return std::min(line.Coordinate1.X, line.Coordinate2.X); }
-int32_t Util::lineRight(const Line& line) { return std::max(line.Coordinate1.X, line.Coordinate2.X); }
-int32_t Util::lineTop(const Line& line) { return std::min(line.Coordinate1.Y, line.Coordinate2.Y); }
-int32_t Util::lineBottom(const Line& line) { return std::max(line.Coordinate1.Y, line.Coordinate2.Y); }
+int32_t Util::lineLeft(const Line& line) {
+    return std::min(line.Coordinate1.X, line.Coordinate2.X);
+}
+int32_t Util::lineRight(const Line& line) {
+    return std::max(line.Coordinate1.X, line.Coordinate2.X);
+}
+int32_t Util::lineTop(const Line& line) {
+    return std::min(line.Coordinate1.Y, line.Coordinate2.Y);
+}
+int32_t Util::lineBottom(const Line& line) {
+    return std::max(line.Coordinate1.Y, line.Coordinate2.Y);
+}
 
 bool Util::Crosses(const Line& line, const Line& e) {
     const bool lineVertical = line.Coordinate1.X == line.Coordinate2.X;

@@ -51,9 +51,8 @@ void AmbientSoundController::Start() {
 
     scene.SetDumpSection("sound", *this, [this] {
         nlohmann::json targets = nlohmann::json::object(), volumes = nlohmann::json::object();
-        const std::pair<const char*, AudioSource*> channels[] = {{"Birds", Birds}, {"Water", Water},
-                                                                 {"Crickets", Crickets}, {"Owl", Owl},
-                                                                 {"Rain", Rain}, {"Wind", Wind}};
+        const std::pair<const char*, AudioSource*> channels[] = {
+            {"Birds", Birds}, {"Water", Water}, {"Crickets", Crickets}, {"Owl", Owl}, {"Rain", Rain}, {"Wind", Wind}};
         for (const auto& [name, source] : channels) {
             targets[name] = _settings->Level(name);
             volumes[name] = source ? source->volume : 0.0f;

@@ -10,9 +10,17 @@ void playOnce(AudioSource* source) {
 
 }  // namespace
 
-void SoundEffectController::PlayLineOn() { playOnce(LineOn); }
-void SoundEffectController::PlayLineOff() { playOnce(LineOff); }
-void SoundEffectController::PlayLevelStart() { playOnce(LevelStart); }
-void SoundEffectController::PlayLevelComplete() { playOnce(LevelComplete); }
+void SoundEffectController::PlayLineOn() {
+    playOnce(LineOn);
+}
+void SoundEffectController::PlayLineOff() {
+    playOnce(LineOff);
+}
+void SoundEffectController::PlayLevelStart() {
+    playOnce(LevelStart);
+}
+void SoundEffectController::PlayLevelComplete() {
+    playOnce(LevelComplete);
+}
 
 }  // namespace lumkin

@@ -59,11 +59,11 @@ struct GameWindow::Impl {
     double frequency = double(SDL_GetPerformanceFrequency());
     Uint64 last = 0;
     double interval = 1.0 / 60.0;
-    uint64_t shown = 0;     // fingerprint of the picture on screen
-    bool redraw = true;     // the window lost its picture (first frame, resize, exposure)
-    bool hand = false;      // the pointing hand is shown (over a link)
+    uint64_t shown = 0;  // fingerprint of the picture on screen
+    bool redraw = true;  // the window lost its picture (first frame, resize, exposure)
+    bool hand = false;   // the pointing hand is shown (over a link)
     SDL_Cursor* handCursor = nullptr;
-    int still = 0;          // frames in a row with the picture unchanged and no event
+    int still = 0;  // frames in a row with the picture unchanged and no event
 
     Impl(Services& s, Scene& sc) : services(s), scene(sc) {}
 };
@@ -83,9 +83,11 @@ GameWindow::GameWindow(Services& services, Scene& scene) : _impl(std::make_uniqu
     if ((driver == "offscreen" || driver == "dummy") && (!asked || !*asked)) {
         _impl.reset();
         SDL_Quit();
-        throw StartupError(Notice{"The game window could not be opened.", {},
+        throw StartupError(Notice{"The game window could not be opened.",
+                                  {},
                                   "no display answered: DISPLAY and WAYLAND_DISPLAY are unset or unreachable, and SDL "
-                                  "fell back to its " + driver + " driver"});
+                                  "fell back to its " +
+                                      driver + " driver"});
     }
     Window& w = _impl->w;
     // A window asked larger than the display opens fitted to it, keeping its shape.
@@ -293,9 +295,9 @@ void RunInBrowser(Services& services, Scene& scene, const std::function<void()>&
             {
                 var text = UTF8ToString($0);
                 if (navigator.share) {
-                    navigator.share({text : text}).catch(function() {});
+                    navigator.share({text : text}).catch(function(){});
                 } else if (navigator.clipboard) {
-                    navigator.clipboard.writeText(text).catch(function() {});
+                    navigator.clipboard.writeText(text).catch(function(){});
                 }
             },
             text.c_str());

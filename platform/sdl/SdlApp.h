@@ -1,8 +1,8 @@
 #pragma once
 // The windowed game loop and headless screenshots over SDL.
 
-#include <filesystem>
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>

@@ -5,14 +5,16 @@
 
 #include <cmath>
 #include <filesystem>
-#include <vector>
 #include <iostream>
+#include <vector>
 
 namespace lumkin {
 
 namespace {
 
-int mixVolume(float v) { return int(std::lround(Clamp01(v) * MIX_MAX_VOLUME)); }
+int mixVolume(float v) {
+    return int(std::lround(Clamp01(v) * MIX_MAX_VOLUME));
+}
 
 bool openDevice() {
     return Mix_OpenAudio(MIX_DEFAULT_FREQUENCY, MIX_DEFAULT_FORMAT, 2, 1024) == 0;

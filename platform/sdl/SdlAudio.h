@@ -4,8 +4,8 @@
 // game carries on silent.
 
 #include <map>
-#include <set>
 #include <memory>
+#include <set>
 #include <string>
 
 #include "platform/Services.h"

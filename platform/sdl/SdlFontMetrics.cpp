@@ -41,7 +41,9 @@ TTF_Font* OpenGameFont(const Resources& resources, int pixelSize, bool bold, boo
     return f;
 }
 
-TtfFontMetrics::TtfFontMetrics(const Resources& resources) : _resources(resources) { _ready = TTF_Init() == 0; }
+TtfFontMetrics::TtfFontMetrics(const Resources& resources) : _resources(resources) {
+    _ready = TTF_Init() == 0;
+}
 
 TtfFontMetrics::~TtfFontMetrics() {
     for (auto& [key, f] : _fonts) TTF_CloseFont(f);

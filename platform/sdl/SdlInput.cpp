@@ -51,26 +51,39 @@ bool playKey(Input& input, const SDL_KeyboardEvent& key) {
         return true;
     };
     switch (sym) {
-        case SDLK_LEFT: return add(Key::Left);
-        case SDLK_RIGHT: return add(Key::Right);
-        case SDLK_UP: return add(Key::Up);
-        case SDLK_DOWN: return add(Key::Down);
-        default: break;
+        case SDLK_LEFT:
+            return add(Key::Left);
+        case SDLK_RIGHT:
+            return add(Key::Right);
+        case SDLK_UP:
+            return add(Key::Up);
+        case SDLK_DOWN:
+            return add(Key::Down);
+        default:
+            break;
     }
     if (key.repeat != 0 || (key.keysym.mod & (KMOD_CTRL | KMOD_ALT | KMOD_GUI)) != 0) return false;
     switch (sym) {
         case SDLK_RETURN:
-        case SDLK_KP_ENTER: return add(Key::Enter);
-        case SDLK_SPACE: return add(Key::Space);
-        case SDLK_TAB: return add(Key::Tab);
-        case SDLK_h: return add(Key::H);
-        case SDLK_t: return add(Key::T);
-        case SDLK_k: return add(Key::K);
-        case SDLK_r: return add(Key::R);
+        case SDLK_KP_ENTER:
+            return add(Key::Enter);
+        case SDLK_SPACE:
+            return add(Key::Space);
+        case SDLK_TAB:
+            return add(Key::Tab);
+        case SDLK_h:
+            return add(Key::H);
+        case SDLK_t:
+            return add(Key::T);
+        case SDLK_k:
+            return add(Key::K);
+        case SDLK_r:
+            return add(Key::R);
         case SDLK_u:
             input.undoPressed = true;
             return true;
-        default: return false;
+        default:
+            return false;
     }
 }
 
@@ -143,8 +156,8 @@ bool ApplyInputEvent(const SDL_Event& e, Input& input, PixelScale scale, int scr
         }
         case SDL_APP_WILLENTERBACKGROUND:
         case SDL_WINDOWEVENT:
-            if (e.type == SDL_WINDOWEVENT && (e.window.event == SDL_WINDOWEVENT_ENTER ||
-                                              e.window.event == SDL_WINDOWEVENT_LEAVE)) {
+            if (e.type == SDL_WINDOWEVENT &&
+                (e.window.event == SDL_WINDOWEVENT_ENTER || e.window.event == SDL_WINDOWEVENT_LEAVE)) {
                 input.pointerInWindow = e.window.event == SDL_WINDOWEVENT_ENTER;
                 return true;
             }

@@ -8,13 +8,13 @@
 #include <SDL_image.h>
 #include <SDL_ttf.h>
 
+#include <unistd.h>
 #include <algorithm>
 #include <array>
-#include <type_traits>
 #include <cmath>
 #include <cstdio>
 #include <iostream>
-#include <unistd.h>
+#include <type_traits>
 
 #include "platform/Ui.h"
 #include "platform/UiLayout.h"
@@ -24,22 +24,30 @@ namespace lumkin {
 
 namespace {
 
-Uint8 channel(float v) { return Uint8(std::lround(Clamp01(v) * 255.0f)); }
+Uint8 channel(float v) {
+    return Uint8(std::lround(Clamp01(v) * 255.0f));
+}
 
-SDL_Color toSdl(Color c, float alpha = 1.0f) { return {channel(c.r), channel(c.g), channel(c.b), channel(c.a * alpha)}; }
+SDL_Color toSdl(Color c, float alpha = 1.0f) {
+    return {channel(c.r), channel(c.g), channel(c.b), channel(c.a * alpha)};
+}
 
 Color lerp(Color a, Color b, float t) {
     return {Lerp(a.r, b.r, t), Lerp(a.g, b.g, t), Lerp(a.b, b.b, t), Lerp(a.a, b.a, t)};
 }
 
-Color multiply(Color a, Color b) { return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a}; }
+Color multiply(Color a, Color b) {
+    return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a};
+}
 
 Vec2 normalised(Vec2 v) {
     const float l = v.Length();
     return l > 1e-9f ? v / l : Vec2{0, 0};
 }
 
-Vec2 perpendicular(Vec2 v) { return {-v.y, v.x}; }
+Vec2 perpendicular(Vec2 v) {
+    return {-v.y, v.x};
+}
 
 // Triangles built in some 2D space, mapped to screen pixels as they are added.
 class Mesh {
@@ -62,8 +70,7 @@ public:
         int first = -1, previous = -1;
         for (int i = 0; i <= segments; ++i) {
             const float a = 2.0f * kPi * float(i) / float(segments);
-            const int v = i == segments ? first
-                                        : Vertex(centre + Vec2{std::cos(a), std::sin(a)} * radius, c);
+            const int v = i == segments ? first : Vertex(centre + Vec2{std::cos(a), std::sin(a)} * radius, c);
             if (i == 0) first = v;
             if (previous >= 0) Triangle(middle, previous, v);
             previous = v;
@@ -96,7 +103,9 @@ const SceneObject* buttonOwner(const SceneObject& o) {
     return nullptr;
 }
 
-bool isSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
+bool isSpace(char c) {
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r';
+}
 
 // The root tag's attributes without the ones that size the picture. Scanned by hand: g++ 12 warns
 // inside std::regex under the sanitizers.
@@ -122,8 +131,7 @@ std::string withoutSizing(const std::string& attributes) {
             }
             i = j;
         }
-        const bool sizing =
-            from < nameStart && (name == "width" || name == "height" || name == "preserveAspectRatio");
+        const bool sizing = from < nameStart && (name == "width" || name == "height" || name == "preserveAspectRatio");
         if (!sizing) out += attributes.substr(from, i - from);
         if (i == from) ++i;
     }
@@ -146,8 +154,8 @@ std::string stretchedSvg(const std::string& text, int width, int height) {
     // Without a view box the drawing's own units are pixels and there is nothing to map.
     if (tag.find("viewBox") == std::string::npos) return {};
     const std::string attributes = withoutSizing(tag.substr(4));
-    return text.substr(0, start) + "<svg width=\"" + std::to_string(width) + "\" height=\"" +
-           std::to_string(height) + "\" preserveAspectRatio=\"none\"" + attributes + text.substr(end);
+    return text.substr(0, start) + "<svg width=\"" + std::to_string(width) + "\" height=\"" + std::to_string(height) +
+           "\" preserveAspectRatio=\"none\"" + attributes + text.substr(end);
 }
 
 // Fully clear pixels come out black; a scaled or rotated draw filters them into their neighbours and
@@ -182,7 +190,8 @@ bool fullyOpaque(SDL_Surface* surface) {
     const Uint32 mask = surface->format->Amask;
     bool opaque = true;
     for (int y = 0; y < surface->h && opaque; ++y) {
-        const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(surface->pixels) + y * surface->pitch);
+        const auto* row =
+            reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(surface->pixels) + y * surface->pitch);
         for (int x = 0; x < surface->w; ++x) {
             if ((row[x] & mask) != mask) {
                 opaque = false;
@@ -250,7 +259,9 @@ void collectWorld(const std::vector<std::unique_ptr<SceneObject>>& list, std::ve
     }
 }
 
-int discSegments(float radiusPx) { return std::clamp(int(radiusPx * 0.8f), 6, 32); }
+int discSegments(float radiusPx) {
+    return std::clamp(int(radiusPx * 0.8f), 6, 32);
+}
 
 // The strip between two points as a quad with colours at both ends.
 void segment(Mesh& mesh, Vec2 a, Vec2 b, float halfWidth, SDL_Color ca, SDL_Color cb) {
@@ -305,7 +316,8 @@ void drawLine(SDL_Renderer* r, const LineStripView& line, const Camera& camera) 
     Mesh mesh([&](Vec2 p) { return camera.WorldToScreen(world ? Vec3(p) : t.TransformPoint(Vec3(p))); });
     std::vector<Vec2> pts;
     for (const Vec3& p : line.points) pts.push_back(p.XY());
-    if (const Vec4 wave = line.GetVector("_Wave"); wave.x > 0.0f && wave.y > 0.0f) pts = LineStripView::Wavy(pts, wave.x, wave.y);
+    if (const Vec4 wave = line.GetVector("_Wave"); wave.x > 0.0f && wave.y > 0.0f)
+        pts = LineStripView::Wavy(pts, wave.x, wave.y);
     float total = 0;
     for (size_t i = 1; i < pts.size(); ++i) total += Distance(pts[i - 1], pts[i]);
     const float half = line.width * 0.5f;
@@ -570,8 +582,8 @@ TTF_Font* SdlRenderer::font(int pixelSize, bool bold, bool italic) {
     return f;
 }
 
-SDL_Texture* SdlRenderer::text(const std::string& s, int pixelSize, bool bold, int wrapWidth, int align, int& w,
-                               int& h, bool italic) {
+SDL_Texture* SdlRenderer::text(const std::string& s, int pixelSize, bool bold, int wrapWidth, int align, int& w, int& h,
+                               bool italic) {
     const auto key = std::make_tuple(s, pixelSize, bold, wrapWidth, align, italic);
     if (auto it = _texts.find(key); it != _texts.end()) {
         it->second.lastUsed = _frame;
@@ -617,7 +629,8 @@ const SdlRenderer::Shaped& SdlRenderer::shapedText(const UiText& label, int pixe
     }
     for (size_t start = 0; start <= shaped.text.size();) {
         const size_t end = std::min(shaped.text.find('\n', start), shaped.text.size());
-        shaped.widest = std::max(shaped.widest, int(std::ceil(measure(std::string_view(shaped.text).substr(start, end - start)))));
+        shaped.widest =
+            std::max(shaped.widest, int(std::ceil(measure(std::string_view(shaped.text).substr(start, end - start)))));
         start = end + 1;
     }
     shaped.widest = std::max(1, shaped.widest + 1);
@@ -731,8 +744,8 @@ void SdlRenderer::drawRichText(const UiRichText& label, const UiRect& r, float a
         const float a = c.a * alpha;
         if (a <= 0) continue;
         int w = 0, h = 0;
-        SDL_Texture* texture = text(piece.text, label.LayoutPixelSize(), piece.style.bold, 0, TTF_WRAPPED_ALIGN_LEFT,
-                                    w, h, piece.style.italic);
+        SDL_Texture* texture = text(piece.text, label.LayoutPixelSize(), piece.style.bold, 0, TTF_WRAPPED_ALIGN_LEFT, w,
+                                    h, piece.style.italic);
         if (!texture) continue;
         const SDL_FRect dst{std::round(r.x + piece.x), std::round(r.y + piece.y), float(w), float(h)};
         SDL_SetTextureColorMod(texture, channel(c.r), channel(c.g), channel(c.b));
@@ -922,76 +935,77 @@ void SdlRenderer::drawWorld(const Scene& scene, const Camera& camera, double now
         batchTexture = nullptr;
     };
     auto drawRange = [&](size_t from, size_t to) {
-    for (size_t at = from; at < to; ++at) {
-        const Item& item = items[at];
-        if (item.kind != Kind::Sprite) flush();
-        switch (item.kind) {
-            case Kind::Sprite: {
-                const auto& view = static_cast<const SpriteView&>(*item.component);
-                if (view.sprite.empty() || view.color.a <= 0) break;
-                const Transform& t = view.Owner().transform;
-                const Vec2 h = view.size * 0.5f;
-                const Vec2 corners[4] = {{-h.x, h.y}, {h.x, h.y}, {h.x, -h.y}, {-h.x, -h.y}};
-                Vec2 screen[4];
-                for (int i = 0; i < 4; ++i) screen[i] = camera.WorldToScreen(t.TransformPoint(Vec3(corners[i])));
-                // A sprite many screens across shows nothing but a blur, and SDL's software renderer
-                // would stage it in a surface of its full size (gigabytes): it is not drawn.
-                const float kMaxDrawn = 8.0f * float(std::max(camera.screenWidth, camera.screenHeight));
-                if (!(Distance(screen[0], screen[1]) <= kMaxDrawn && Distance(screen[1], screen[2]) <= kMaxDrawn)) break;
-                const float k = std::clamp(view.rasterScale, 0.05f, 1.0f);
-                int wPx = int(std::ceil(Distance(screen[0], screen[1]) * k));
-                int hPx = int(std::ceil(Distance(screen[1], screen[2]) * k));
-                if (const int cap = view.maxRasterPx; cap > 0 && std::max(wPx, hPx) > cap) {
-                    const double shrink = double(cap) / std::max(wPx, hPx);
-                    wPx = std::max(1, int(wPx * shrink));
-                    hPx = std::max(1, int(hPx * shrink));
-                }
-                if (wPx < 1 && hPx < 1) break;
-                bool opaque = false;
-                SDL_Texture* texture = sprite(view.sprite, wPx, hPx, false, &opaque);
-                if (!texture) break;
-                const SDL_Color c = toSdl(view.color);
-                // An opaque picture at full alpha covers what lies below whatever the blending: it is
-                // copied without reading the screen back (a backdrop is the whole screen).
-                const SDL_BlendMode blend = opaque && c.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND;
-                if (texture != batchTexture || blend != batchBlend) flush();
-                batchTexture = texture;
-                batchBlend = blend;
-                const Vec2 uv[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
-                int v[4];
-                for (int i = 0; i < 4; ++i) v[i] = batch.Vertex(screen[i], c, uv[i]);
-                batch.Quad(v[0], v[1], v[2], v[3]);
-                break;
-            }
-            case Kind::Line:
-                drawLine(_renderer, static_cast<const LineStripView&>(*item.component), camera);
-                break;
-            case Kind::Trail:
-                drawTrail(_renderer, static_cast<const TrailView&>(*item.component), camera, now);
-                break;
-            case Kind::Light: {
-                const auto& light = static_cast<const Light2D&>(*item.component);
-                if (light.intensity <= 0) break;
-                if (light.shape == Light2D::Shape::Polygon) {
-                    drawPolygonLight(_renderer, light, camera);
+        for (size_t at = from; at < to; ++at) {
+            const Item& item = items[at];
+            if (item.kind != Kind::Sprite) flush();
+            switch (item.kind) {
+                case Kind::Sprite: {
+                    const auto& view = static_cast<const SpriteView&>(*item.component);
+                    if (view.sprite.empty() || view.color.a <= 0) break;
+                    const Transform& t = view.Owner().transform;
+                    const Vec2 h = view.size * 0.5f;
+                    const Vec2 corners[4] = {{-h.x, h.y}, {h.x, h.y}, {h.x, -h.y}, {-h.x, -h.y}};
+                    Vec2 screen[4];
+                    for (int i = 0; i < 4; ++i) screen[i] = camera.WorldToScreen(t.TransformPoint(Vec3(corners[i])));
+                    // A sprite many screens across shows nothing but a blur, and SDL's software renderer
+                    // would stage it in a surface of its full size (gigabytes): it is not drawn.
+                    const float kMaxDrawn = 8.0f * float(std::max(camera.screenWidth, camera.screenHeight));
+                    if (!(Distance(screen[0], screen[1]) <= kMaxDrawn && Distance(screen[1], screen[2]) <= kMaxDrawn))
+                        break;
+                    const float k = std::clamp(view.rasterScale, 0.05f, 1.0f);
+                    int wPx = int(std::ceil(Distance(screen[0], screen[1]) * k));
+                    int hPx = int(std::ceil(Distance(screen[1], screen[2]) * k));
+                    if (const int cap = view.maxRasterPx; cap > 0 && std::max(wPx, hPx) > cap) {
+                        const double shrink = double(cap) / std::max(wPx, hPx);
+                        wPx = std::max(1, int(wPx * shrink));
+                        hPx = std::max(1, int(hPx * shrink));
+                    }
+                    if (wPx < 1 && hPx < 1) break;
+                    bool opaque = false;
+                    SDL_Texture* texture = sprite(view.sprite, wPx, hPx, false, &opaque);
+                    if (!texture) break;
+                    const SDL_Color c = toSdl(view.color);
+                    // An opaque picture at full alpha covers what lies below whatever the blending: it is
+                    // copied without reading the screen back (a backdrop is the whole screen).
+                    const SDL_BlendMode blend = opaque && c.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND;
+                    if (texture != batchTexture || blend != batchBlend) flush();
+                    batchTexture = texture;
+                    batchBlend = blend;
+                    const Vec2 uv[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+                    int v[4];
+                    for (int i = 0; i < 4; ++i) v[i] = batch.Vertex(screen[i], c, uv[i]);
+                    batch.Quad(v[0], v[1], v[2], v[3]);
                     break;
                 }
-                SDL_Texture* texture = glow();
-                if (!texture) break;
-                const Vec2 centre = camera.WorldToScreen(light.Owner().transform.Position());
-                const float r = light.radius * camera.PixelsPerUnit();
-                intensityPasses(light.intensity, [&](float k) {
-                    const Color c = light.color;
-                    const SDL_FRect dst{centre.x - r, centre.y - r, 2 * r, 2 * r};
-                    SDL_SetTextureColorMod(texture, channel(c.r * k), channel(c.g * k), channel(c.b * k));
-                    SDL_SetTextureAlphaMod(texture, channel(c.a));
-                    SDL_RenderCopyF(_renderer, texture, nullptr, &dst);
-                });
-                break;
+                case Kind::Line:
+                    drawLine(_renderer, static_cast<const LineStripView&>(*item.component), camera);
+                    break;
+                case Kind::Trail:
+                    drawTrail(_renderer, static_cast<const TrailView&>(*item.component), camera, now);
+                    break;
+                case Kind::Light: {
+                    const auto& light = static_cast<const Light2D&>(*item.component);
+                    if (light.intensity <= 0) break;
+                    if (light.shape == Light2D::Shape::Polygon) {
+                        drawPolygonLight(_renderer, light, camera);
+                        break;
+                    }
+                    SDL_Texture* texture = glow();
+                    if (!texture) break;
+                    const Vec2 centre = camera.WorldToScreen(light.Owner().transform.Position());
+                    const float r = light.radius * camera.PixelsPerUnit();
+                    intensityPasses(light.intensity, [&](float k) {
+                        const Color c = light.color;
+                        const SDL_FRect dst{centre.x - r, centre.y - r, 2 * r, 2 * r};
+                        SDL_SetTextureColorMod(texture, channel(c.r * k), channel(c.g * k), channel(c.b * k));
+                        SDL_SetTextureAlphaMod(texture, channel(c.a));
+                        SDL_RenderCopyF(_renderer, texture, nullptr, &dst);
+                    });
+                    break;
+                }
             }
         }
-    }
-    flush();
+        flush();
     };
 
     // The backdrop, the sprites at the bottom of the Background layer, is the costliest drawing: pictures
@@ -1103,13 +1117,14 @@ void SdlRenderer::drawUi(const Scene& scene, const Camera& camera) {
                 const float a = c.a * alpha;
                 int px = int(std::lround(label->fontSize * p.canvasScale * std::abs(p.scale.y)));
                 if (px < 1 || a <= 0) return;
-                const int align = label->alignment == TextAlign::Left     ? TTF_WRAPPED_ALIGN_LEFT
+                const int align = label->alignment == TextAlign::Left    ? TTF_WRAPPED_ALIGN_LEFT
                                   : label->alignment == TextAlign::Right ? TTF_WRAPPED_ALIGN_RIGHT
-                                                                          : TTF_WRAPPED_ALIGN_CENTER;
+                                                                         : TTF_WRAPPED_ALIGN_CENTER;
                 int w = 0, h = 0;
                 const int wrap = std::max(1, int(std::floor(r.width)));
                 const Shaped* shaped = &shapedText(*label, px, wrap);
-                SDL_Texture* texture = text(shaped->text, px, label->bold, std::max(wrap, shaped->widest) + px, align, w, h);
+                SDL_Texture* texture =
+                    text(shaped->text, px, label->bold, std::max(wrap, shaped->widest) + px, align, w, h);
                 if (label->shrinkToFit) {
                     const int smallest = std::max(1, px / 2);
                     while (texture && (float(h) > r.height || !shaped->fits) && px > smallest) {

@@ -55,8 +55,7 @@ public:
     static int SizeBucket(int pixels);
 
 private:
-    SDL_Texture* sprite(const std::string& name, int widthPx, int heightPx, bool exact = false,
-                        bool* opaque = nullptr);
+    SDL_Texture* sprite(const std::string& name, int widthPx, int heightPx, bool exact = false, bool* opaque = nullptr);
     const std::optional<std::filesystem::path>& imagePath(const std::string& name);
     std::pair<int, int> naturalSize(const std::string& name);
     SDL_Texture* glow();

@@ -31,9 +31,9 @@ struct ExactLine {
 
 struct ExactBoard {
     std::vector<Point> points;
-    std::vector<ExactEdge> edges;            // per point in order: the line to the right, then the one up
-    std::vector<std::vector<int>> edgesOf;   // per point: its candidate edges
-    std::vector<std::vector<int>> crossings; // per edge: the edges that cross it
+    std::vector<ExactEdge> edges;             // per point in order: the line to the right, then the one up
+    std::vector<std::vector<int>> edgesOf;    // per point: its candidate edges
+    std::vector<std::vector<int>> crossings;  // per edge: the edges that cross it
 
     static ExactBoard Build(const std::vector<Point>& points);
 

@@ -37,12 +37,12 @@ struct ExactDifference {
 
 struct ExactReport {
     ExactCheckState state = ExactCheckState::Idle;
-    uint64_t check = 0;                   // which Start this answers (counted from 1)
-    Verdict verdict = Verdict::Unknown;   // None, Unique or Several once Answered
-    std::vector<ExactLine> solution;      // for Unique and Several
-    std::vector<ExactLine> second;        // for Several
-    ExactDifference difference;           // for Several
-    double ms = 0;                        // time spent searching so far
+    uint64_t check = 0;                  // which Start this answers (counted from 1)
+    Verdict verdict = Verdict::Unknown;  // None, Unique or Several once Answered
+    std::vector<ExactLine> solution;     // for Unique and Several
+    std::vector<ExactLine> second;       // for Several
+    ExactDifference difference;          // for Several
+    double ms = 0;                       // time spent searching so far
 };
 
 class ExactCheck {

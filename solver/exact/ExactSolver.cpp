@@ -21,10 +21,14 @@ constexpr double TIE_BREAK = 0.3;
 
 const char* VerdictName(Verdict verdict) {
     switch (verdict) {
-        case Verdict::None: return "none";
-        case Verdict::Unique: return "unique";
-        case Verdict::Several: return "several";
-        case Verdict::Unknown: return "unknown";
+        case Verdict::None:
+            return "none";
+        case Verdict::Unique:
+            return "unique";
+        case Verdict::Several:
+            return "several";
+        case Verdict::Unknown:
+            return "unknown";
     }
     return "unknown";
 }
@@ -40,7 +44,8 @@ ExactSolver::ExactSolver(const ExactBoard& board, ExactRules rules) : _board(boa
     _saved.assign(board.edges.size(), 2);
     for (size_t e = 0; e < board.edges.size(); ++e) {
         const ExactEdge& edge = board.edges[e];
-        const int cap = std::clamp(std::min({2, _need[static_cast<size_t>(edge.a)], _need[static_cast<size_t>(edge.b)]}), 0, 2);
+        const int cap =
+            std::clamp(std::min({2, _need[static_cast<size_t>(edge.a)], _need[static_cast<size_t>(edge.b)]}), 0, 2);
         _hi[e] = static_cast<uint8_t>(cap);
         _sumHi[static_cast<size_t>(edge.a)] += cap;
         _sumHi[static_cast<size_t>(edge.b)] += cap;
@@ -190,7 +195,8 @@ int ExactSolver::connectivityPass() {
     }
     for (int i = 0; i < n; ++i) {
         // A group with no strand left to give is closed: it must already be everything.
-        if (_parent[static_cast<size_t>(i)] == i && _rem[static_cast<size_t>(i)] == 0 && _size[static_cast<size_t>(i)] < n) {
+        if (_parent[static_cast<size_t>(i)] == i && _rem[static_cast<size_t>(i)] == 0 &&
+            _size[static_cast<size_t>(i)] < n) {
             _failedAt = -1;
             // The whole group is to blame.
             for (int j = 0; j < n; ++j) {
@@ -210,8 +216,8 @@ int ExactSolver::connectivityPass() {
         const size_t rb = static_cast<size_t>(find(edges[e].b));
         const int d = _hi[e] - _lo[e];
         // Raising this line to its top would use up every strand both groups have left.
-        const bool closes = ra != rb ? _rem[ra] == d && _rem[rb] == d && _size[ra] + _size[rb] < n
-                                     : _rem[ra] == 2 * d && _size[ra] < n;
+        const bool closes =
+            ra != rb ? _rem[ra] == d && _rem[rb] == d && _size[ra] + _size[rb] < n : _rem[ra] == 2 * d && _size[ra] < n;
         if (closes) cuts.push_back({static_cast<int>(e), _lo[e], _hi[e] - 1});
     }
 
@@ -400,7 +406,8 @@ void ExactSolver::leaf() {
             _needDecision = false;
             if (_counted >= _countLimit) _phase = Phase::Done;
             return;
-        case Phase::Done: return;
+        case Phase::Done:
+            return;
     }
 }
 
@@ -493,8 +500,7 @@ int ExactSolver::Count(const ExactBoard& board, ExactRules rules, int limit, std
     solver._phase = Phase::Count;
     solver._countLimit = limit;
     if (limit > 0) {
-        while (!solver.Step(1 << 20)) {
-        }
+        while (!solver.Step(1 << 20)) {}
     }
     if (first) *first = solver._answer.solution;
     return solver._counted;

@@ -42,7 +42,8 @@ inline std::vector<ArchivePuzzle> ReadPuzzleArchives(const std::filesystem::path
             zip_fclose(file);
             if (got != static_cast<zip_int64_t>(stat.size)) continue;
             if (auto puzzle = ReadValidPuzzle(text, nullptr)) {
-                puzzles.push_back({path.filename().string() + " #" + std::to_string(i), ToSolverPoints(puzzle->points)});
+                puzzles.push_back(
+                    {path.filename().string() + " #" + std::to_string(i), ToSolverPoints(puzzle->points)});
             }
         }
         zip_close(archive);

@@ -97,8 +97,8 @@ inline RandomPuzzle MakeRandomPuzzle(std::mt19937& rng, int32_t width, int32_t h
                 joined = joined || (l.Coordinate1 == at[i] && l.Coordinate2 == b);
             }
             const int32_t count = uniform(1, 2);
-            if (joined || std::uniform_real_distribution<double>(0, 1)(rng) >= extraLineRate ||
-                sums[i] + count > 8 || sums[static_cast<std::size_t>(island[cell(b.X, b.Y)])] + count > 8) {
+            if (joined || std::uniform_real_distribution<double>(0, 1)(rng) >= extraLineRate || sums[i] + count > 8 ||
+                sums[static_cast<std::size_t>(island[cell(b.X, b.Y)])] + count > 8) {
                 continue;
             }
             addLine(at[i], b, count);
@@ -127,14 +127,15 @@ inline int CountSolutions(const std::vector<SolverPoint>& points, int limit = 2)
             for (std::size_t j = 0; j < n; ++j) {
                 const bool sameLine = vertical ? points[j].x == points[i].x && points[j].y > points[i].y
                                                : points[j].y == points[i].y && points[j].x > points[i].x;
-                if (sameLine && (best == n || (vertical ? points[j].y < points[best].y : points[j].x < points[best].x))) {
+                if (sameLine &&
+                    (best == n || (vertical ? points[j].y < points[best].y : points[j].x < points[best].x))) {
                     best = j;
                 }
             }
             if (best != n) {
                 const bool v = vertical != 0;
-                candidates.push_back({i, best, v, v ? points[i].x : points[i].y,
-                                      v ? points[i].y : points[i].x, v ? points[best].y : points[best].x});
+                candidates.push_back({i, best, v, v ? points[i].x : points[i].y, v ? points[i].y : points[i].x,
+                                      v ? points[best].y : points[best].x});
             }
         }
     }

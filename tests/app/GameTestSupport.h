@@ -25,7 +25,8 @@ inline GameOptions ContentGameOptions(const std::filesystem::path& dataDir) {
 // A started game over the shipped content with a script runner that knows the game's commands; its
 // data folder goes with it.
 struct ScriptedGame {
-    explicit ScriptedGame(const std::string& tag) : data(tag), game(ContentGameOptions(data.path())), runner(game, out, err) {
+    explicit ScriptedGame(const std::string& tag)
+        : data(tag), game(ContentGameOptions(data.path())), runner(game, out, err) {
         AddGameCommands(runner);
         game.Start();
     }

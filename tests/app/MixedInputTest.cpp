@@ -22,8 +22,8 @@ struct MixedCase {
 
 std::string lineName(const nlohmann::json& line) {
     std::ostringstream s;
-    s << line["from"][0].get<float>() << ',' << line["from"][1].get<float>() << '-' << line["to"][0].get<float>()
-      << ',' << line["to"][1].get<float>();
+    s << line["from"][0].get<float>() << ',' << line["from"][1].get<float>() << '-' << line["to"][0].get<float>() << ','
+      << line["to"][1].get<float>();
     return s.str();
 }
 

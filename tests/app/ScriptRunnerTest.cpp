@@ -50,32 +50,33 @@ TEST_F(ScriptRunnerTest, BadLinesStopBeforeAnythingRunsAndNameTheLine) {
         const char* script;
         const char* message;
     };
-    for (const auto& c : std::vector<Case>{{"frames 1\nfly away\n", "s:2: unknown command \"fly\""},
-                                           {"frames\n", "s:1: usage: frames N"},
-                                           {"frames -1\n", "s:1: usage: frames N"},
-                                           {"dump\nwait soon\n", "s:2: usage: wait S"},
-                                           {"pointer down 10\n", "s:1: usage: pointer"},
-                                           {"pointer press 1 2\n", "s:1: usage: pointer"},
-                                           {"touch tap 1 2\n", "s:1: usage: touch begin|move|end|cancel X Y"},
-                                           {"touch end 1 2 3\n", "s:1: usage: touch"},
-                                           {"touch begin x 2\n", "s:1: X and Y must be numbers"},
-                                           {"pointer down 1e30 2\n", "s:1: X and Y must be numbers from"},
-                                           {"key home\n", "s:1: usage: key back|undo|redo"},
-                                           {"press \"Open quote\n", "s:1: unclosed quote"},
-                                           {"frames 1\nline 0 0 1\n", "s:2: usage: line X1 Y1 X2 Y2"},
-                                           {"frames 1\nline 0 0 1 x\n", "s:2: X1 Y1 X2 Y2 must be numbers from -1000 to 1000"},
-                                           {"frames 1\nline 0 -1000.5 1 0\n", "s:2: X1 Y1 X2 Y2 must be numbers"},
-                                           {"frames 1\nline nan 0 1 0\n", "s:2: X1 Y1 X2 Y2 must be numbers"},
-                                           {"frames 1\ndrag 0 0 1 0 2\n", "s:2: usage: drag X1 Y1 X2 Y2"},
-                                           {"frames 1\ndrag 0 0 1 1e4\n", "s:2: grid points must be numbers; usage: drag"},
-                                           {"frames 1\ndrag inf 0 1 0\n", "s:2: grid points must be numbers"},
-                                           {"wait-for\n", "s:1: usage: wait-for NAME [FRAMES]"},
-                                           {"wait-for \"Continue Button\" 0\n", "s:1: usage: wait-for NAME [FRAMES]"},
-                                           {"wait-for \"Continue Button\" soon\n", "s:1: usage: wait-for"},
-                                           {"expect board.solved true\n", "s:1: usage: expect PATH"},
-                                           {"expect board.solved =~ true\n", "s:1: usage: expect PATH"},
-                                           {"expect jar.small >= many\n", "s:1: usage: expect PATH"},
-                                           {"expect board.solved < true\n", "s:1: usage: expect PATH"}}) {
+    for (const auto& c :
+         std::vector<Case>{{"frames 1\nfly away\n", "s:2: unknown command \"fly\""},
+                           {"frames\n", "s:1: usage: frames N"},
+                           {"frames -1\n", "s:1: usage: frames N"},
+                           {"dump\nwait soon\n", "s:2: usage: wait S"},
+                           {"pointer down 10\n", "s:1: usage: pointer"},
+                           {"pointer press 1 2\n", "s:1: usage: pointer"},
+                           {"touch tap 1 2\n", "s:1: usage: touch begin|move|end|cancel X Y"},
+                           {"touch end 1 2 3\n", "s:1: usage: touch"},
+                           {"touch begin x 2\n", "s:1: X and Y must be numbers"},
+                           {"pointer down 1e30 2\n", "s:1: X and Y must be numbers from"},
+                           {"key home\n", "s:1: usage: key back|undo|redo"},
+                           {"press \"Open quote\n", "s:1: unclosed quote"},
+                           {"frames 1\nline 0 0 1\n", "s:2: usage: line X1 Y1 X2 Y2"},
+                           {"frames 1\nline 0 0 1 x\n", "s:2: X1 Y1 X2 Y2 must be numbers from -1000 to 1000"},
+                           {"frames 1\nline 0 -1000.5 1 0\n", "s:2: X1 Y1 X2 Y2 must be numbers"},
+                           {"frames 1\nline nan 0 1 0\n", "s:2: X1 Y1 X2 Y2 must be numbers"},
+                           {"frames 1\ndrag 0 0 1 0 2\n", "s:2: usage: drag X1 Y1 X2 Y2"},
+                           {"frames 1\ndrag 0 0 1 1e4\n", "s:2: grid points must be numbers; usage: drag"},
+                           {"frames 1\ndrag inf 0 1 0\n", "s:2: grid points must be numbers"},
+                           {"wait-for\n", "s:1: usage: wait-for NAME [FRAMES]"},
+                           {"wait-for \"Continue Button\" 0\n", "s:1: usage: wait-for NAME [FRAMES]"},
+                           {"wait-for \"Continue Button\" soon\n", "s:1: usage: wait-for"},
+                           {"expect board.solved true\n", "s:1: usage: expect PATH"},
+                           {"expect board.solved =~ true\n", "s:1: usage: expect PATH"},
+                           {"expect jar.small >= many\n", "s:1: usage: expect PATH"},
+                           {"expect board.solved < true\n", "s:1: usage: expect PATH"}}) {
         err.str("");
         out.str("");
         const auto frameBefore = game->services.time.FrameCount();
@@ -99,7 +100,8 @@ TEST_F(ScriptRunnerTest, ExpectationsCompareTheDumpAndTheFirstBrokenOneStopsTheR
              {"frames 2\nexpect frame == 2\nexpect frame != 3\nexpect frame >= 2\nexpect frame < 2.5\n", 0, ""},
              {"expect board.solved == true\nexpect dialog.open == false\nexpect board.numbers.length == 0\n", 0, ""},
              {"expect background.world == \"The Meadow\"\nexpect background.world != Moor\n", 0, ""},
-             {"frames 1\nexpect board.solved == false\nframes 50\n", 2, "s:2: expected board.solved == false, saw true"},
+             {"frames 1\nexpect board.solved == false\nframes 50\n", 2,
+              "s:2: expected board.solved == false, saw true"},
              {"expect frame > 1000\n", 2, "s:1: expected frame > 1000, saw 3"},
              {"expect board.solved >= 1\n", 2, "s:1: expected board.solved >= 1, saw true"},
              {"expect background.world == Moor\n", 2, "saw \"The Meadow\""},
@@ -152,8 +154,9 @@ TEST_F(ScriptRunnerTest, WaitForRunsFramesUntilAPlayerCouldPress) {
 
 TEST_F(ScriptRunnerTest, WaitForLetsAScriptPressAsSoonAsAPlayerCould) {
     AddGameCommands(*runner);
-    ASSERT_EQ(runner->RunText("play \"The Bayou\" 0\nwait-for \"Hint Button\"\npress \"Hint Button\"\nwait 2\ndump\n", "s"),
-              0)
+    ASSERT_EQ(
+        runner->RunText("play \"The Bayou\" 0\nwait-for \"Hint Button\"\npress \"Hint Button\"\nwait 2\ndump\n", "s"),
+        0)
         << err.str();
     EXPECT_FALSE(nlohmann::json::parse(out.str())["board"]["lines"].empty()) << "the hint laid its line";
 }
@@ -210,8 +213,8 @@ TEST(ScriptLineTest, NumbersAreReadFromTheirWordWithinTheLimit) {
         size_t first, count;
         bool ok;
     };
-    for (const auto& c : std::vector<Case>{{1, 3, true}, {2, 2, true}, {1, 4, false}, {5, 1, false},
-                                           {6, 1, false}, {6, 2, false}, {7, 0, true}}) {
+    for (const auto& c : std::vector<Case>{
+             {1, 3, true}, {2, 2, true}, {1, 4, false}, {5, 1, false}, {6, 1, false}, {6, 2, false}, {7, 0, true}}) {
         EXPECT_EQ(ParseScriptNumbers(words, c.first, c.count, 1000), c.ok) << c.first << " " << c.count;
     }
     float out[3] = {};
@@ -233,8 +236,8 @@ TEST(CommandLineTest, ThreeLineScriptPrintsADumpAndBadScriptsExitWithTwo) {
     const auto& dir = work.path();
     const auto script = dir / "s.txt";
     std::ofstream(script) << "frames 2\nwait 0.1\ndump\n";
-    const std::string base = std::string(LUMKIN_EXE) + " --headless --seed 1 --data-dir " + (dir / "data").string() +
-                             " --script ";
+    const std::string base =
+        std::string(LUMKIN_EXE) + " --headless --seed 1 --data-dir " + (dir / "data").string() + " --script ";
     FILE* pipe = ::popen((base + script.string()).c_str(), "r");
     ASSERT_NE(pipe, nullptr);
     char buffer[4096] = {};
@@ -258,8 +261,8 @@ TEST(CommandLineTest, ThreeLineScriptPrintsADumpAndBadScriptsExitWithTwo) {
     EXPECT_NE(text.find("  --soak N  "), std::string::npos) << text;
     EXPECT_EQ(text.find(":INT"), std::string::npos) << text;
     // One status for every kind of bad command line.
-    for (const char* args : {" --no-such-option", " --frames many", " --size 10x10", " extra words", " --headless",
-                             " --seed"}) {
+    for (const char* args :
+         {" --no-such-option", " --frames many", " --size 10x10", " extra words", " --headless", " --seed"}) {
         EXPECT_EQ(WEXITSTATUS(std::system((std::string(LUMKIN_EXE) + args + " >/dev/null 2>&1").c_str())), 2) << args;
     }
 }

@@ -33,7 +33,8 @@ TEST(Soak, ShortRunPlaysEverythingAndFindsNothing) {
     // It played: puzzles were solved and every kind of action came up.
     EXPECT_GE(report.puzzlesSolved, 2) << printed.str();
     EXPECT_GE(report.puzzlesStarted, 4) << printed.str();
-    for (const char* action : {"button", "back-key", "undo-key", "drag-line", "solution-line", "rapid-taps", "turn-screen"}) {
+    for (const char* action :
+         {"button", "back-key", "undo-key", "drag-line", "solution-line", "rapid-taps", "turn-screen"}) {
         EXPECT_GT(report.actions.count(action) ? report.actions.at(action) : 0, 0) << action;
     }
 }
@@ -62,10 +63,14 @@ TEST(Soak, ChecksCatchWhatHasGoneWrong) {
          [](PuzzleController& b, ProgressController&) { b.Lines().begin()->second.begin()->second.front()->Count = 3; },
          "holds 3+0 strands"},
         {"a tentative strand outside try mode",
-         [](PuzzleController& b, ProgressController&) { b.Lines().begin()->second.begin()->second.front()->TryCount = 1; },
+         [](PuzzleController& b, ProgressController&) {
+             b.Lines().begin()->second.begin()->second.front()->TryCount = 1;
+         },
          "tentative strand is left outside try mode"},
         {"a wrong satisfied flag",
-         [](PuzzleController& b, ProgressController&) { b.Numbers().front()->isSatisfied = !b.Numbers().front()->isSatisfied; },
+         [](PuzzleController& b, ProgressController&) {
+             b.Numbers().front()->isSatisfied = !b.Numbers().front()->isSatisfied;
+         },
          "satisfied flag is wrong"},
         {"a wrong cut-off mark",
          [](PuzzleController& b, ProgressController&) {

@@ -86,7 +86,8 @@ TEST(TwoCopies, AResetForgetsWhatIsStored) {
 TEST(LeavingTheWindow, KeepsTheLastLineAtOnce) {
     ScriptedGame g("leave-window");
     // The first line is kept at once; the second, a moment later, would wait for the next second.
-    ASSERT_EQ(g.runner.RunText("play \"The Bayou\" 0\nwait 8\ndrag 1 9 5 9\nframes 2\ndrag 4 8 6 8\nframes 2\n", "s"), 0)
+    ASSERT_EQ(g.runner.RunText("play \"The Bayou\" 0\nwait 8\ndrag 1 9 5 9\nframes 2\ndrag 4 8 6 8\nframes 2\n", "s"),
+              0)
         << g.err.str();
     ASSERT_EQ(g.game.scene->Dump()["board"]["lines"].size(), 2u);
     auto stored = [&g] {

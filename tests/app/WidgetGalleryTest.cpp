@@ -106,8 +106,10 @@ TEST(WidgetGalleryTest, PressesAPlayerCouldNotMakeStopTheScript) {
         const char* message;
     };
     for (const Case& c : std::vector<Case>{
-             {"frames 2\npress \"Gallery Open Dialog\"\n", "s:2: \"Gallery Open Dialog\" cannot be pressed now: it is hidden"},
-             {"frames 2\npress \"Gallery Open Overlay\"\npress \"Gallery Open Dialog\"\npress \"Gallery Overlay Back\"\n",
+             {"frames 2\npress \"Gallery Open Dialog\"\n",
+              "s:2: \"Gallery Open Dialog\" cannot be pressed now: it is hidden"},
+             {"frames 2\npress \"Gallery Open Overlay\"\npress \"Gallery Open Dialog\"\npress \"Gallery Overlay "
+              "Back\"\n",
               "s:4: \"Gallery Overlay Back\" cannot be pressed now: it is under the open dialog \"Gallery Dialog\""},
              {"frames 2\npress \"Gallery Open Overlay\"\npress \"Gallery Button\"\n",
               "s:3: \"Gallery Button\" cannot be pressed now: it is covered by \"Gallery Overlay Panel\""},

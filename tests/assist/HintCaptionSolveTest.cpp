@@ -34,7 +34,8 @@ TEST(HintCaptionSolveTest, EveryHintOfAPuzzleOfEachWorldHasAReasonAndACaption) {
         // A hint waits while a dialog is open; the tutorial's dialogs close on a tap.
         auto closeDialogs = [&] {
             for (int tries = 0; tries < 10 && dialogs->IsDialogOpen(); ++tries) {
-                ASSERT_EQ(g.runner.RunText("touch begin 270 940\nframes 1\ntouch end 270 940\nframes 1\nwait 1\n", "tap"), 0);
+                ASSERT_EQ(
+                    g.runner.RunText("touch begin 270 940\nframes 1\ntouch end 270 940\nframes 1\nwait 1\n", "tap"), 0);
             }
         };
         int hints = 0;

@@ -9,11 +9,11 @@
 #include "assist/LineHintController.h"
 #include "assist/Tutorial.h"
 #include "assist/TutorialDialogController.h"
+#include "board/HintRequest.h"
 #include "board/PuzzleController.h"
 #include "shell/MediationController.h"
 #include "shell/ProgressController.h"
 #include "shell/PuzzleCollectionController.h"
-#include "board/HintRequest.h"
 #include "tests/TestSupport.h"
 #include "tests/app/GameTestSupport.h"
 
@@ -200,7 +200,8 @@ TEST(TutorialTest, ANewcomerPlaysTheWholeMeadowByDrags) {
     EXPECT_EQ(progress->SelectedWorld(), "The Moorland");
     EXPECT_EQ(progress->GetSolvedCount("The Meadow"), collection->GetPuzzleCount("The Meadow"));
     const auto& events = g.game.services.analytics.Events();
-    EXPECT_TRUE(std::any_of(events.begin(), events.end(), [](const AnalyticsEvent& e) { return e.name == "tutorial_complete"; }));
+    EXPECT_TRUE(std::any_of(events.begin(), events.end(),
+                            [](const AnalyticsEvent& e) { return e.name == "tutorial_complete"; }));
 }
 
 }  // namespace

@@ -28,7 +28,8 @@ std::string describe(const Board& board) {
         const auto& f = board.NumberOf(record.from);
         const auto& t = board.NumberOf(record.to);
         lines.push_back(std::to_string(f.x) + "," + std::to_string(f.y) + "-" + std::to_string(t.x) + "," +
-                        std::to_string(t.y) + ":" + std::to_string(record.count) + "/" + std::to_string(record.tryCount));
+                        std::to_string(t.y) + ":" + std::to_string(record.count) + "/" +
+                        std::to_string(record.tryCount));
     }
     std::sort(lines.begin(), lines.end());
     std::string out = board.TryMode() ? "try" : "";
@@ -126,7 +127,7 @@ TEST(BoardRulesTest, GroupsAreMarkedInPointOrderAndTheWholeGroupSolves) {
     drag(board, 0, 2, 2, 2);
     check = board.CheckSolution();
     EXPECT_EQ(check.numbers, (std::vector<int>{0, 1}));  // the first complete group only
-    drag(board, 0, 0, 2, 0);                              // removed: the marks go
+    drag(board, 0, 0, 2, 0);                             // removed: the marks go
     check = board.CheckSolution();
     EXPECT_EQ(check.numbers, (std::vector<int>{2, 3}));
 
@@ -388,8 +389,7 @@ TEST(BoardRulesTest, TheHistoryIsBoundedOldestFirst) {
     for (std::size_t i = 0; i < Board::MAX_HISTORY_STEPS + 10; ++i) drag(board, 0, 0, 2, 0);
     EXPECT_EQ(board.UndoCount(), Board::MAX_HISTORY_STEPS);
     // The oldest went: undoing everything left does not reach the empty board.
-    while (board.Undo()) {
-    }
+    while (board.Undo()) {}
     EXPECT_NE(describe(board), "");
 }
 

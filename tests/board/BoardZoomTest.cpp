@@ -46,7 +46,8 @@ TEST(BoardZoomTest, ZoomStaysBetweenTheFitAndTheSmallestBoardsIslands) {
         float factor;
         float zoom;
     };
-    for (const Case c : {Case{100.0f, max}, Case{0.001f, 1.0f}, Case{1.1f, 1.1f}, Case{-1.0f, 1.1f}, Case{0.5f, 1.0f}}) {
+    for (const Case c :
+         {Case{100.0f, max}, Case{0.001f, 1.0f}, Case{1.1f, 1.1f}, Case{-1.0f, 1.1f}, Case{0.5f, 1.0f}}) {
         s.zoom->ZoomAround(at, c.factor);
         EXPECT_FLOAT_EQ(s.zoom->Zoom(), c.zoom) << c.factor;
     }

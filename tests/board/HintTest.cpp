@@ -20,14 +20,17 @@ namespace {
 
 using M = MediationController;
 
-Line hintLine(int x1, int y1, int x2, int y2, int count) { return Line({x1, y1}, {x2, y2}, count); }
+Line hintLine(int x1, int y1, int x2, int y2, int count) {
+    return Line({x1, y1}, {x2, y2}, count);
+}
 
 class HintTest : public BoardTest {
 protected:
     void SetUp() override {
         withDialogs = true;
         startScene();
-        bus->Subscribe(M::TOPIC_ALERT_DIALOG_OPENED, Listener([this](std::string_view text) { alerts.emplace_back(text); }));
+        bus->Subscribe(M::TOPIC_ALERT_DIALOG_OPENED,
+                       Listener([this](std::string_view text) { alerts.emplace_back(text); }));
         bus->Subscribe(M::TOPIC_HINT_FINISHED, NoDataListener([this] { ++finished; }));
     }
     HintLumkinController* creature() {
@@ -58,19 +61,23 @@ TEST_F(HintTest, RequestOutcomes) {
         std::vector<std::pair<Vec2, Vec2>> marked;
     };
     const std::vector<Case> cases{
-        {"try mode: a message, marks left as they are", fivePoints(),
+        {"try mode: a message, marks left as they are",
+         fivePoints(),
          [this] {
              drag(4, 0, 4, 2);
              board->SetTryMode(true);
              line(4, 0, 4, 2)->Error = true;
          },
-         "UnavailableInTryMode", {{{4, 0}, {4, 2}}}},
-        {"a line the solution lacks is marked, and only it", fivePoints(),
+         "UnavailableInTryMode",
+         {{{4, 0}, {4, 2}}}},
+        {"a line the solution lacks is marked, and only it",
+         fivePoints(),
          [this] {
              drag(0, 0, 2, 0);
              drag(4, 0, 4, 2);
          },
-         "ErrorInPuzzle", {{{4, 0}, {4, 2}}}},
+         "ErrorInPuzzle",
+         {{{4, 0}, {4, 2}}}},
         {"a double where the solution has a single is marked; a single short of a double is not",
          MakePuzzle(3, 3, {{0, 0, 2}, {2, 0, 2}, {0, 2, 2}, {2, 2, 2}}),
          [this] {
@@ -78,7 +85,8 @@ TEST_F(HintTest, RequestOutcomes) {
              drag(0, 0, 2, 0);
              drag(0, 2, 0, 0);
          },
-         "ErrorInPuzzle", {{{0, 0}, {2, 0}}}},
+         "ErrorInPuzzle",
+         {{{0, 0}, {2, 0}}}},
         {"a next step: the creature flies", fivePoints(), [] {}, nullptr, {}},
     };
     for (const Case& c : cases) {
@@ -102,7 +110,8 @@ TEST_F(HintTest, RequestOutcomes) {
             for (const auto& [y, list] : column) {
                 for (const LineController* l : list) {
                     bool want = false;
-                    for (const auto& [a, b] : c.marked) want = want || (l->From == a && l->To == b) || (l->From == b && l->To == a);
+                    for (const auto& [a, b] : c.marked)
+                        want = want || (l->From == a && l->To == b) || (l->From == b && l->To == a);
                     EXPECT_EQ(l->Error, want) << l->From.x << "," << l->From.y << " - " << l->To.x << "," << l->To.y;
                 }
             }

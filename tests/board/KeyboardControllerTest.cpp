@@ -19,7 +19,9 @@ using P = KeyboardController::Point;
 //                  (1,2)=3 ------ (4,2)=3
 //                    |
 //                  (1,0)=1
-Puzzle crossPuzzle() { return testing::MakePuzzle(7, 5, {{1, 2, 3}, {4, 2, 3}, {1, 4, 1}, {1, 0, 1}, {6, 4, 1}}); }
+Puzzle crossPuzzle() {
+    return testing::MakePuzzle(7, 5, {{1, 2, 3}, {4, 2, 3}, {1, 4, 1}, {1, 0, 1}, {6, 4, 1}});
+}
 
 const std::vector<P> kCross{{1, 2}, {4, 2}, {1, 4}, {1, 0}, {6, 4}};
 

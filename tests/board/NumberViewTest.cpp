@@ -19,7 +19,9 @@ Puzzle pairPuzzle() {
     return p;
 }
 
-SpriteView& digitOf(NumberController& number) { return *number.Owner().FindChild("Digit")->Get<SpriteView>(); }
+SpriteView& digitOf(NumberController& number) {
+    return *number.Owner().FindChild("Digit")->Get<SpriteView>();
+}
 SpriteView& satisfiedOf(NumberController& number) {
     return *number.Owner().FindChild("Satisfied")->Get<SpriteView>();
 }
@@ -232,12 +234,13 @@ TEST(LineViewTest, TentativeStrandsCarryTheFrequencyPattern) {
         bool twoShown;
     };
     const Case cases[] = {
-        {true, 1, 0, none, none, false},   {true, 2, 0, none, none, true},    {true, 0, 1, across, none, false},
-        {true, 0, 2, across, across, true}, {true, 1, 1, across, none, true}, {false, 1, 1, upright, none, true},
+        {true, 1, 0, none, none, false},       {true, 2, 0, none, none, true},   {true, 0, 1, across, none, false},
+        {true, 0, 2, across, across, true},    {true, 1, 1, across, none, true}, {false, 1, 1, upright, none, true},
         {false, 0, 2, upright, upright, true},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(testing::Message() << (c.horizontal ? "horizontal " : "vertical ") << c.count << "+" << c.tryCount);
+        SCOPED_TRACE(testing::Message() << (c.horizontal ? "horizontal " : "vertical ") << c.count << "+"
+                                        << c.tryCount);
         BoardViewScene s;
         auto& object = s.scene->Instantiate("Prefabs/Line", &s.board->Owner());
         auto* line = object.Get<LineController>();

@@ -19,11 +19,8 @@ TEST_F(BoardTest, NeighbourScanTakesTheNearestNumberInEachDirectionInsideTheGrid
     using P = std::pair<int, int>;
     const Case cases[] = {
         {0, 0, P{0, 4}, P{3, 0}, {}, {}},  // (5,0) lies behind (3,0)
-        {3, 0, P{3, 2}, P{5, 0}, {}, P{0, 0}},
-        {5, 0, {}, {}, {}, P{3, 0}},
-        {3, 2, P{3, 4}, {}, P{3, 0}, {}},
-        {3, 4, {}, {}, P{3, 2}, P{0, 4}},
-        {0, 4, {}, P{3, 4}, P{0, 0}, {}},
+        {3, 0, P{3, 2}, P{5, 0}, {}, P{0, 0}}, {5, 0, {}, {}, {}, P{3, 0}},      {3, 2, P{3, 4}, {}, P{3, 0}, {}},
+        {3, 4, {}, {}, P{3, 2}, P{0, 4}},      {0, 4, {}, P{3, 4}, P{0, 0}, {}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(::testing::Message() << "number at " << c.x << "," << c.y);
@@ -67,16 +64,14 @@ TEST_F(BoardTest, GetNumberAtRoundsHalvesToEvenAndStepsTowardsTheLargerOffset) {
     };
     using P = std::pair<int, int>;
     const Case cases[] = {
-        {3.0f, 3.0f, false, P{3, 3}},
-        {2.4f, 3.1f, false, P{3, 3}},   // offsets 0.4 and 0.1: to the right
-        {2.5f, 3.0f, false, P{3, 3}},   // 2.5 rounds to 2
-        {3.5f, 3.0f, false, P{3, 3}},   // 3.5 rounds to 4, then back left
-        {2.1f, 3.4f, false, {}},        // leans up to the empty (2,4)
-        {2.1f, 3.4f, true, P{2, 4}},
-        {3.6f, 2.9f, false, P{3, 3}},   // both offsets negative, x the larger: to the left
-        {3.1f, 3.6f, false, P{3, 3}},   // rounds to (3,4), leans down
-        {3.2f, 2.4f, false, P{3, 3}},   // rounds to (3,2), leans up
-        {4.4f, 3.1f, false, {}},        // leans right, away from the number
+        {3.0f, 3.0f, false, P{3, 3}}, {2.4f, 3.1f, false, P{3, 3}},  // offsets 0.4 and 0.1: to the right
+        {2.5f, 3.0f, false, P{3, 3}},                                // 2.5 rounds to 2
+        {3.5f, 3.0f, false, P{3, 3}},                                // 3.5 rounds to 4, then back left
+        {2.1f, 3.4f, false, {}},                                     // leans up to the empty (2,4)
+        {2.1f, 3.4f, true, P{2, 4}},  {3.6f, 2.9f, false, P{3, 3}},  // both offsets negative, x the larger: to the left
+        {3.1f, 3.6f, false, P{3, 3}},                                // rounds to (3,4), leans down
+        {3.2f, 2.4f, false, P{3, 3}},                                // rounds to (3,2), leans up
+        {4.4f, 3.1f, false, {}},                                     // leans right, away from the number
         {-0.4f, 0.2f, false, {}},
     };
     for (const auto& c : cases) {
@@ -132,7 +127,7 @@ TEST_F(BoardTest, FitsByWidthOrByHeightBelowTheMenuBar) {
         float scale, x, y;
     };
     const Case cases[] = {
-        {7, 10, 0.75f, -2.25f, -3.9792f},     // by width: the height fit would be the larger 0.8375
+        {7, 10, 0.75f, -2.25f, -3.9792f},      // by width: the height fit would be the larger 0.8375
         {7, 14, 0.5982f, -1.7946f, -4.4926f},  // by height: 8.375 / 14
     };
     for (const auto& c : cases) {
@@ -253,9 +248,14 @@ TEST_F(BoardTest, AnalyticsNameTheLevelOrTheTutorialStep) {
         std::vector<std::pair<std::string, nlohmann::json>> onLoad, onSolve;
     };
     const Case cases[] = {
-        {"The Moorland", 2, {{"level_start", {{"level", "The Moorland-3"}}}},
+        {"The Moorland",
+         2,
+         {{"level_start", {{"level", "The Moorland-3"}}}},
          {{"level_complete", {{"level", "The Moorland-3"}}}}},
-        {"Dark Forest", 0, {{"level_start", {{"level", "Dark Forest-1"}}}}, {{"level_complete", {{"level", "Dark Forest-1"}}}}},
+        {"Dark Forest",
+         0,
+         {{"level_start", {{"level", "Dark Forest-1"}}}},
+         {{"level_complete", {{"level", "Dark Forest-1"}}}}},
         {"The Meadow", 0, {{"tutorial_start", nlohmann::json::object()}}, {{"tutorial_step", {{"step", 1}}}}},
         {"The Meadow", 4, {}, {{"tutorial_step", {{"step", 5}}}}},
         {"The Meadow", 9, {}, {{"tutorial_complete", nlohmann::json::object()}}},

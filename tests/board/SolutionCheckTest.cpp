@@ -10,7 +10,9 @@ namespace {
 using namespace lumkin::testing;
 
 // Four 1s in the corners of a square, in this point order: bottom pair first.
-Puzzle fourCorners() { return MakePuzzle(3, 3, {{0, 0, 1}, {2, 0, 1}, {0, 2, 1}, {2, 2, 1}}); }
+Puzzle fourCorners() {
+    return MakePuzzle(3, 3, {{0, 0, 1}, {2, 0, 1}, {0, 2, 1}, {2, 2, 1}});
+}
 
 TEST_F(BoardTest, CompleteGroupCutOffFromTheRestIsMarkedAndClearedByTheNextChange) {
     load(fourCorners());

@@ -44,13 +44,19 @@ struct PathCase {
     std::optional<std::pair<Vec2, Vec2>> line;  // the line the release gives, if any
 };
 
-Step down() { return {Step::Down}; }
+Step down() {
+    return {Step::Down};
+}
 // World units, rounded to whole pixels.
 Step move(float dx, float dy) {
     return {Step::Move, {std::round(dx * kPixelsPerUnit), std::round(dy * kPixelsPerUnit)}};
 }
-Step wait(float seconds) { return {Step::Wait, {}, seconds}; }
-Step up() { return {Step::Up}; }
+Step wait(float seconds) {
+    return {Step::Wait, {}, seconds};
+}
+Step up() {
+    return {Step::Up};
+}
 
 // Plays a path with the pointer or with one finger; the position stays where the last step put it.
 void play(BoardViewScene& s, const PathCase& c, bool finger) {
@@ -107,18 +113,26 @@ std::vector<PathCase> pathCases() {
          {1, 2},
          {down(), wait(1.0f), move(0.45f, 0.0f), up()},
          std::nullopt},
-        {"late move half a unit from the number picks it", {1, 2}, {down(), wait(1.0f), move(0.56f, 0.0f), up()},
+        {"late move half a unit from the number picks it",
+         {1, 2},
+         {down(), wait(1.0f), move(0.56f, 0.0f), up()},
          {{{1, 2}, {4, 2}}}},
         {"towards a side without neighbour picks nothing", {1, 2}, {down(), move(-0.3f, 0.0f), up()}, std::nullopt},
         {"straight down from a number with only a left neighbour picks nothing",
          {6, 4},
          {down(), wait(1.0f), move(0.0f, -0.8f), up()},
          std::nullopt},
-        {"mostly left from that number picks its left neighbour", {6, 4}, {down(), wait(1.0f), move(-0.8f, -0.3f), up()},
+        {"mostly left from that number picks its left neighbour",
+         {6, 4},
+         {down(), wait(1.0f), move(-0.8f, -0.3f), up()},
          {{{6, 4}, {1, 4}}}},
-        {"moving back into the dead zone drops the target", {1, 2}, {down(), move(0.3f, 0.0f), move(0.0f, 0.0f), up()},
+        {"moving back into the dead zone drops the target",
+         {1, 2},
+         {down(), move(0.3f, 0.0f), move(0.0f, 0.0f), up()},
          std::nullopt},
-        {"a touch beside a number starts the drag from it", {0.4f, 2.1f}, {down(), move(0.0f, 0.2f), up()},
+        {"a touch beside a number starts the drag from it",
+         {0.4f, 2.1f},
+         {down(), move(0.0f, 0.2f), up()},
          {{{1, 2}, {1, 4}}}},
         {"a touch on empty space starts nothing", {3, 4}, {down(), move(0.3f, 0.0f), up()}, std::nullopt},
     };
@@ -163,11 +177,11 @@ TEST(TouchControllerTest, DirectionNeedsAClearWinnerOutsideTheDeadZone) {
     };
     const Case cases[] = {
         {0.09f, -0.09f, 0.1f, all, std::nullopt},  // inside the dead zone
-        {0.1f, 0.0f, 0.1f, all, D::Right},          // on its edge counts as out
-        {0.3f, 0.09f, 0.1f, all, D::Right},         // one axis out is enough
-        {0.2f, 0.2f, 0.1f, all, std::nullopt},      // diagonal
+        {0.1f, 0.0f, 0.1f, all, D::Right},         // on its edge counts as out
+        {0.3f, 0.09f, 0.1f, all, D::Right},        // one axis out is enough
+        {0.2f, 0.2f, 0.1f, all, std::nullopt},     // diagonal
         {-0.2f, -0.2f, 0.1f, all, std::nullopt},
-        {0.7f, -0.7f, 0.5f, all, std::nullopt},     // late diagonal
+        {0.7f, -0.7f, 0.5f, all, std::nullopt},  // late diagonal
         {0.0f, -0.6f, 0.5f, {D::Left}, std::nullopt},
         {-0.6f, -0.2f, 0.5f, {D::Left}, D::Left},
         {0.6f, 0.1f, 0.5f, {D::Top}, std::nullopt},  // the dominant side has no neighbour

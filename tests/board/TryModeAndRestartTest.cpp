@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <random>
 #include <map>
+#include <random>
 
 #include "tests/board/BoardTestSupport.h"
 
@@ -12,7 +12,9 @@ namespace {
 using namespace lumkin::testing;
 
 // A 2 and a 2 in a row, with a 1 above the first so that the board is not solved by them alone.
-Puzzle twoTwos() { return MakePuzzle(3, 3, {{0, 0, 2}, {2, 0, 2}, {0, 2, 1}}); }
+Puzzle twoTwos() {
+    return MakePuzzle(3, 3, {{0, 0, 2}, {2, 0, 2}, {0, 2, 1}});
+}
 
 TEST_F(BoardTest, RevertDropsATentativeOnlyLineAndItsCounters) {
     load(MakePuzzle(3, 3, {{0, 0, 1}, {2, 0, 1}, {0, 2, 1}, {2, 2, 1}}));

@@ -5,6 +5,7 @@
 #include "shell/PuzzleArchive.h"
 #include "solver/HintTrace.h"
 #include "solver/Solver.h"
+#include "tests/content/ShippedArchives.h"
 #include "tools/lumkin-gen/lib/ExactSolver.h"
 #include "tools/lumkin-gen/lib/Generation.h"
 #include "tools/lumkin-gen/lib/Grading.h"
@@ -12,11 +13,10 @@
 #include "tools/lumkin-gen/lib/TutorialPuzzles.h"
 #include "tools/lumkin-gen/lib/Workers.h"
 #include "tools/lumkin-gen/lib/Worlds.h"
-#include "tests/content/ShippedArchives.h"
 
 #include <gtest/gtest.h>
-#include <nlohmann/json.hpp>
 #include <zip.h>
+#include <nlohmann/json.hpp>
 
 #include <algorithm>
 #include <memory>
@@ -120,8 +120,8 @@ std::string checkRecord(const ArchivePlan& plan, int index, const std::string& t
     if (plan.kind == Kind::Scripted) {
         if (auto lesson = CheckTutorialPuzzle(index, *puzzle, grade); !lesson.empty()) return fail(lesson);
     } else if (!FitsWorld(plan, *puzzle, grade)) {
-        return fail("not of the world's kind or island range (" + std::to_string(puzzle->points.size()) +
-                    " islands, " + std::to_string(grade.trialHints) + " trial hints)");
+        return fail("not of the world's kind or island range (" + std::to_string(puzzle->points.size()) + " islands, " +
+                    std::to_string(grade.trialHints) + " trial hints)");
     }
     out["problem"] = "";
     out["difficulty"] = puzzle->difficulty;

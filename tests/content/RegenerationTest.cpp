@@ -2,13 +2,13 @@
 // generator, its world settings or the hint solver's grading that would change a puzzle or its score
 // shows up here until the archives are regenerated (cmake --build --preset release --target puzzles).
 
+#include "tests/TestSupport.h"
+#include "tests/content/ShippedArchives.h"
 #include "tools/lumkin-gen/lib/Generation.h"
 #include "tools/lumkin-gen/lib/PuzzleArchive.h"
 #include "tools/lumkin-gen/lib/TutorialPuzzles.h"
 #include "tools/lumkin-gen/lib/Workers.h"
 #include "tools/lumkin-gen/lib/Worlds.h"
-#include "tests/TestSupport.h"
-#include "tests/content/ShippedArchives.h"
 
 #include <gtest/gtest.h>
 

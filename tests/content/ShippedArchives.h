@@ -13,7 +13,9 @@
 namespace lumkin::gen {
 
 // Test names and failures show the archive's file name.
-inline void PrintTo(const ArchivePlan& plan, std::ostream* os) { *os << plan.file; }
+inline void PrintTo(const ArchivePlan& plan, std::ostream* os) {
+    *os << plan.file;
+}
 
 // The archive as the build ships it.
 inline std::string ShippedArchivePath(const ArchivePlan& plan) {

@@ -91,7 +91,9 @@ TEST_P(ExactCheckTest, GoesAwayInTheMiddleOfACheck) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, ExactCheckTest, ::testing::Values(ExactCheck::Mode::Default, ExactCheck::Mode::Slices),
-                         [](const auto& param) { return param.param == ExactCheck::Mode::Slices ? "Slices" : "Worker"; });
+                         [](const auto& param) {
+                             return param.param == ExactCheck::Mode::Slices ? "Slices" : "Worker";
+                         });
 
 }  // namespace
 }  // namespace lumkin::exact

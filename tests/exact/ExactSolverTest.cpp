@@ -45,10 +45,7 @@ TEST(ExactSolver, VerdictsOnBoardsKnownByHand) {
         {"none by the numbers: a 2 beside a 1", {{0, 0, 1}, {2, 0, 2}}, Verdict::None, {}},
         {"none by the numbers: an odd total", {{0, 0, 2}, {2, 0, 2}, {4, 0, 1}}, Verdict::None, {}},
         // The two lines through the middle are forced by the numbers and cross.
-        {"none by a crossing",
-         {{0, 2, 2}, {4, 2, 1}, {2, 0, 2}, {2, 4, 1}, {0, 0, 2}},
-         Verdict::None,
-         {}},
+        {"none by a crossing", {{0, 2, 2}, {4, 2, 1}, {2, 0, 2}, {2, 4, 1}, {0, 0, 2}}, Verdict::None, {}},
         // Two single lines meet every number, but make two groups.
         {"none by connectivity", {{0, 0, 1}, {2, 0, 1}, {0, 2, 1}, {2, 2, 1}}, Verdict::None, {}},
         {"an island with no neighbour", {{0, 0, 1}, {2, 0, 1}, {4, 4, 1}}, Verdict::None, {}},
@@ -59,7 +56,9 @@ TEST(ExactSolver, VerdictsOnBoardsKnownByHand) {
          {{0, 0, 2}, {2, 0, 2}, {2, 2, 1}, {0, 2, 1}},
          Verdict::Unique,
          {{0, 0, 2, 0, 1}, {0, 0, 0, 2, 1}, {2, 0, 2, 2, 1}}},
-        {"unique: a ring of 2s", {{0, 0, 2}, {2, 0, 2}, {0, 2, 2}, {2, 2, 2}}, Verdict::Unique,
+        {"unique: a ring of 2s",
+         {{0, 0, 2}, {2, 0, 2}, {0, 2, 2}, {2, 2, 2}},
+         Verdict::Unique,
          {{0, 0, 2, 0, 1}, {0, 0, 0, 2, 1}, {2, 0, 2, 2, 1}, {0, 2, 2, 2, 1}}},
         {"unique: a row", {{0, 0, 1}, {2, 0, 2}, {5, 0, 1}}, Verdict::Unique, {{0, 0, 2, 0, 1}, {2, 0, 5, 0, 1}}},
         {"several: a ring of 3s", {{0, 0, 3}, {2, 0, 3}, {0, 2, 3}, {2, 2, 3}}, Verdict::Several, {}},
@@ -144,8 +143,8 @@ TEST(ExactSolver, AgreesWithTheReferenceOnSmallRandomBoards) {
     const auto boards = smallRandomBoards();
     for (size_t b = 0; b < boards.size(); ++b) {
         const std::vector<Point>& points = boards[b];
-        for (const reference::ExactRules rules : {reference::ExactRules{}, reference::ExactRules{false, true},
-                                                   reference::ExactRules{true, false}}) {
+        for (const reference::ExactRules rules :
+             {reference::ExactRules{}, reference::ExactRules{false, true}, reference::ExactRules{true, false}}) {
             const int want = reference::CountSolutions(reference::BuildLayout(points), rules, 2).solutions;
             const ExactBoard board = ExactBoard::Build(points);
             const ExactAnswer answer = ExactSolver::Solve(board, 0, {rules.noCrossing, rules.connected});
@@ -192,7 +191,7 @@ TEST(SolutionChecker, NamesWhatIsWrong) {
     EXPECT_NE(CheckSolution(ring, {{0, 0, 2, 2, 2}}), "");                   // not in a row
     EXPECT_NE(CheckSolution(ring, {{0, 0, 2, 0, 1}, {2, 0, 0, 0, 1}}), "");  // one pair twice
     EXPECT_NE(CheckSolution({{0, 1, 1}, {2, 1, 1}, {1, 0, 1}, {1, 2, 1}}, {{0, 1, 2, 1, 1}, {1, 0, 1, 2, 1}}),
-              "");                                                           // a crossing
+              "");                                                                       // a crossing
     EXPECT_NE(CheckSolution({{0, 0, 1}, {1, 0, 2}, {2, 0, 1}}, {{0, 0, 2, 0, 1}}), "");  // over an island
 }
 

@@ -162,8 +162,7 @@ Layout BuildLayout(const std::vector<Point>& points) {
                 (right < 0 || points[j].x < points[right].x)) {
                 right = static_cast<int>(j);
             }
-            if (points[j].x == points[i].x && points[j].y > points[i].y &&
-                (up < 0 || points[j].y < points[up].y)) {
+            if (points[j].x == points[i].x && points[j].y > points[i].y && (up < 0 || points[j].y < points[up].y)) {
                 up = static_cast<int>(j);
             }
         }

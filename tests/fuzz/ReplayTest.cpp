@@ -20,9 +20,7 @@ using Target = int (*)(const uint8_t*, size_t);
 // bytes and truncations, the damage a file on a phone really suffers.
 void replay(Target target, const std::vector<std::string>& seeds, int mutations) {
     std::mt19937 rng(12345);
-    auto feed = [&](const std::string& input) {
-        target(reinterpret_cast<const uint8_t*>(input.data()), input.size());
-    };
+    auto feed = [&](const std::string& input) { target(reinterpret_cast<const uint8_t*>(input.data()), input.size()); };
     feed("");
     for (const auto& seed : seeds) {
         feed(seed);
@@ -32,11 +30,21 @@ void replay(Target target, const std::vector<std::string>& seeds, int mutations)
             for (int e = 0; e < edits && !m.empty(); ++e) {
                 const size_t at = rng() % m.size();
                 switch (rng() % 5) {
-                    case 0: m[at] = char(m[at] ^ (1 << (rng() % 8))); break;
-                    case 1: m.erase(at, 1 + rng() % 8); break;
-                    case 2: m.insert(at, 1, char(rng() % 256)); break;
-                    case 3: m.insert(at, m.substr(at, 1 + rng() % 16)); break;
-                    default: m.resize(at); break;
+                    case 0:
+                        m[at] = char(m[at] ^ (1 << (rng() % 8)));
+                        break;
+                    case 1:
+                        m.erase(at, 1 + rng() % 8);
+                        break;
+                    case 2:
+                        m.insert(at, 1, char(rng() % 256));
+                        break;
+                    case 3:
+                        m.insert(at, m.substr(at, 1 + rng() % 16));
+                        break;
+                    default:
+                        m.resize(at);
+                        break;
                 }
             }
             feed(m);

@@ -1,6 +1,7 @@
 // The puzzle generator's own pieces: the exact solver against plain enumeration, the random
 // solution maker's promises, reproducible archives and the worker pool.
 
+#include "tests/TestSupport.h"
 #include "tools/lumkin-gen/lib/BigPuzzle.h"
 #include "tools/lumkin-gen/lib/ExactSolver.h"
 #include "tools/lumkin-gen/lib/Generation.h"
@@ -8,7 +9,6 @@
 #include "tools/lumkin-gen/lib/Random.h"
 #include "tools/lumkin-gen/lib/SolutionMaker.h"
 #include "tools/lumkin-gen/lib/Workers.h"
-#include "tests/TestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -30,7 +30,8 @@ int enumerateSolutions(const Layout& layout, const ExactRules& rules) {
         for (size_t i = 0; i < layout.points.size() && ok; ++i) {
             int sum = 0;
             for (size_t e = 0; e < edges; ++e) {
-                if (layout.edges[e].a == static_cast<int>(i) || layout.edges[e].b == static_cast<int>(i)) sum += counts[e];
+                if (layout.edges[e].a == static_cast<int>(i) || layout.edges[e].b == static_cast<int>(i))
+                    sum += counts[e];
             }
             ok = sum == layout.points[i].n;
         }
@@ -113,8 +114,8 @@ TEST(ExactSolver, CountsAgreeWithPlainEnumeration) {
                 const ExactRules rules{noCrossing, connected};
                 const int expected = enumerateSolutions(layout, rules);
                 const ExactResult got = CountSolutions(layout, rules, 1000);
-                ASSERT_EQ(got.solutions, expected) << "seed " << seed << " crossing " << noCrossing << " connected "
-                                                   << connected;
+                ASSERT_EQ(got.solutions, expected)
+                    << "seed " << seed << " crossing " << noCrossing << " connected " << connected;
                 if (expected > 0) {
                     EXPECT_TRUE(IsSolution(layout, got.firstCounts, rules)) << "seed " << seed;
                 }
@@ -202,8 +203,13 @@ TEST(Workers, ResultsComeBackByIndexWhateverTheWorkerCount) {
     ASSERT_EQ(one.size(), 37u);
     EXPECT_EQ(one, many);
     EXPECT_EQ(many[36], "1296");
-    EXPECT_THROW(RunInWorkers(5, 2, [](int i) -> std::string { if (i == 3) throw std::runtime_error("x"); return ""; },
-                              nullptr),
+    EXPECT_THROW(RunInWorkers(
+                     5, 2,
+                     [](int i) -> std::string {
+                         if (i == 3) throw std::runtime_error("x");
+                         return "";
+                     },
+                     nullptr),
                  std::runtime_error);
 }
 

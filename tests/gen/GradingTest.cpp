@@ -14,8 +14,8 @@ namespace lumkin::gen {
 namespace {
 
 TEST(Grading, AgreesWithTheSolversHintTraceAndTheExactSolver) {
-    const MakerSettings settings{.width = 7, .height = 10, .minIslands = 10, .maxIslands = 20,
-                                 .doublePercent = 30, .extraPercent = 40};
+    const MakerSettings settings{
+        .width = 7, .height = 10, .minIslands = 10, .maxIslands = 20, .doublePercent = 30, .extraPercent = 40};
     int solved = 0;
     int withTrials = 0;
     int stuck = 0;

@@ -31,7 +31,8 @@ std::vector<nlohmann::json> runHeadless(const fs::path& work, const std::string&
 // the level-complete dialog confirmed, and the solve found in the progress of a later run.
 TEST(BoardPlay, ShippedPuzzleIsPlayedToTheEndAndTheSolveIsRecorded) {
     const std::string world{PuzzleCollectionController::WORLD_MOORLAND};
-    const fs::path archivePath = fs::path(LUMKIN_CONTENT_DIR) / std::string(PuzzleCollectionController::ArchiveOf(world));
+    const fs::path archivePath =
+        fs::path(LUMKIN_CONTENT_DIR) / std::string(PuzzleCollectionController::ArchiveOf(world));
     if (!fs::exists(archivePath)) GTEST_SKIP() << "the puzzle archives are not built yet";
 
     const auto archive = PuzzleArchive::Open(archivePath.filename().string(), ReadBytes(archivePath));

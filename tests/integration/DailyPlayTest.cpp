@@ -38,8 +38,8 @@ TEST(DailyPlay, TheDaysSolveIsKeptCountedInTheStreakAndAddsALumkin) {
     TempDir work{"daily-play"};
     std::ostringstream script;
     const CalendarDate day{2027, 3, 1};
-    script << "daily 2027-03-01\nframes 2\ndump\n" << solutionLines(MakeDailyPuzzle(day))
-           << "frames 2\npress \"Level Complete OK\"\nframes 2\ndump\n";
+    script << "daily 2027-03-01\nframes 2\ndump\n"
+           << solutionLines(MakeDailyPuzzle(day)) << "frames 2\npress \"Level Complete OK\"\nframes 2\ndump\n";
     GameRun run = RunHeadlessGame(work.path(), script.str(), "--seed 1");
     ASSERT_EQ(run.status, 0) << run.err;
     auto dumps = JsonLines(run.out);
@@ -63,9 +63,9 @@ TEST(DailyPlay, TheDaysSolveIsKeptCountedInTheStreakAndAddsALumkin) {
 
     // A replay of the same day adds nothing; a code opens the day's puzzle as any other.
     const std::string code = EncodeShareCode(MakeDailyPuzzle(day));
-    run = RunHeadlessGame(work.path(), "daily 2027-03-01\n" + solutionLines(MakeDailyPuzzle(day)) +
-                                           "frames 2\npress \"Level Complete OK\"\nframes 2\ncode " + code +
-                                           "\nframes 2\ndump\n",
+    run = RunHeadlessGame(work.path(),
+                          "daily 2027-03-01\n" + solutionLines(MakeDailyPuzzle(day)) +
+                              "frames 2\npress \"Level Complete OK\"\nframes 2\ncode " + code + "\nframes 2\ndump\n",
                           "--seed 1");
     ASSERT_EQ(run.status, 0) << run.err;
     dumps = JsonLines(run.out);
@@ -82,10 +82,11 @@ TEST(DailyPlay, TheDaysSolveIsKeptCountedInTheStreakAndAddsALumkin) {
 TEST(DailyPlay, TheDailyScreenPlaysTodaysPuzzle) {
     if (!fs::exists(fs::path(LUMKIN_CONTENT_DIR) / "Puzzles/small-easy.zip")) GTEST_SKIP() << "no archives yet";
     TempDir work{"daily-screen"};
-    const GameRun run = RunHeadlessGame(work.path(),
-                                        "wait-for \"Daily Button\"\npress \"Daily Button\"\nwait-for \"Play Today Button\"\n"
-                                        "press \"Play Today Button\"\ndump\nwait-for \"Close Button\" 100000\ndump\n",
-                                        "--seed 1");
+    const GameRun run =
+        RunHeadlessGame(work.path(),
+                        "wait-for \"Daily Button\"\npress \"Daily Button\"\nwait-for \"Play Today Button\"\n"
+                        "press \"Play Today Button\"\ndump\nwait-for \"Close Button\" 100000\ndump\n",
+                        "--seed 1");
     ASSERT_EQ(run.status, 0) << run.err;
     const auto dumps = JsonLines(run.out);
     ASSERT_EQ(dumps.size(), 2u);

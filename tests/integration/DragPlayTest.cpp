@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
 #include <cctype>
 #include <cstdlib>
 #include <sstream>
 #include <string>
-#include <sys/wait.h>
 #include <vector>
 
 #include "shell/PuzzleArchive.h"
@@ -52,8 +52,8 @@ TEST_P(DragPlay, ShippedPuzzleIsSolvedByDragsAlone) {
         }
     }
     script << "frames 2\ndump\npress \"Level Complete OK\"\nframes 2\ndump\nwait 3\ndump\n";
-    const GameRun run = RunHeadlessGame(
-        work.path(), script.str(), "--seed 3 --size " + std::to_string(c.width) + "x" + std::to_string(c.height));
+    const GameRun run = RunHeadlessGame(work.path(), script.str(),
+                                        "--seed 3 --size " + std::to_string(c.width) + "x" + std::to_string(c.height));
     ASSERT_EQ(run.status, 0) << run.err;
     const auto dumps = JsonLines(run.out);
     ASSERT_EQ(dumps.size(), 4u);
@@ -94,23 +94,21 @@ TEST(DragCommand, BadArgumentsStopTheScript) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Shipped, DragPlay,
-                         // Every board size the worlds ship (7x10, 9x13, 11x16) on a small and a large screen.
-                         ::testing::Values(PlayCase{"The Moorland", 0, 540, 960, false},
-                                           PlayCase{"The Bayou", 7, 1080, 1920, true},
-                                           PlayCase{"Blackwater River", 3, 540, 960, true},
-                                           PlayCase{"Flooded Forest", 11, 1080, 1920, false},
-                                           PlayCase{"The Swamp", 2, 540, 960, false},
-                                           PlayCase{"Dark Forest", 5, 1080, 1920, false},
-                                           PlayCase{"Dark Forest", 9, 540, 960, true}),
-                         [](const ::testing::TestParamInfo<PlayCase>& p) {
-                             std::string name;
-                             for (char ch : p.param.world) {
-                                 if (std::isalnum(static_cast<unsigned char>(ch))) name += ch;
-                             }
-                             return name + "_" + std::to_string(p.param.width) + "x" + std::to_string(p.param.height) +
-                                    (p.param.reversed ? "_reversed" : "");
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Shipped, DragPlay,
+    // Every board size the worlds ship (7x10, 9x13, 11x16) on a small and a large screen.
+    ::testing::Values(PlayCase{"The Moorland", 0, 540, 960, false}, PlayCase{"The Bayou", 7, 1080, 1920, true},
+                      PlayCase{"Blackwater River", 3, 540, 960, true},
+                      PlayCase{"Flooded Forest", 11, 1080, 1920, false}, PlayCase{"The Swamp", 2, 540, 960, false},
+                      PlayCase{"Dark Forest", 5, 1080, 1920, false}, PlayCase{"Dark Forest", 9, 540, 960, true}),
+    [](const ::testing::TestParamInfo<PlayCase>& p) {
+        std::string name;
+        for (char ch : p.param.world) {
+            if (std::isalnum(static_cast<unsigned char>(ch))) name += ch;
+        }
+        return name + "_" + std::to_string(p.param.width) + "x" + std::to_string(p.param.height) +
+               (p.param.reversed ? "_reversed" : "");
+    });
 
 }  // namespace
 }  // namespace lumkin

@@ -2,18 +2,18 @@
 
 #include <functional>
 
+#include <sys/wait.h>
+#include <unistd.h>
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <csignal>
 #include <cstdlib>
-#include <chrono>
 #include <iostream>
 #include <optional>
 #include <random>
-#include <thread>
 #include <string>
-#include <sys/wait.h>
-#include <unistd.h>
+#include <thread>
 
 #include "app/Game.h"
 #include "shell/MediationController.h"
@@ -168,7 +168,8 @@ TEST(ShellStartup, WithoutAHomeFolderThePlayerIsToldNothingIsKept) {
     const int raw = std::system(command.c_str());
     ASSERT_TRUE(WIFEXITED(raw));
     EXPECT_EQ(WEXITSTATUS(raw), 0) << ReadBytes(work.path() / "err.txt");
-    EXPECT_NE(ReadBytes(work.path() / "err.txt").find("There is no folder to keep your progress in"), std::string::npos);
+    EXPECT_NE(ReadBytes(work.path() / "err.txt").find("There is no folder to keep your progress in"),
+              std::string::npos);
     const auto dump = lastDump({0, ReadBytes(work.path() / "out.txt"), ""});
     EXPECT_EQ(dump["dialog"]["alert"]["shown"], true);
     std::vector<std::string> left;
@@ -264,8 +265,7 @@ TEST(ShellStartup, ProgressSurvivesKillDuringSaving) {
         ::close(ready[1]);
         char started = 0;
         // Nothing to read means the child ended before it saved; its status below says why.
-        while (::read(ready[0], &started, 1) < 0 && errno == EINTR) {
-        }
+        while (::read(ready[0], &started, 1) < 0 && errno == EINTR) {}
         ::close(ready[0]);
         std::this_thread::sleep_for(std::chrono::microseconds(std::uniform_int_distribution<int>(2000, 40000)(random)));
         ::kill(child, SIGKILL);

@@ -26,7 +26,8 @@ struct ShippedSolution {
 inline std::optional<ShippedSolution> SolveShipped(const std::string& world, int index,
                                                    const std::filesystem::path& work) {
     namespace fs = std::filesystem;
-    const fs::path archivePath = fs::path(LUMKIN_CONTENT_DIR) / std::string(PuzzleCollectionController::ArchiveOf(world));
+    const fs::path archivePath =
+        fs::path(LUMKIN_CONTENT_DIR) / std::string(PuzzleCollectionController::ArchiveOf(world));
     if (!fs::exists(archivePath)) return std::nullopt;
     const auto archive = PuzzleArchive::Open(archivePath.filename().string(), ReadBytes(archivePath));
     ShippedSolution shipped{archive->Read(index), {}};

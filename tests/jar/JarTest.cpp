@@ -78,7 +78,8 @@ struct JarGame {
         return n;
     }
     void tapJar() {
-        const Vec2 at = game->services.camera.WorldToScreen(game->scene->Find("Jar")->transform.TransformPoint({0, -3, 0}));
+        const Vec2 at =
+            game->services.camera.WorldToScreen(game->scene->Find("Jar")->transform.TransformPoint({0, -3, 0}));
         run("pointer down " + std::to_string(at.x) + " " + std::to_string(at.y) + "\nframes 1\npointer up " +
             std::to_string(at.x) + " " + std::to_string(at.y) + "\nframes 1\n");
     }
@@ -139,10 +140,8 @@ TEST(JarTest, AFirstSolveAddsOneAndTradesNineForOneOfTheNextSize) {
         Counts after;
         int flyingOut;
     };
-    for (const Case& c : std::vector<Case>{{0, {0, 0, 0, 1}, 0},
-                                           {9, {0, 0, 1, 0}, 9},
-                                           {99, {0, 1, 0, 0}, 18},
-                                           {999, {1, 0, 0, 0}, 27}}) {
+    for (const Case& c : std::vector<Case>{
+             {0, {0, 0, 0, 1}, 0}, {9, {0, 0, 1, 0}, 9}, {99, {0, 1, 0, 0}, 18}, {999, {1, 0, 0, 0}, 27}}) {
         SCOPED_TRACE(c.before);
         JarGame g(c.before);
         g.frames(2);
@@ -243,8 +242,8 @@ TEST(JarTest, ATapShowsTheCountOnlyWhenTheJarIsThereAndNothingIsOver) {
     g.tapJar();
     EXPECT_EQ(g.count->Stage(), JarCountStage::Idle);
     g.menu->Back();
-    g.game->scene->FindController<MediationController>("State")->Broadcast(MediationController::TOPIC_ALERT_DIALOG_OPENED,
-                                                                           "!");
+    g.game->scene->FindController<MediationController>("State")->Broadcast(
+        MediationController::TOPIC_ALERT_DIALOG_OPENED, "!");
     g.tapJar();
     EXPECT_EQ(g.count->Stage(), JarCountStage::Idle);
 }

@@ -9,7 +9,9 @@
 namespace lumkin {
 namespace {
 
-float bytes(std::string_view text) { return float(text.size()); }
+float bytes(std::string_view text) {
+    return float(text.size());
+}
 
 TEST(TextBreak, LinesBreakAtSpacesAndLongPathsAtTheirSeparators) {
     struct Case {

@@ -225,7 +225,6 @@ TEST_F(UiFixture, AButtonDestroyedWhilePressedIsNeverClicked) {
     EXPECT_EQ(clicks, 0);
 }
 
-
 // Records what the router hands a slider-like widget.
 class RecordingHandler : public Component, public UiPointerHandler {
 public:

@@ -62,8 +62,8 @@ TEST_F(UiFixture, SliderReportsCodeChangesAndFollowsTheDrag) {
     EXPECT_FLOAT_EQ(handle.Get<RectTransform>()->anchorMin.x, 1.0f);
 
     reported.clear();
-    down(screen(340, 960));  // a quarter along
-    move(screen(740, 960));  // three quarters
+    down(screen(340, 960));   // a quarter along
+    move(screen(740, 960));   // three quarters
     move(screen(2000, 960));  // past the end
     up(screen(2000, 960));
     ASSERT_EQ(reported.size(), 3u);
@@ -259,8 +259,8 @@ TEST(AngleTest, TurnsTakeTheShortWayAndNeverOvershoot) {
     struct Case {
         float from, to, delta;
     };
-    for (const Case& c : std::vector<Case>{{0, 90, 90}, {350, 10, 20}, {10, 350, -20}, {0, 180, -180},
-                                           {720, -30, -30}, {-170, 170, -20}}) {
+    for (const Case& c : std::vector<Case>{
+             {0, 90, 90}, {350, 10, 20}, {10, 350, -20}, {0, 180, -180}, {720, -30, -30}, {-170, 170, -20}}) {
         EXPECT_NEAR(DeltaAngle(c.from, c.to), c.delta, 1e-3f) << c.from << " to " << c.to;
     }
     EXPECT_NEAR(TurnTowards(350, 10, 5), 355, 1e-3f);

@@ -8,8 +8,8 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <optional>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <vector>
 
@@ -22,8 +22,8 @@
 #include "platform/sdl/SdlInput.h"
 #include "platform/sdl/SdlRenderer.h"
 #include "tests/TestSupport.h"
-#include "tests/sdl/SdlEvents.h"
 #include "tests/app/GameTestSupport.h"
+#include "tests/sdl/SdlEvents.h"
 
 namespace lumkin {
 namespace {
@@ -44,8 +44,9 @@ void writeTone(const fs::path& path) {
     auto u32 = [](uint32_t v) { return std::string{char(v), char(v >> 8), char(v >> 16), char(v >> 24)}; };
     auto u16 = [](uint16_t v) { return std::string{char(v), char(v >> 8)}; };
     std::ofstream out(path, std::ios::binary);
-    out << "RIFF" << u32(36 + uint32_t(data.size())) << "WAVE" << "fmt " << u32(16) << u16(1) << u16(1) << u32(rate)
-        << u32(rate * 2) << u16(2) << u16(16) << "data" << u32(uint32_t(data.size())) << data;
+    out << "RIFF" << u32(36 + uint32_t(data.size())) << "WAVE"
+        << "fmt " << u32(16) << u16(1) << u16(1) << u32(rate) << u32(rate * 2) << u16(2) << u16(16) << "data"
+        << u32(uint32_t(data.size())) << data;
 }
 
 TEST(SdlAudio, OneShotsOverlapAndLoopsKeepTheirOwnVolume) {
@@ -155,7 +156,6 @@ TEST(HeadlessShot, WritesAPictureOfTheGivenSize) {
     SDL_FreeSurface(s);
 }
 
-
 // The game's frame routes the runner's pointer to buttons and samples trails, with the real content.
 TEST(HeadlessGame, PointerClicksReachButtonsAndTrailsFollowTheirObjects) {
     const testing::TempDir data{"sdl-game"};
@@ -193,7 +193,6 @@ TEST(HeadlessGame, PointerClicksReachButtonsAndTrailsFollowTheirObjects) {
         EXPECT_EQ(mover.Get<TrailView>()->Samples().size(), 5u);
     }
 }
-
 
 SDL_Event key(SDL_Keycode sym) {
     SDL_Event e{};

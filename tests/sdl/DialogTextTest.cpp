@@ -45,7 +45,9 @@ struct AlertCase {
     std::string message;
     int width, height;
 };
-void PrintTo(const AlertCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const AlertCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class AlertText : public ::testing::TestWithParam<AlertCase> {};
 

@@ -57,7 +57,7 @@ void checkLabels(const SceneObject& root, const Camera& camera, const TtfFontMet
 }
 
 const std::map<std::string_view, int> kPuzzleCounts{
-    {"The Meadow", 10},       {"The Moorland", 200}, {"The Bayou", 200},   {"Blackwater River", 200},
+    {"The Meadow", 10},      {"The Moorland", 200}, {"The Bayou", 200},   {"Blackwater River", 200},
     {"Flooded Forest", 200}, {"The Swamp", 200},    {"Dark Forest", 200},
 };
 
@@ -126,7 +126,8 @@ TEST_P(TypeScale, EveryOneLineLabelFitsAtItsRolesSize) {
                                  std::to_string(puzzles->GetPuzzleCount(world) - 1) + "\nframes 2\n";
         ASSERT_EQ(runner.RunText(play, "typescale"), 0) << err.str();
         look();
-        ASSERT_EQ(runner.RunText("press \"Close Button\"\nframes 1\npress \"Confirmation Yes\"\nframes 2\n", "close"), 0)
+        ASSERT_EQ(runner.RunText("press \"Close Button\"\nframes 1\npress \"Confirmation Yes\"\nframes 2\n", "close"),
+                  0)
             << err.str();
     }
     std::set<std::string> told;

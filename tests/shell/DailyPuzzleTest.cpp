@@ -11,7 +11,9 @@
 namespace lumkin {
 namespace {
 
-CalendarDate date(const char* text) { return *ParseDate(text); }
+CalendarDate date(const char* text) {
+    return *ParseDate(text);
+}
 
 TEST(DailyCalendar, DatesReadWriteAndCount) {
     EXPECT_EQ(DayNumber(date("1970-01-01")), 0);

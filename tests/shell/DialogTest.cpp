@@ -112,7 +112,7 @@ TEST_F(DialogTest, YesAndNoButtonsCloseTheQuestionAndAnswerIt) {
         EXPECT_FALSE(state->IsDialogOpen());
         EXPECT_FALSE(dialog<ConfirmationController>(ConfirmationController::OBJECT_NAME).IsShown());
         EXPECT_EQ(topics, (std::vector<std::string>{std::string(button) == "Confirmation Yes" ? "confirmation-yes"
-                                                                                                : "confirmation-no"}));
+                                                                                              : "confirmation-no"}));
         EXPECT_FALSE(press(button));  // closed: out of reach
     }
 }
@@ -132,9 +132,7 @@ TEST_F(DialogTest, BackKeyClosesAnAlertAndConfirmsTheLevelCompleteDialogButNotWi
          [this] { return dialog<AlertDialogController>(AlertDialogController::OBJECT_NAME).IsShown(); },
          M::TOPIC_ALERT_DIALOG_CLOSED},
         {"level complete", [this] { bus->Broadcast(M::TOPIC_LEVEL_COMPLETED_DIALOG_OPENED); },
-         [this] {
-             return dialog<LevelCompleteDialogController>(LevelCompleteDialogController::OBJECT_NAME).IsShown();
-         },
+         [this] { return dialog<LevelCompleteDialogController>(LevelCompleteDialogController::OBJECT_NAME).IsShown(); },
          M::TOPIC_LEVEL_COMPLETED_DIALOG_CLOSED},
     };
     for (const Case& c : cases) {
@@ -254,10 +252,14 @@ TEST(LevelCompleteText, NamesThePuzzleAndCountsTheWorldOrSaysWhatIsFinished) {
     const Case cases[] = {
         {"en", 38, 300, {"Puzzle solved!", "The Moorland · 38", "38 / 200 solved"}},
         {"en", 200, 900, {"World finished!", "The Moorland · 38", "All 200 puzzles of The Moorland are solved."}},
-        {"en", 200, 1210,
+        {"en",
+         200,
+         1210,
          {"Every puzzle solved!", "The Moorland · 38", "All 1,210 puzzles of all seven worlds are solved."}},
         {"de", 38, 300, {"Rätsel gelöst!", "Das Moorland · 38", "38 / 200 gelöst"}},
-        {"de", 200, 1210,
+        {"de",
+         200,
+         1210,
          {"Alle Rätsel gelöst!", "Das Moorland · 38", "Alle 1.210 Rätsel aller sieben Welten sind gelöst."}},
     };
     for (const Case& c : cases) {
@@ -284,8 +286,8 @@ TEST(StringTables, GermanCoversEveryEnglishKey) {
     for (const auto& [table, keys] : en.items()) {
         ASSERT_TRUE(de.contains(table)) << table;
         for (const auto& [key, text] : keys.items()) {
-            EXPECT_TRUE(de[table].contains(key)) << "add the German text of " << table << "/" << key
-                                                 << " to content/strings/de.json";
+            EXPECT_TRUE(de[table].contains(key))
+                << "add the German text of " << table << "/" << key << " to content/strings/de.json";
         }
     }
 }

@@ -56,9 +56,11 @@ TEST(MediationTopics, ValuesAreTheGamesOwnTexts) {
 TEST_F(MediationControllerTest, PayloadListenersRunFirstThenNoDataListenersEachInSubscriptionOrder) {
     auto& a = scene.Create("A").Add<Subscriber>();
     bus.Subscribe(M::TOPIC_ALERT_DIALOG_OPENED, a, [this] { log.push_back("plain1"); });
-    bus.Subscribe(M::TOPIC_ALERT_DIALOG_OPENED, a, [this](std::string_view d) { log.push_back("data1:" + std::string(d)); });
+    bus.Subscribe(M::TOPIC_ALERT_DIALOG_OPENED, a,
+                  [this](std::string_view d) { log.push_back("data1:" + std::string(d)); });
     bus.Subscribe(M::TOPIC_ALERT_DIALOG_OPENED, a, [this] { log.push_back("plain2"); });
-    bus.Subscribe(M::TOPIC_ALERT_DIALOG_OPENED, a, [this](std::string_view d) { log.push_back("data2:" + std::string(d)); });
+    bus.Subscribe(M::TOPIC_ALERT_DIALOG_OPENED, a,
+                  [this](std::string_view d) { log.push_back("data2:" + std::string(d)); });
     // Subscribing the same callback twice runs it twice.
     NoDataListener twice{[this] { log.push_back("twice"); }};
     bus.Subscribe(M::TOPIC_ALERT_DIALOG_OPENED, twice);

@@ -80,15 +80,16 @@ TEST(MenuTest, BackKeyInEachState) {
          },
          false, Menu::Options},
         {"main menu under an alert",
-         [](MenuGame& g) { g.bus->Broadcast(M::TOPIC_ALERT_DIALOG_OPENED, "Your progress could not be read."); },
-         false, Menu::Main},
+         [](MenuGame& g) { g.bus->Broadcast(M::TOPIC_ALERT_DIALOG_OPENED, "Your progress could not be read."); }, false,
+         Menu::Main},
         {"a puzzle in play", [](MenuGame& g) { g.press("Continue Button"); }, false, Menu::Main},
         {"the moments before the menu returns after a solve",
          [](MenuGame& g) {
              g.press("Continue Button");
              g.frames(200);
              // The first lesson's dialog goes with a tap.
-             g.runner.RunText("touch begin 270 850\nframes 1\ntouch end 270 850\nframes 1\nline 2 5 2 1\nwait 3\n", "s");
+             g.runner.RunText("touch begin 270 850\nframes 1\ntouch end 270 850\nframes 1\nline 2 5 2 1\nwait 3\n",
+                              "s");
              ASSERT_TRUE(g.press("Level Complete OK"));
              g.frames(1);
              ASSERT_TRUE(g.board->Solved());
@@ -248,7 +249,7 @@ TEST(MenuTest, AFinishedWorldOffersTheLeastSolvedOneAndAFinishedGameSaysSo) {
         std::string offered;
         bool allSolved;
     };
-    const std::map<std::string, int> everything{{"The Meadow", 10},       {"The Moorland", 200}, {"The Bayou", 200},
+    const std::map<std::string, int> everything{{"The Meadow", 10},        {"The Moorland", 200},   {"The Bayou", 200},
                                                 {"Blackwater River", 200}, {"Flooded Forest", 200}, {"The Swamp", 200},
                                                 {"Dark Forest", 200}};
     std::map<std::string, int> mostly = everything;
@@ -267,7 +268,8 @@ TEST(MenuTest, AFinishedWorldOffersTheLeastSolvedOneAndAFinishedGameSaysSo) {
         for (const auto& [world, n] : c.solved) {
             for (int i = 0; i < n; ++i) progress.completedLevels[world].push_back(i);
         }
-        ASSERT_TRUE(WriteFileAtomically(data.path() / "progress", ProgressController::WriteProgressJson(progress), nullptr));
+        ASSERT_TRUE(
+            WriteFileAtomically(data.path() / "progress", ProgressController::WriteProgressJson(progress), nullptr));
         Game game(ContentGameOptions(data.path()));
         std::ostringstream out, err;
         ScriptRunner runner(game, out, err);

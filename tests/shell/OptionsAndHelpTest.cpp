@@ -40,7 +40,9 @@ struct MenusGame {
         return nlohmann::json::parse(out.str());
     }
     template <class T>
-    T* find(const char* object) { return game.scene->FindController<T>(object); }
+    T* find(const char* object) {
+        return game.scene->FindController<T>(object);
+    }
 
     Game game;
     std::ostringstream out, err;
@@ -118,8 +120,9 @@ TEST(OptionsMenuTest, ACustomMixIsThereAfterARestart) {
     TempDir data("options-restart");
     {
         MenusGame g(data.path());
-        g.run("press \"Options Button\"\nframes 70\ntoggle \"Custom Audio Toggle\" on\nslider \"Wind Slider\" 0.8\n"
-              "slider \"Birds Slider\" 0.25\nframes 2\n");
+        g.run(
+            "press \"Options Button\"\nframes 70\ntoggle \"Custom Audio Toggle\" on\nslider \"Wind Slider\" 0.8\n"
+            "slider \"Birds Slider\" 0.25\nframes 2\n");
     }
     MenusGame g(data.path());
     g.run("press \"Options Button\"\nframes 70\n");

@@ -136,7 +136,8 @@ TEST(OwnPuzzles, DamagedFilesAreSetAsideAndTheRestLoad) {
         {"2000.json", "{\"version\": 1, \"created\": 2000, \"puzzle\": {\"width\": 5"},
         {"2001.json", "[]"},
         {"2002.json", "{\"version\": 2, \"created\": 2002, \"puzzle\": {}}"},
-        {"2003.json", "{\"version\": 1, \"created\": 2003, \"puzzle\": {\"width\": 50, \"height\": 5, \"points\": []}}"},
+        {"2003.json",
+         "{\"version\": 1, \"created\": 2003, \"puzzle\": {\"width\": 50, \"height\": 5, \"points\": []}}"},
         {"2004.json", "{\"version\": 1, \"created\": \"soon\", \"puzzle\": {}}"},
     };
     for (const auto& d : damaged) WriteBytes(folder / d.file, d.bytes);

@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
 #include <functional>
 #include <memory>
 #include <nlohmann/json.hpp>
-#include <unistd.h>
 #include <string>
 #include <vector>
 
@@ -116,11 +116,11 @@ TEST_F(ProgressTest, SelectingAWorldPicksItsLowestUnsolvedPuzzleAndSaves) {
         int selected;
     };
     // The Moorland has six puzzles.
-    for (const auto& c : std::vector<Case>{{{0, 1, 2, 4}, 3}, {{1, 2}, 0}, {{0, 1, 2, 3, 4, 5}, 0}, {{}, 0},
-                                           {{0, 1, 2, 3, 4}, 5}}) {
-        auto& p = startWith("The Meadow", 2, c.solved.empty() ? decltype(Progress::completedLevels){}
-                                                               : decltype(Progress::completedLevels){
-                                                                     {"The Moorland", c.solved}});
+    for (const auto& c :
+         std::vector<Case>{{{0, 1, 2, 4}, 3}, {{1, 2}, 0}, {{0, 1, 2, 3, 4, 5}, 0}, {{}, 0}, {{0, 1, 2, 3, 4}, 5}}) {
+        auto& p = startWith("The Meadow", 2,
+                            c.solved.empty() ? decltype(Progress::completedLevels){}
+                                             : decltype(Progress::completedLevels){{"The Moorland", c.solved}});
         p.SetSelectedWorld("The Moorland");
         EXPECT_EQ(p.SelectedWorld(), "The Moorland");
         EXPECT_EQ(p.SelectedPuzzle(), c.selected) << ::testing::PrintToString(c.solved);
@@ -164,9 +164,8 @@ TEST_F(ProgressTest, AnnouncementComesInsideTheSolvedDeliveryBeforeLaterListener
     std::vector<std::string> order;
     auto& other = scene->Create("Menu").Add<Controller>();
     bus->Subscribe(M::TOPIC_PUZZLE_SOLVED, other, [&] { order.push_back("menu saw puzzle-solved"); });
-    bus->Subscribe(M::TOPIC_ADD_LUMKIN, other, [&] {
-        order.push_back("jar saw new-puzzle-solved at " + std::to_string(p.SelectedPuzzle()));
-    });
+    bus->Subscribe(M::TOPIC_ADD_LUMKIN, other,
+                   [&] { order.push_back("jar saw new-puzzle-solved at " + std::to_string(p.SelectedPuzzle())); });
     solve();
     EXPECT_EQ(order, (std::vector<std::string>{"jar saw new-puzzle-solved at 0", "menu saw puzzle-solved"}));
 }
@@ -268,42 +267,77 @@ TEST_F(ProgressTest, UnsoundEntriesAreDroppedAndEverySoundOneKept) {
     const std::string head = R"({"version":1,)";
     const std::vector<Case> cases{
         // A solved number past the archive's end, as after an update shortens an archive.
-        {head + R"("selectedWorld":"The Bayou","selectedPuzzle":1,"completedLevels":{"The Bayou":[0,3],"The Meadow":[0]}})",
-         "The Bayou", 1, {{"The Bayou", {0}}, {"The Meadow", {0}}}},
-        {head + R"("selectedWorld":"The Meadow","selectedPuzzle":0,"completedLevels":{"Atlantis":[0],"The Bayou":[1]}})",
-         "The Meadow", 0, {{"The Bayou", {1}}}},
+        {head +
+             R"("selectedWorld":"The Bayou","selectedPuzzle":1,"completedLevels":{"The Bayou":[0,3],"The Meadow":[0]}})",
+         "The Bayou",
+         1,
+         {{"The Bayou", {0}}, {"The Meadow", {0}}}},
+        {head +
+             R"("selectedWorld":"The Meadow","selectedPuzzle":0,"completedLevels":{"Atlantis":[0],"The Bayou":[1]}})",
+         "The Meadow",
+         0,
+         {{"The Bayou", {1}}}},
         {head + R"("selectedWorld":"The Meadow","selectedPuzzle":0,"completedLevels":{"The Bayou":[1,0,1]}})",
-         "The Meadow", 0, {{"The Bayou", {0, 1}}}},
+         "The Meadow",
+         0,
+         {{"The Bayou", {0, 1}}}},
         {head + R"("selectedWorld":"The Meadow","selectedPuzzle":0,"completedLevels":{"The Bayou":[-1,true,"2",1]}})",
-         "The Meadow", 0, {{"The Bayou", {1}}}},
-        {head + R"("selectedWorld":"The Meadow","selectedPuzzle":0,"completedLevels":{"The Bayou":"0,1","The Moorland":[0]}})",
-         "The Meadow", 0, {{"The Moorland", {0}}}},
+         "The Meadow",
+         0,
+         {{"The Bayou", {1}}}},
+        {head +
+             R"("selectedWorld":"The Meadow","selectedPuzzle":0,"completedLevels":{"The Bayou":"0,1","The Moorland":[0]}})",
+         "The Meadow",
+         0,
+         {{"The Moorland", {0}}}},
         // A selection out of range goes to the world's lowest unsolved puzzle.
         {head + R"("selectedWorld":"The Bayou","selectedPuzzle":4294967296,"completedLevels":{"The Bayou":[0,1]}})",
-         "The Bayou", 2, {{"The Bayou", {0, 1}}}},
+         "The Bayou",
+         2,
+         {{"The Bayou", {0, 1}}}},
         {head + R"("selectedWorld":"The Meadow","selectedPuzzle":-1,"completedLevels":{"The Meadow":[0]}})",
-         "The Meadow", 1, {{"The Meadow", {0}}}},
-        {head + R"("selectedWorld":"Meadow","selectedPuzzle":0,"completedLevels":{"The Bayou":[2]}})", "The Meadow", 0,
+         "The Meadow",
+         1,
+         {{"The Meadow", {0}}}},
+        {head + R"("selectedWorld":"Meadow","selectedPuzzle":0,"completedLevels":{"The Bayou":[2]}})",
+         "The Meadow",
+         0,
          {{"The Bayou", {2}}}},
         {head + R"("selectedWorld":7,"selectedPuzzle":"0","completedLevels":{}})", "The Meadow", 0, {}},
         {head + R"("selectedWorld":"The Meadow","selectedPuzzle":0})", "The Meadow", 0, {}},
         // A list or the whole record given twice: the solves of both are kept.
-        {head + R"("selectedWorld":"The Moorland","selectedPuzzle":3,"completedLevels":{"The Moorland":[0,1,2],"The Moorland":[5]}})",
-         "The Moorland", 3, {{"The Moorland", {0, 1, 2, 5}}}},
-        {head + R"("selectedWorld":"The Meadow","selectedPuzzle":0,"completedLevels":{"The Bayou":[0]},"completedLevels":{"The Swamp":[1],"The Bayou":[2]}})",
-         "The Meadow", 0, {{"The Bayou", {0, 2}}, {"The Swamp", {1}}}},
+        {head +
+             R"("selectedWorld":"The Moorland","selectedPuzzle":3,"completedLevels":{"The Moorland":[0,1,2],"The Moorland":[5]}})",
+         "The Moorland",
+         3,
+         {{"The Moorland", {0, 1, 2, 5}}}},
+        {head +
+             R"("selectedWorld":"The Meadow","selectedPuzzle":0,"completedLevels":{"The Bayou":[0]},"completedLevels":{"The Swamp":[1],"The Bayou":[2]}})",
+         "The Meadow",
+         0,
+         {{"The Bayou", {0, 2}}, {"The Swamp", {1}}}},
         // One value the parser refuses (out of range, a NUL byte, a broken UTF-8 byte) costs only itself.
-        {head + R"("selectedWorld":"The Bayou","selectedPuzzle":2,"completedLevels":{"The Bayou":[0,1e400,1],"The Swamp":[2]}})",
-         "The Bayou", 2, {{"The Bayou", {0, 1}}, {"The Swamp", {2}}}},
+        {head +
+             R"("selectedWorld":"The Bayou","selectedPuzzle":2,"completedLevels":{"The Bayou":[0,1e400,1],"The Swamp":[2]}})",
+         "The Bayou",
+         2,
+         {{"The Bayou", {0, 1}}, {"The Swamp", {2}}}},
         {head + "\"selectedWorld\":\"The Bayou\",\"selectedPuzzle\":2,\"completedLevels\":{\"The Bayou\":[0," +
              std::string(1, '\0') + ",1]}}",
-         "The Bayou", 2, {{"The Bayou", {0, 1}}}},
+         "The Bayou",
+         2,
+         {{"The Bayou", {0, 1}}}},
         {head + "\"selectedWorld\":\"The Swamp\",\"selectedPuzzle\":1,\"completedLevels\":{\"The Swamp\":[0,2],"
                 "\"Dark Forest\xff\":[1],\"The Meadow\":[3]}}",
-         "The Swamp", 1, {{"The Swamp", {0, 2}}, {"The Meadow", {3}}}},
+         "The Swamp",
+         1,
+         {{"The Swamp", {0, 2}}, {"The Meadow", {3}}}},
         // Cut short: what stands before the cut is kept.
-        {head + R"("selectedWorld":"The Swamp","selectedPuzzle":1,"completedLevels":{"The Swamp":[0,2],"The Meadow":[1,)",
-         "The Swamp", 1, {{"The Swamp", {0, 2}}, {"The Meadow", {1}}}},
+        {head +
+             R"("selectedWorld":"The Swamp","selectedPuzzle":1,"completedLevels":{"The Swamp":[0,2],"The Meadow":[1,)",
+         "The Swamp",
+         1,
+         {{"The Swamp", {0, 2}}, {"The Meadow", {1}}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);
@@ -324,14 +358,18 @@ TEST_F(ProgressTest, UnsoundEntriesAreDroppedAndEverySoundOneKept) {
 }
 
 TEST_F(ProgressTest, AWholeNumberWrittenWithAFractionIsThatNumber) {
-    WriteBytes(file(), R"({"version":1.0,"selectedWorld":"The Bayou","selectedPuzzle":2.0,"completedLevels":{"The Bayou":[0.0,1]}})");
+    WriteBytes(
+        file(),
+        R"({"version":1.0,"selectedWorld":"The Bayou","selectedPuzzle":2.0,"completedLevels":{"The Bayou":[0.0,1]}})");
     auto& p = start();
     EXPECT_TRUE(services->notices.empty()) << services->notices[0];
     EXPECT_EQ(p.SelectedPuzzle(), 2);
     EXPECT_EQ(p.GetSolvedCount("The Bayou"), 2);
     EXPECT_FALSE(fs::exists(damaged()));
     // A fraction is no puzzle number: that one entry is mended.
-    WriteBytes(file(), R"({"version":1,"selectedWorld":"The Bayou","selectedPuzzle":2.5,"completedLevels":{"The Bayou":[0,1]}})");
+    WriteBytes(
+        file(),
+        R"({"version":1,"selectedWorld":"The Bayou","selectedPuzzle":2.5,"completedLevels":{"The Bayou":[0,1]}})");
     EXPECT_EQ(start().SelectedPuzzle(), 2);
     EXPECT_EQ(services->notices.size(), 1u);
 }
@@ -339,7 +377,8 @@ TEST_F(ProgressTest, AWholeNumberWrittenWithAFractionIsThatNumber) {
 // A file the game may not open is not damaged: it stays where it is, untouched all session, and the
 // player is told so, not that it was set aside.
 TEST_F(ProgressTest, AFileTheGameMayNotReadIsLeftAloneAndNeverWrittenOver) {
-    const std::string bytes = R"({"version":1,"selectedWorld":"The Bayou","selectedPuzzle":2,"completedLevels":{"The Bayou":[0,1]}})";
+    const std::string bytes =
+        R"({"version":1,"selectedWorld":"The Bayou","selectedPuzzle":2,"completedLevels":{"The Bayou":[0,1]}})";
     WriteBytes(file(), bytes);
     fs::permissions(file(), fs::perms::none);
     if (ReadWholeFile(file())) {
@@ -442,7 +481,7 @@ TEST_F(ProgressTest, NoticesSpeakThePlayersLanguageInPlainWords) {
     auto blockAside = [this] { fs::create_directories(damaged() / "older"); };
     auto partial = [this] {
         WriteBytes(file(), R"({"version":1,"selectedWorld":"The Bayou","selectedPuzzle":1,)"
-                             R"("completedLevels":{"The Bayou":[0,99]}})");
+                           R"("completedLevels":{"The Bayou":[0,99]}})");
     };
     auto failSave = [this] {
         fs::create_directories(data.path() / ("progress.tmp-" + std::to_string(::getpid())) / "x");

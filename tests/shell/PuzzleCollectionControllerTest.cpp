@@ -46,8 +46,8 @@ TEST(WorldTable, LabelsAreTheGamesOwnRating) {
     EXPECT_EQ(P::PuzzleSize.at("The Meadow"), "Tutorial");
     EXPECT_EQ(P::PuzzleDifficulty.at("The Meadow"), "Tutorial");
     const std::vector<std::pair<std::string, std::string>> difficulty{
-        {"The Moorland", "Very easy"}, {"The Bayou", "Medium"},  {"Blackwater River", "Easy"},
-        {"Flooded Forest", "Hard"},    {"The Swamp", "Medium"},  {"Dark Forest", "Very hard"}};
+        {"The Moorland", "Very easy"}, {"The Bayou", "Medium"}, {"Blackwater River", "Easy"},
+        {"Flooded Forest", "Hard"},    {"The Swamp", "Medium"}, {"Dark Forest", "Very hard"}};
     for (const auto& [world, label] : difficulty) EXPECT_EQ(P::PuzzleDifficulty.at(world), label) << world;
     EXPECT_EQ(P::PuzzleSize.at("The Bayou"), "Small");
     EXPECT_EQ(P::PuzzleSize.at("Flooded Forest"), "Medium");
@@ -177,7 +177,9 @@ TEST_F(PuzzleCollectionTest, DamagedArchiveStopsStartUpNamingArchiveEntryAndProb
         {MakeZip({{"a", R"({"width":3,"height":2,"points":[{"x":1,"y":1,"n":1},{"x":1,"y":1,"n":2}]})"}}),
          "Puzzles/small-hard.zip: entry 0 (\"a\"): point (1,1) appears twice"},
         // Alone in its row and column: no line can reach it, and the hint solver cannot model it.
-        {MakeZip({{"a", R"({"width":3,"height":2,"points":[{"x":0,"y":0,"n":1},{"x":2,"y":0,"n":1},{"x":1,"y":1,"n":1}]})"}}),
+        {MakeZip(
+             {{"a",
+               R"({"width":3,"height":2,"points":[{"x":0,"y":0,"n":1},{"x":2,"y":0,"n":1},{"x":1,"y":1,"n":1}]})"}}),
          "Puzzles/small-hard.zip: entry 0 (\"a\"): point (1,1) has no neighbour"},
         {MakeZip({{"a", R"({"width":"3","height":2})"}}), "entry 0 (\"a\"): member \"width\" is not an integer"},
         {MakeZip({{"a", R"({"width":3,"height":2,"points":[{"x":18446744073709551615,"y":0,"n":1}]})"}}),
@@ -248,8 +250,7 @@ TEST(PuzzleArchiveTest, EncryptedEntryIsRefused) {
         PuzzleArchive::Open("Puzzles/x.zip", bytes);
         FAIL() << "opened";
     } catch (const StartupError& e) {
-        EXPECT_NE(std::string(e.what()).find("entry 0 (\"secret.json\"): is encrypted"), std::string::npos)
-            << e.what();
+        EXPECT_NE(std::string(e.what()).find("entry 0 (\"secret.json\"): is encrypted"), std::string::npos) << e.what();
     }
 }
 

@@ -64,7 +64,8 @@ TEST(PuzzleMenuTest, ButtonsFollowTheWorldAndTryMode) {
     g.play("The Meadow", 2);
     EXPECT_TRUE(g.bar->Shown());
     EXPECT_EQ(g.game.scene->Find("PuzzleMenu/SafeArea/Bar/Name")->Get<UiText>()->text, "The Meadow · 3");
-    for (const char* name : {"Hint Button", "Try Button", "Fix Try Button", "Undo Button", "Redo Button"}) EXPECT_FALSE(g.active(name)) << name;
+    for (const char* name : {"Hint Button", "Try Button", "Fix Try Button", "Undo Button", "Redo Button"})
+        EXPECT_FALSE(g.active(name)) << name;
     EXPECT_TRUE(g.active("Close Button"));
     EXPECT_TRUE(g.active("Restart Button"));
     // The first lessons leave undo and redo out.

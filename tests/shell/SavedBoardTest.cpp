@@ -67,7 +67,8 @@ std::vector<std::pair<Vec2, Vec2>> twoPairs(const PuzzleController& board) {
                 crosses = crosses || (a.x == b.x) != (n->x == m->x) || a == Vec2(n->x, n->y) || b == Vec2(n->x, n->y) ||
                           a == Vec2(m->x, m->y) || b == Vec2(m->x, m->y);
             }
-            if (!crosses && pairs.size() < 2 && n->n >= 2 && m->n >= 2) pairs.emplace_back(Vec2(n->x, n->y), Vec2(m->x, m->y));
+            if (!crosses && pairs.size() < 2 && n->n >= 2 && m->n >= 2)
+                pairs.emplace_back(Vec2(n->x, n->y), Vec2(m->x, m->y));
         }
     }
     return pairs;
@@ -115,9 +116,11 @@ TEST(SavedBoardTest, ABoardThatDoesNotFitIsDroppedAndTheProgressKept) {
     const std::vector<Case> cases{
         {"an older file without a board", "", 0},
         {"another puzzle's board", R"({"world":"The Bayou","puzzle":5,"tryMode":false,"lines":[]})", 0},
-        {"a line between islands that are not neighbours", R"({"world":"The Bayou","puzzle":0,"tryMode":false,"lines":[[0,0,6,6,1,0]]})", 0},
+        {"a line between islands that are not neighbours",
+         R"({"world":"The Bayou","puzzle":0,"tryMode":false,"lines":[[0,0,6,6,1,0]]})", 0},
         {"three strands", R"({"world":"The Bayou","puzzle":0,"tryMode":false,"lines":[[@A,2,1]]})", 0},
-        {"a tentative strand outside try mode", R"({"world":"The Bayou","puzzle":0,"tryMode":false,"lines":[[@A,0,1]]})", 0},
+        {"a tentative strand outside try mode",
+         R"({"world":"The Bayou","puzzle":0,"tryMode":false,"lines":[[@A,0,1]]})", 0},
         {"a sound board", R"({"world":"The Bayou","puzzle":0,"tryMode":false,"lines":[[@A,1,0]]})", 1},
         {"not a board at all", R"({"world":3})", 0},
     };

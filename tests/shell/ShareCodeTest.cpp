@@ -45,13 +45,32 @@ TEST(ShareCode, BadCodesNameWhatIsWrong) {
     std::string mistyped = good;
     mistyped[3] = mistyped[3] == 'A' ? 'B' : 'A';
     // Version 1, 1x1 grid, no islands: a grid with nothing to solve.
-    const std::string empty = withCheck("001" "0000000" "0000000" "1");
+    const std::string empty = withCheck(
+        "001"
+        "0000000"
+        "0000000"
+        "1");
     // Version 2.
-    const std::string newer = withCheck("010" "0000110" "0000110" "1");
+    const std::string newer = withCheck(
+        "010"
+        "0000110"
+        "0000110"
+        "1");
     // 7x7 with one island, then a whole character of ones.
-    const std::string tooLong = withCheck("001" "0000110" "0000110" "010" "100" "000" "11111");
+    const std::string tooLong = withCheck(
+        "001"
+        "0000110"
+        "0000110"
+        "010"
+        "100"
+        "000"
+        "11111");
     // 7x7 promising three islands and holding none.
-    const std::string cutShort = withCheck("001" "0000110" "0000110" "00100");
+    const std::string cutShort = withCheck(
+        "001"
+        "0000110"
+        "0000110"
+        "00100");
     const struct {
         std::string code;
         std::string english;
@@ -62,7 +81,8 @@ TEST(ShareCode, BadCodesNameWhatIsWrong) {
         {good + "\xc3\xa9", "A code has only letters and digits, not \"#195\"."},
         {"7M2", "The code is too short: a character is missing."},
         {mistyped, "A character of the code is mistyped: its last character does not match the rest."},
-        {good.substr(0, good.size() - 1), "A character of the code is mistyped: its last character does not match the rest."},
+        {good.substr(0, good.size() - 1),
+         "A character of the code is mistyped: its last character does not match the rest."},
         {newer, "This code is from a newer version of the game."},
         {tooLong, "The code is too long: there is more after its last island."},
         {cutShort, "The code is too short: a character is missing."},

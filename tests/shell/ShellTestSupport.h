@@ -79,8 +79,8 @@ inline std::string FixtureArchive(int count) {
 // How many puzzles each fixture world holds; small and uneven so that wrapping shows.
 inline const std::map<std::string, int, std::less<>>& FixtureCounts() {
     static const std::map<std::string, int, std::less<>> counts{
-        {"The Meadow", 5},       {"The Moorland", 6},    {"The Bayou", 3},    {"Blackwater River", 4},
-        {"Flooded Forest", 4},   {"The Swamp", 4},       {"Dark Forest", 5},
+        {"The Meadow", 5},     {"The Moorland", 6}, {"The Bayou", 3},   {"Blackwater River", 4},
+        {"Flooded Forest", 4}, {"The Swamp", 4},    {"Dark Forest", 5},
     };
     return counts;
 }

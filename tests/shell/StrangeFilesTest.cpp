@@ -58,7 +58,8 @@ TEST(StrangeFilesTest, ProgressAndSettingsThatAreNoFilesAreSetAsideAtOnce) {
             EXPECT_EQ(game.scene->FindController<ProgressController>("State")->GetTotalSolvedCount(), 0);
         }
         // A figure, not a limit: an endless read never gets here, and a busy machine is slow for no fault.
-        const auto took = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - started);
+        const auto took =
+            std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - started);
         std::cout << "[ strange ] " << kind << ": the start took " << took.count() << " ms\n";
         EXPECT_TRUE(fs::exists(fs::symlink_status(data.path() / "progress.damaged"))) << "set aside";
         // The next start is a normal one.
@@ -82,8 +83,8 @@ TEST(StrangeFilesTest, ReadersRefuseWhatIsNoRegularFileOfItsSize) {
     EXPECT_EQ(ParseFileJson(R"({"a":{"b":["[[[[","}}}}"]}})")["a"]["b"][1], "}}}}");
     // A grid beyond any sane size is no puzzle.
     std::string error;
-    EXPECT_FALSE(ReadValidPuzzle(R"({"width":2147483647,"height":2,"points":[{"x":0,"y":0,"n":1},{"x":2,"y":0,"n":1}]})",
-                                 &error));
+    EXPECT_FALSE(ReadValidPuzzle(
+        R"({"width":2147483647,"height":2,"points":[{"x":0,"y":0,"n":1},{"x":2,"y":0,"n":1}]})", &error));
     EXPECT_NE(error.find("at most"), std::string::npos);
 }
 

@@ -138,8 +138,10 @@ TEST_P(FastSearchTest, AgreesWithTheLiteralSearch) {
                 lines.AddBoth(BoardLine{{static_cast<float>(c->Coordinate1.X), static_cast<float>(c->Coordinate1.Y)},
                                         {static_cast<float>(c->Coordinate2.X), static_cast<float>(c->Coordinate2.Y)},
                                         std::uniform_int_distribution<int>(0, 2)(rng)});
-                const auto& a = puzzle.points[std::uniform_int_distribution<std::size_t>(0, puzzle.points.size() - 1)(rng)];
-                const auto& b = puzzle.points[std::uniform_int_distribution<std::size_t>(0, puzzle.points.size() - 1)(rng)];
+                const auto& a =
+                    puzzle.points[std::uniform_int_distribution<std::size_t>(0, puzzle.points.size() - 1)(rng)];
+                const auto& b =
+                    puzzle.points[std::uniform_int_distribution<std::size_t>(0, puzzle.points.size() - 1)(rng)];
                 lines.AddBoth(BoardLine{{static_cast<float>(a.x), static_cast<float>(a.y)},
                                         {static_cast<float>(b.x), static_cast<float>(b.y)},
                                         1});
@@ -160,8 +162,8 @@ TEST_P(FastSearchTest, AgreesWithTheLiteralSearch) {
     EXPECT_GT(coverage.errs, 0);
     EXPECT_GT(coverage.trialHints, 0);
     EXPECT_GT(coverage.laterScanHints, 0);
-    std::printf("%d requests: %d err, %d trial hints, %d rule hints after a scan\n", coverage.requests,
-                coverage.errs, coverage.trialHints, coverage.laterScanHints);
+    std::printf("%d requests: %d err, %d trial hints, %d rule hints after a scan\n", coverage.requests, coverage.errs,
+                coverage.trialHints, coverage.laterScanHints);
     std::printf("hints by reason:");
     for (int r = 1; r < 7; ++r) {
         std::printf(" %s %d", std::string(HintReasonName(static_cast<HintReason>(r))).c_str(), coverage.reasons[r]);
@@ -185,14 +187,15 @@ TEST(FastSearchShippedTest, AgreesOnShippedPuzzles) {
     for (std::size_t i = 0; i < puzzles.size(); ++i) {
         const bool firstOfArchive = i == 0 || puzzles[i].name.substr(0, puzzles[i].name.find('#')) !=
                                                   puzzles[i - 1].name.substr(0, puzzles[i - 1].name.find('#'));
-        const bool lastOfArchive = i + 1 == puzzles.size() ||
-                                   puzzles[i].name.substr(0, puzzles[i].name.find('#')) !=
-                                       puzzles[i + 1].name.substr(0, puzzles[i + 1].name.find('#'));
+        const bool lastOfArchive =
+            i + 1 == puzzles.size() || puzzles[i].name.substr(0, puzzles[i].name.find('#')) !=
+                                           puzzles[i + 1].name.substr(0, puzzles[i + 1].name.find('#'));
         if (!firstOfArchive && !lastOfArchive) continue;
         std::vector<Line> board;
         for (int step = 0; step < 500; ++step) {
             const auto lines = MakeBoardLineMap(board);
-            const auto result = ExpectSame(puzzles[i].points, &lines, puzzles[i].name + " step " + std::to_string(step));
+            const auto result =
+                ExpectSame(puzzles[i].points, &lines, puzzles[i].name + " step " + std::to_string(step));
             if (result.err || !result.hint || ::testing::Test::HasFailure()) break;
             HintTrace::ApplyHint(board, *result.hint);
         }

@@ -4,13 +4,13 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <sys/wait.h>
 #include <array>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
-#include <sys/wait.h>
 #include <vector>
 
 namespace {
@@ -122,7 +122,8 @@ TEST_F(LumkinSolveToolTest, BadInputExitsWithTwo) {
         {"zero width", R"({"width":0,"height":3,"points":[]})", ""},
         {"outside the grid", R"({"width":3,"height":3,"points":[{"x":0,"y":0,"n":1},{"x":3,"y":0,"n":1}]})", ""},
         {"two on one spot", R"({"width":3,"height":3,"points":[{"x":0,"y":0,"n":1},{"x":0,"y":0,"n":1}]})", ""},
-        {"island alone", R"({"width":3,"height":3,"points":[{"x":0,"y":0,"n":1},{"x":2,"y":0,"n":1},{"x":1,"y":2,"n":1}]})", ""},
+        {"island alone",
+         R"({"width":3,"height":3,"points":[{"x":0,"y":0,"n":1},{"x":2,"y":0,"n":1},{"x":1,"y":2,"n":1}]})", ""},
         {"board not json", "", "nope"},
         {"board without lines", "", R"({"line":[]})"},
         {"board line not neighbours", "", R"({"lines":[{"x1":0,"y1":0,"x2":4,"y2":0,"count":1}]})"},

@@ -167,15 +167,41 @@ TEST(HintReasonTest, EachReasonNamesItsIslandAndFigures) {
         // A 1 whose one neighbour, a 2, could take two.
         {"one open", {{0, 0, 1}, {2, 0, 2}, {2, 2, 1}}, HintReason::OneOpen, {0, 0}, none, none, 1, 0, 1, 2, 0},
         // A 3 between two 2s: four strands could go, one can be spared.
-        {"one spare", {{2, 0, 3}, {0, 0, 2}, {2, 2, 2}, {0, 2, 1}}, HintReason::OneSpare, {2, 0}, none, none, 3, 0, 2, 4, 0},
+        {"one spare",
+         {{2, 0, 3}, {0, 0, 2}, {2, 2, 2}, {0, 2, 1}},
+         HintReason::OneSpare,
+         {2, 0},
+         none,
+         none,
+         3,
+         0,
+         2,
+         4,
+         0},
         // Without (1,0)-(2,0) the 2s close up around (0,2), which is left with no neighbour to take lines.
         {"trial, island",
          {{2, 2, 2}, {1, 0, 2}, {0, 0, 2}, {2, 0, 2}, {0, 2, 2}},
-         HintReason::TrialIsland, {0, 2}, {1, 0}, {2, 0}, 2, 0, 0, 0, 0},
+         HintReason::TrialIsland,
+         {0, 2},
+         {1, 0},
+         {2, 0},
+         2,
+         0,
+         0,
+         0,
+         0},
         // A ring of four 2s without its left side falls into two closed pairs, the first at (1,0).
         {"trial, closed group",
          {{1, 0, 2}, {4, 0, 2}, {1, 3, 2}, {4, 3, 2}},
-         HintReason::TrialClosed, {1, 0}, {1, 0}, {1, 3}, 2, 2, 0, 0, 2},
+         HintReason::TrialClosed,
+         {1, 0},
+         {1, 0},
+         {1, 3},
+         2,
+         2,
+         0,
+         0,
+         2},
     };
     for (const auto& c : cases) {
         for (const auto& result : {Solver::Solve(c.points, nullptr), Solver::_solveLiteral(c.points, nullptr)}) {
@@ -238,13 +264,14 @@ TEST(HintTraceTest, SolvesASmallPuzzleFromTheEmptyBoard) {
 TEST(HintTraceTest, SolutionCheck) {
     // Every number met and one group, but the vertical and the horizontal line cross at (2,2).
     const auto plus = test::Points({{2, 0, 2}, {2, 4, 1}, {0, 2, 1}, {4, 2, 2}, {4, 0, 2}});
-    const std::vector<Line> crossing{Line(Coordinate(2, 0), Coordinate(2, 4), 1), Line(Coordinate(0, 2), Coordinate(4, 2), 1),
-                               Line(Coordinate(2, 0), Coordinate(4, 0), 1), Line(Coordinate(4, 0), Coordinate(4, 2), 1)};
+    const std::vector<Line> crossing{
+        Line(Coordinate(2, 0), Coordinate(2, 4), 1), Line(Coordinate(0, 2), Coordinate(4, 2), 1),
+        Line(Coordinate(2, 0), Coordinate(4, 0), 1), Line(Coordinate(4, 0), Coordinate(4, 2), 1)};
     EXPECT_FALSE(HintTrace::IsSolved(plus, crossing));
     // Two closed pairs: every number met, but two groups.
     const auto pairs = test::Points({{0, 0, 1}, {2, 0, 1}, {0, 4, 1}, {2, 4, 1}});
-    EXPECT_FALSE(HintTrace::IsSolved(pairs, {Line(Coordinate(0, 0), Coordinate(2, 0), 1),
-                                             Line(Coordinate(0, 4), Coordinate(2, 4), 1)}));
+    EXPECT_FALSE(HintTrace::IsSolved(
+        pairs, {Line(Coordinate(0, 0), Coordinate(2, 0), 1), Line(Coordinate(0, 4), Coordinate(2, 4), 1)}));
     const auto two = test::Points({{0, 0, 2}, {2, 0, 2}});
     EXPECT_TRUE(HintTrace::IsSolved(two, {Line(Coordinate(2, 0), Coordinate(0, 0), 2)}));
     EXPECT_FALSE(HintTrace::IsSolved(two, {Line(Coordinate(0, 0), Coordinate(2, 0), 1)}));

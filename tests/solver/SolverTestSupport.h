@@ -11,7 +11,9 @@
 
 namespace lumkin::test {
 
-inline std::vector<SolverPoint> Points(std::initializer_list<SolverPoint> points) { return points; }
+inline std::vector<SolverPoint> Points(std::initializer_list<SolverPoint> points) {
+    return points;
+}
 
 struct Model {
     PointMap pointMap;
@@ -34,9 +36,8 @@ inline std::shared_ptr<Line> FindLine(LineMap& lineMap, Coordinate a, Coordinate
 }
 
 inline BoardLine Board(int x1, int y1, int x2, int y2, int count) {
-    return BoardLine{{static_cast<float>(x1), static_cast<float>(y1)},
-                     {static_cast<float>(x2), static_cast<float>(y2)},
-                     count};
+    return BoardLine{
+        {static_cast<float>(x1), static_cast<float>(y1)}, {static_cast<float>(x2), static_cast<float>(y2)}, count};
 }
 
 }  // namespace lumkin::test

@@ -22,7 +22,8 @@ using test::RandomPuzzle;
 using Pair = std::pair<std::pair<int32_t, int32_t>, std::pair<int32_t, int32_t>>;
 
 Pair key(const Line& l) {
-    auto p = std::make_pair(std::make_pair(l.Coordinate1.X, l.Coordinate1.Y), std::make_pair(l.Coordinate2.X, l.Coordinate2.Y));
+    auto p = std::make_pair(std::make_pair(l.Coordinate1.X, l.Coordinate1.Y),
+                            std::make_pair(l.Coordinate2.X, l.Coordinate2.Y));
     if (p.second < p.first) std::swap(p.first, p.second);
     return p;
 }
@@ -92,7 +93,8 @@ TEST(SoundnessTest, SolutionLinesAloneAreNeverAContradiction) {
             std::vector<Line> board;
             for (const auto& l : puzzle.solution) {
                 if (round == 5 || std::uniform_int_distribution<int>(0, 1)(rng) == 0) {
-                    const int32_t count = round % 2 == 0 ? l.Count : std::uniform_int_distribution<int>(1, l.Count)(rng);
+                    const int32_t count =
+                        round % 2 == 0 ? l.Count : std::uniform_int_distribution<int>(1, l.Count)(rng);
                     board.emplace_back(l.Coordinate1, l.Coordinate2, count);
                 }
             }

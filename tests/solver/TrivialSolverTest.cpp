@@ -68,8 +68,8 @@ TEST(TrivialSolverTest, RuleThreeWithoutRoomChangesNothing) {
     BoardLineMap board;
     board.AddBoth(test::Board(0, 2, 0, 4, 1));
     board.AddBoth(test::Board(4, 2, 4, 4, 1));
-    auto model = MakeModel(
-        test::Points({{2, 2, 1}, {0, 2, 2}, {4, 2, 2}, {0, 4, 1}, {4, 4, 1}, {0, 0, 2}, {4, 0, 2}}), &board);
+    auto model =
+        MakeModel(test::Points({{2, 2, 1}, {0, 2, 2}, {4, 2, 2}, {0, 4, 1}, {4, 4, 1}, {0, 0, 2}, {4, 0, 2}}), &board);
     const auto out = RunRules(model);
     ASSERT_TRUE(out.hint);
     EXPECT_EQ(out.hint->X, 0.0f);
@@ -89,9 +89,11 @@ TEST(TrivialSolverTest, RulesAreTriedInTableOrder) {
         std::vector<Line> lines;
     };
     const Case cases[] = {
-        {"no room to spare before one open line", 1,
+        {"no room to spare before one open line",
+         1,
          {Line(Coordinate(0, 0), Coordinate(2, 0), 0), Line(Coordinate(2, 0), Coordinate(4, 0), 1)}},
-        {"one open line before one to spare", 2,
+        {"one open line before one to spare",
+         2,
          {Line(Coordinate(0, 0), Coordinate(2, 0), 2), Line(Coordinate(2, 0), Coordinate(4, 0), 1)}},
     };
     for (const auto& c : cases) {
@@ -158,9 +160,9 @@ TEST(TrivialSolverTest, HintPresentOnEntryIsLeftAlone) {
 TEST(TrivialSolverTest, IslandWithoutNeighbourFailsTheLookUp) {
     auto model = MakeModel(test::Points({{0, 0, 1}, {2, 0, 1}, {5, 5, 1}}));
     Outcome out;
-    EXPECT_THROW(TrivialSolver::TrivialSolve(model.pointMap, model.lineMap, out.err, out.solved, out.wasChanged,
-                                             out.hint),
-                 SolverError);
+    EXPECT_THROW(
+        TrivialSolver::TrivialSolve(model.pointMap, model.lineMap, out.err, out.solved, out.wasChanged, out.hint),
+        SolverError);
     EXPECT_THROW(TrivialSolver::getSinglePointFromPointMap(PointMap()), SolverError);
 }
 

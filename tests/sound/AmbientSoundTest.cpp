@@ -113,8 +113,11 @@ TEST(AmbientSoundTest, StoredSettingsAreReadSafely) {
         bool on;
         float read;
     };
-    for (const Case& c : std::vector<Case>{{5, 0.4f, true, 0.4f}, {0, 0.4f, false, 0.4f}, {-2, 0.4f, false, 0.4f},
-                                           {1, 7.0f, true, 1.0f}, {1, -3.0f, true, 0.0f}}) {
+    for (const Case& c : std::vector<Case>{{5, 0.4f, true, 0.4f},
+                                           {0, 0.4f, false, 0.4f},
+                                           {-2, 0.4f, false, 0.4f},
+                                           {1, 7.0f, true, 1.0f},
+                                           {1, -3.0f, true, 0.0f}}) {
         TempDir data("sound-prefs");
         Preferences prefs;
         prefs.Load(data.path() / "preferences.json");

@@ -31,7 +31,7 @@ TEST(SoundEffects, EachPlayIsOneMoreOverlappingCopyOfItsOwnClip) {
     effects->PlayLevelComplete();
     const auto& played = static_cast<RecordingAudio&>(*services.audio).played;
     EXPECT_EQ(played, (std::vector<std::string>{"Sounds/line-on.wav", "Sounds/line-on.wav", "Sounds/line-off.wav",
-                                                 "Sounds/level-start.wav", "Sounds/level-complete.wav"}));
+                                                "Sounds/level-start.wav", "Sounds/level-complete.wav"}));
     // The only loops are the six ambient ones; an effect never loops.
     EXPECT_EQ(static_cast<RecordingAudio&>(*services.audio).loops.size(), 6u);
 }
@@ -74,7 +74,8 @@ TEST(SoundEffects, SynthesisedClipsAreShortCleanPcm) {
         EXPECT_GE(seconds, clip.minSeconds);
         EXPECT_LE(seconds, clip.maxSeconds);
         int peak = 0;
-        for (size_t i = 44; i + 1 < bytes->size(); i += 2) peak = std::max(peak, std::abs(int(int16_t(le16(*bytes, i)))));
+        for (size_t i = 44; i + 1 < bytes->size(); i += 2)
+            peak = std::max(peak, std::abs(int(int16_t(le16(*bytes, i)))));
         EXPECT_GT(peak, 8000);
         EXPECT_LT(peak, 32767);
         EXPECT_LT(std::abs(int(int16_t(le16(*bytes, bytes->size() - 2)))), 64);

@@ -4,8 +4,8 @@
 // With --check nothing is written; the exit status is 1 when a generated file is out of date.
 // Exit status: 0 done, 1 out of date (--check), 2 unreadable or malformed input, or a failed write.
 
-#include <CLI/CLI.hpp>
 #include <fmt/format.h>
+#include <CLI/CLI.hpp>
 
 #include <filesystem>
 #include <fstream>

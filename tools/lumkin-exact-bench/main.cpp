@@ -77,8 +77,9 @@ int main(int argc, char** argv) {
         const double cpuStart = threadCpuMs();
         const auto board = lumkin::exact::ExactBoard::Build(puzzle->points);
         const auto answer = lumkin::exact::ExactSolver::Solve(board, budgetMs);
-        const double ms = cpuTime ? threadCpuMs() - cpuStart
-                                  : std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+        const double ms =
+            cpuTime ? threadCpuMs() - cpuStart
+                    : std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
         Row& row = rows[puzzle->points.size()];
         ++row.puzzles;
         row.ms.push_back(ms);

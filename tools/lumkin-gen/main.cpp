@@ -13,16 +13,16 @@
 #include "tools/lumkin-gen/lib/Workers.h"
 #include "tools/lumkin-gen/lib/Worlds.h"
 
-#include <CLI/CLI.hpp>
 #include <unistd.h>
+#include <CLI/CLI.hpp>
 
 #include <algorithm>
 #include <chrono>
-#include <functional>
-#include <utility>
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -83,9 +83,9 @@ int generate(const ArchivePlan& plan, const std::string& outDir, int workers) {
             GenerateWorld(plan, workers, [&](int done, int total) { progress.Update(done, total); });
         problem = outcome.error;
         puzzles = outcome.puzzles;
-        progress.Finish(std::to_string(plan.candidates) + " candidates, " + std::to_string(outcome.made) +
-                        " made, " + std::to_string(outcome.unique) + " unique, " + std::to_string(outcome.fitting) +
-                        " fit, " + std::to_string(puzzles.size()) + " kept");
+        progress.Finish(std::to_string(plan.candidates) + " candidates, " + std::to_string(outcome.made) + " made, " +
+                        std::to_string(outcome.unique) + " unique, " + std::to_string(outcome.fitting) + " fit, " +
+                        std::to_string(puzzles.size()) + " kept");
     }
     if (!problem.empty()) {
         std::fprintf(stderr, "lumkin-gen: %s\n", problem.c_str());
@@ -115,8 +115,9 @@ double retimeSlowest(const std::vector<Puzzle>& puzzles) {
 }
 
 int report(const std::string& dir, int workers) {
-    std::printf("| archive | puzzles | islands (min, median, max) | score (min, median, max) | "
-                "trial hints per puzzle (median, max) | slowest hint (ms) |\n");
+    std::printf(
+        "| archive | puzzles | islands (min, median, max) | score (min, median, max) | "
+        "trial hints per puzzle (median, max) | slowest hint (ms) |\n");
     std::printf("|---|---|---|---|---|---|\n");
     int status = 0;
     for (const auto& plan : ArchiveSpecs()) {
@@ -159,10 +160,10 @@ int report(const std::string& dir, int workers) {
         const double slowestMs = retimeSlowest(puzzles);
         std::printf("| %s | %zu | %d, %g, %d | %g, %g, %g | %g, %d | %.2f |\n", plan.file.c_str(), puzzles.size(),
                     *std::min_element(islands.begin(), islands.end()), median<double>({islands.begin(), islands.end()}),
-                    *std::max_element(islands.begin(), islands.end()),
-                    *std::min_element(scores.begin(), scores.end()), median(scores),
-                    *std::max_element(scores.begin(), scores.end()), median<double>({trials.begin(), trials.end()}),
-                    *std::max_element(trials.begin(), trials.end()), slowestMs);
+                    *std::max_element(islands.begin(), islands.end()), *std::min_element(scores.begin(), scores.end()),
+                    median(scores), *std::max_element(scores.begin(), scores.end()),
+                    median<double>({trials.begin(), trials.end()}), *std::max_element(trials.begin(), trials.end()),
+                    slowestMs);
         std::fflush(stdout);
     }
     std::printf("\nscore = %s\n", ScoreFormula());
@@ -175,8 +176,8 @@ int makeBig(const std::string& size, uint64_t seed, int count, const std::string
     int height = 0;
     char x = 0;
     char rest = 0;
-    if (std::sscanf(size.c_str(), "%d%c%d%c", &width, &x, &height, &rest) != 3 || x != 'x' || width < 3 ||
-        height < 3 || width > kMaxGridSide || height > kMaxGridSide) {
+    if (std::sscanf(size.c_str(), "%d%c%d%c", &width, &x, &height, &rest) != 3 || x != 'x' || width < 3 || height < 3 ||
+        width > kMaxGridSide || height > kMaxGridSide) {
         std::fprintf(stderr, "lumkin-gen: --big wants WIDTHxHEIGHT, each 3 to %d, not \"%s\"\n", kMaxGridSide,
                      size.c_str());
         return 2;
@@ -191,7 +192,8 @@ int makeBig(const std::string& size, uint64_t seed, int count, const std::string
                          static_cast<unsigned long long>(seed + i), stats.attempts, stats.ms);
             return 1;
         }
-        const std::string path = outDir + "/big-" + size + "-" + std::to_string(seed + static_cast<uint64_t>(i)) + ".json";
+        const std::string path =
+            outDir + "/big-" + size + "-" + std::to_string(seed + static_cast<uint64_t>(i)) + ".json";
         if (std::string error; !WriteFileAtomically(path, WritePuzzleJson(*puzzle), &error)) {
             std::fprintf(stderr, "lumkin-gen: %s: cannot be written\n", path.c_str());
             return 1;
@@ -221,7 +223,9 @@ int main(int argc, char** argv) {
     int count = 1;
     app.add_option("--big", big, "make unique puzzles of this size, WIDTHxHEIGHT, into --out");
     app.add_option("--seed", seed, "with --big: the first seed")->capture_default_str();
-    app.add_option("--count", count, "with --big: how many puzzles")->capture_default_str()->check(CLI::Range(1, 100000));
+    app.add_option("--count", count, "with --big: how many puzzles")
+        ->capture_default_str()
+        ->check(CLI::Range(1, 100000));
     CLI11_PARSE(app, argc, argv);
 
     if (!big.empty()) return makeBig(big, seed, count, outDir);

@@ -6,9 +6,9 @@
 // shown on black), and favicon.ico. Exit status: 0, or 1 when the icon cannot be read or a file not
 // written.
 
-#include <CLI/CLI.hpp>
 #include <SDL.h>
 #include <SDL_image.h>
+#include <CLI/CLI.hpp>
 
 #include <cstdint>
 #include <filesystem>
@@ -62,10 +62,10 @@ bool writeIco(const std::string& svg, int size, const std::filesystem::path& fil
     std::string ico;
     auto u16 = [&ico](uint32_t v) { ico += char(v & 0xff), ico += char(v >> 8 & 0xff); };
     auto u32 = [&u16](uint32_t v) { u16(v & 0xffff), u16(v >> 16); };
-    u16(0), u16(1), u16(1);                                  // an icon file with one image
-    ico += char(size & 0xff), ico += char(size & 0xff);      // its width and height (256 is 0)
-    ico += char(0), ico += char(0), u16(1), u16(32);         // no palette, one plane, 32 bits
-    u32(uint32_t(bytes.size())), u32(6 + 16);                // its bytes and where they start
+    u16(0), u16(1), u16(1);                              // an icon file with one image
+    ico += char(size & 0xff), ico += char(size & 0xff);  // its width and height (256 is 0)
+    ico += char(0), ico += char(0), u16(1), u16(32);     // no palette, one plane, 32 bits
+    u32(uint32_t(bytes.size())), u32(6 + 16);            // its bytes and where they start
     ico += bytes;
     std::ofstream out(file, std::ios::binary);
     out.write(ico.data(), std::streamsize(ico.size()));
@@ -77,10 +77,10 @@ int webIcons(const std::string& svg, const std::filesystem::path& dir) {
     std::error_code ec;
     std::filesystem::create_directories(dir, ec);
     // The maskable icon keeps its islands inside the circle every launcher leaves whole.
-    const bool ok = save(rasterise(svg, 192), dir / "icon-192.png") && save(rasterise(svg, 512), dir / "icon-512.png") &&
-                    save(onBackground(svg, 512, 0.72), dir / "icon-maskable-512.png") &&
-                    save(onBackground(svg, 180, 0.9), dir / "apple-touch-icon.png") &&
-                    writeIco(svg, 32, dir / "favicon.ico");
+    const bool ok =
+        save(rasterise(svg, 192), dir / "icon-192.png") && save(rasterise(svg, 512), dir / "icon-512.png") &&
+        save(onBackground(svg, 512, 0.72), dir / "icon-maskable-512.png") &&
+        save(onBackground(svg, 180, 0.9), dir / "apple-touch-icon.png") && writeIco(svg, 32, dir / "favicon.ico");
     return ok ? 0 : 1;
 }
 

@@ -139,8 +139,11 @@ void requireMembers(const std::string& text, const std::string& path) {
 }
 
 OrderedJson lineJson(const Line& l) {
-    return OrderedJson{{"x1", l.Coordinate1.X}, {"y1", l.Coordinate1.Y}, {"x2", l.Coordinate2.X},
-                       {"y2", l.Coordinate2.Y}, {"count", l.Count}};
+    return OrderedJson{{"x1", l.Coordinate1.X},
+                       {"y1", l.Coordinate1.Y},
+                       {"x2", l.Coordinate2.X},
+                       {"y2", l.Coordinate2.Y},
+                       {"count", l.Count}};
 }
 
 OrderedJson hintJson(const std::optional<lumkin::Hint>& hint) {
@@ -213,7 +216,8 @@ int main(int argc, char** argv) {
     bool exact = false;
     double budgetMs = 0;
     app.add_option("PUZZLE", puzzlePaths, "the puzzle, as JSON (with --exact, one or more)")->required();
-    app.add_option("--board", boardPath, "the board's fixed lines: {\"lines\":[{\"x1\",\"y1\",\"x2\",\"y2\",\"count\"}]}");
+    app.add_option("--board", boardPath,
+                   "the board's fixed lines: {\"lines\":[{\"x1\",\"y1\",\"x2\",\"y2\",\"count\"}]}");
     app.add_flag("--steps", steps, "apply hint after hint until none is given, one JSON line per step");
     app.add_flag("--exact", exact, "ask the exact solver: none, unique, several (with a second solution) or unknown");
     app.add_option("--budget-ms", budgetMs, "with --exact: give up on a puzzle after this long (0: no limit)")
@@ -267,7 +271,9 @@ int main(int argc, char** argv) {
         for (const auto& l : result.solution) {
             solution.push_back(lineJson(l));
         }
-        std::cout << OrderedJson{{"err", result.err}, {"hint", hintJson(result.hint)}, {"solution", std::move(solution)}}
+        std::cout << OrderedJson{{"err", result.err},
+                                 {"hint", hintJson(result.hint)},
+                                 {"solution", std::move(solution)}}
                          .dump()
                   << '\n';
         return 0;

@@ -25,7 +25,9 @@ using synth::kRate;
 using synth::Noise;
 using synth::Samples;
 
-Samples silence(double seconds) { return Samples(size_t(seconds * kRate), 0.0); }
+Samples silence(double seconds) {
+    return Samples(size_t(seconds * kRate), 0.0);
+}
 
 // Adds the sound into the mix from the given time on, growing the mix as needed.
 void mixAt(Samples& mix, const Samples& sound, double atSeconds, double gain) {
@@ -136,16 +138,11 @@ int main(int argc, char** argv) {
     CLI11_PARSE(app, argc, argv);
 
     const std::pair<const char*, Samples> sounds[] = {
-        {"line-on.wav", lineOn()},
-        {"line-off.wav", lineOff()},
-        {"level-start.wav", levelStart()},
-        {"level-complete.wav", levelComplete()},
-        {"birds.wav", synth::Birds()},
-        {"water.wav", synth::Water()},
-        {"crickets.wav", synth::Crickets()},
-        {"owl.wav", synth::Owl()},
-        {"rain.wav", synth::Rain()},
-        {"wind.wav", synth::Wind()},
+        {"line-on.wav", lineOn()},           {"line-off.wav", lineOff()},
+        {"level-start.wav", levelStart()},   {"level-complete.wav", levelComplete()},
+        {"birds.wav", synth::Birds()},       {"water.wav", synth::Water()},
+        {"crickets.wav", synth::Crickets()}, {"owl.wav", synth::Owl()},
+        {"rain.wav", synth::Rain()},         {"wind.wav", synth::Wind()},
     };
     for (const auto& [name, samples] : sounds) {
         std::string error;

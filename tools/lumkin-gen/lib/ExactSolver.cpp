@@ -11,7 +11,9 @@ ExactResult CountSolutions(const Layout& layout, const ExactRules& rules, int li
         // enumeration does.
         const exact::ExactAnswer answer = exact::ExactSolver::Solve(layout, 0, rules);
         result.firstCounts = answer.solution;
-        result.solutions = answer.verdict == exact::Verdict::None ? 0 : answer.verdict == exact::Verdict::Unique ? 1 : 2;
+        result.solutions = answer.verdict == exact::Verdict::None     ? 0
+                           : answer.verdict == exact::Verdict::Unique ? 1
+                                                                      : 2;
         if (result.solutions > limit) result.solutions = limit;
         return result;
     }

@@ -15,7 +15,9 @@ using Edge = exact::ExactEdge;
 using Layout = exact::ExactBoard;
 using ExactRules = exact::ExactRules;
 
-inline Layout BuildLayout(const std::vector<Point>& points) { return exact::ExactBoard::Build(points); }
+inline Layout BuildLayout(const std::vector<Point>& points) {
+    return exact::ExactBoard::Build(points);
+}
 
 struct ExactResult {
     int solutions = 0;             // counted up to the limit

@@ -88,10 +88,14 @@ bool FitsWorld(const ArchivePlan& plan, const Puzzle& puzzle, const Grade& grade
     const int islands = static_cast<int>(puzzle.points.size());
     if (!grade.solved || islands < plan.minIslands || islands > plan.maxIslands) return false;
     switch (plan.kind) {
-        case Kind::Scripted: return true;
-        case Kind::RulesOnly: return grade.trialHints == 0;
-        case Kind::FewTrials: return grade.trialHints <= plan.maxTrialHints;
-        case Kind::NeedsTrials: return grade.trialHints > 0;
+        case Kind::Scripted:
+            return true;
+        case Kind::RulesOnly:
+            return grade.trialHints == 0;
+        case Kind::FewTrials:
+            return grade.trialHints <= plan.maxTrialHints;
+        case Kind::NeedsTrials:
+            return grade.trialHints > 0;
     }
     return false;
 }

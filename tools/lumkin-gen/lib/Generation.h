@@ -38,7 +38,7 @@ struct WorldOutcome {
     int made = 0;
     int unique = 0;
     int fitting = 0;
-    std::string error;            // empty when the world got all its puzzles
+    std::string error;  // empty when the world got all its puzzles
 };
 
 // Runs every candidate of the plan over workers processes and picks the world's puzzles.

@@ -23,7 +23,8 @@ bool countsOf(const Layout& layout, const std::vector<Line>& board, std::vector<
             const Point& b = layout.points[layout.edges[e].b];
             const Coordinate ca(a.x, a.y);
             const Coordinate cb(b.x, b.y);
-            if ((line.Coordinate1 == ca && line.Coordinate2 == cb) || (line.Coordinate1 == cb && line.Coordinate2 == ca)) {
+            if ((line.Coordinate1 == ca && line.Coordinate2 == cb) ||
+                (line.Coordinate1 == cb && line.Coordinate2 == ca)) {
                 counts[e] = line.Count;
                 found = true;
             }

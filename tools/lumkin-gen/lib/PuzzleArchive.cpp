@@ -19,7 +19,9 @@ struct ZipCloser {
     void operator()(zip_t* archive) const { zip_discard(archive); }
 };
 
-std::string zipError(zip_t* archive) { return zip_strerror(archive); }
+std::string zipError(zip_t* archive) {
+    return zip_strerror(archive);
+}
 
 }  // namespace
 

@@ -18,7 +18,9 @@ struct MadeLine {
 class Board {
 public:
     Board(int width, int height)
-        : _width(width), _height(height), _island(size_t(width) * size_t(height), -1),
+        : _width(width),
+          _height(height),
+          _island(size_t(width) * size_t(height), -1),
           _covered(size_t(width) * size_t(height), 0) {}
 
     bool Inside(int x, int y) const { return x >= 0 && y >= 0 && x < _width && y < _height; }

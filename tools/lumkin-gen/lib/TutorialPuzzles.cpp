@@ -54,11 +54,17 @@ std::string samePoints(const std::vector<Point>& want, const std::vector<Point>&
     return a == b ? "" : "its islands are not the scripted ones";
 }
 
-int islandsOf(const Puzzle& puzzle) { return static_cast<int>(puzzle.points.size()); }
+int islandsOf(const Puzzle& puzzle) {
+    return static_cast<int>(puzzle.points.size());
+}
 
 // The rule switches that a step's lesson needs, checked on its exact solutions.
-bool needsNoCrossing(const Layout& layout) { return CountSolutions(layout, {.noCrossing = false}).solutions > 1; }
-bool needsConnected(const Layout& layout) { return CountSolutions(layout, {.connected = false}).solutions > 1; }
+bool needsNoCrossing(const Layout& layout) {
+    return CountSolutions(layout, {.noCrossing = false}).solutions > 1;
+}
+bool needsConnected(const Layout& layout) {
+    return CountSolutions(layout, {.connected = false}).solutions > 1;
+}
 
 // Looks through numbered candidates on the tutorial grid for one that fits the step, with the
 // generator's extra wishes: a clean lesson (only the one rule it teaches is needed) and, for the
@@ -137,7 +143,8 @@ std::string CheckTutorialPuzzle(int step, const Puzzle& puzzle, const Grade& gra
     if (step == 6 || step == 7) {
         if (islands < 5 || islands > 8) return "needs 5 to 8 islands";
         if (step == 6 && !needsNoCrossing(layout)) return "can be solved without the rule that lines may not cross";
-        if (step == 7 && !needsConnected(layout)) return "can be solved without the rule that all numbers form one group";
+        if (step == 7 && !needsConnected(layout))
+            return "can be solved without the rule that all numbers form one group";
         return "";
     }
     if (islands < 6 || islands > 12) return "needs 6 to 12 islands";

@@ -133,8 +133,7 @@ std::vector<std::string> RunInWorkers(int count, int workers, const std::functio
     bool failed = false;
     for (auto& child : children) {
         int status = 0;
-        while (::waitpid(child.pid, &status, 0) < 0 && errno == EINTR) {
-        }
+        while (::waitpid(child.pid, &status, 0) < 0 && errno == EINTR) {}
         if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) failed = true;
     }
     if (failed || done != count) {

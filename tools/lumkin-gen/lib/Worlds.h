@@ -11,10 +11,10 @@ namespace lumkin::gen {
 
 // What a world's puzzles must need from the hint solver.
 enum class Kind {
-    Scripted,    // the tutorial: fixed puzzles
-    RulesOnly,   // every hint comes from the deduction rules
-    FewTrials,   // rules, or at most a few hints from trials
-    NeedsTrials, // at least one hint from a trial
+    Scripted,     // the tutorial: fixed puzzles
+    RulesOnly,    // every hint comes from the deduction rules
+    FewTrials,    // rules, or at most a few hints from trials
+    NeedsTrials,  // at least one hint from a trial
 };
 
 // How the puzzles that meet the kind are picked among the candidates.
@@ -24,10 +24,10 @@ enum class Pick {
 };
 
 struct ArchivePlan {
-    std::string file;       // "small-easy.zip"
-    std::string world;      // "The Moorland"
-    std::string label;      // the world's difficulty label
-    int labelRank = 0;      // the label's place from "Very easy" (1) to "Very hard" (5); 0 for the tutorial
+    std::string file;   // "small-easy.zip"
+    std::string world;  // "The Moorland"
+    std::string label;  // the world's difficulty label
+    int labelRank = 0;  // the label's place from "Very easy" (1) to "Very hard" (5); 0 for the tutorial
     int width = 0;
     int height = 0;
     int minIslands = 0;
@@ -36,7 +36,7 @@ struct ArchivePlan {
     Kind kind = Kind::Scripted;
     int maxTrialHints = 0;  // for FewTrials
     Pick pick = Pick::First;
-    uint64_t seed = 0;      // stream of the candidates' seeds
+    uint64_t seed = 0;  // stream of the candidates' seeds
     int candidates = 0;
     MakerSettings maker;
 };
