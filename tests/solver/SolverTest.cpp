@@ -1,6 +1,6 @@
 #include "solver/HintTrace.h"
 #include "solver/Solver.h"
-#include "tests/solver/RandomPuzzle.h"
+#include "solver/testing/RandomPuzzle.h"
 #include "tests/solver/SolverTestSupport.h"
 
 #include <gtest/gtest.h>
