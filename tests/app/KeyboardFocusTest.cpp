@@ -27,6 +27,7 @@ TEST(KeyboardFocus, RingWalksTheMenusAndComesBackAfterADialog) {
         {"wait 3\n", nullptr},
         {"key tab\nframes 1\n", "Continue Button"},
         {"key tab\nframes 1\n", "Select World Button"},
+        {"key tab\nframes 1\n", "Daily Button"},
         {"key tab\nframes 1\nkey tab\nframes 1\n", "Help Button"},
         {"key tab\nframes 1\n", "Continue Button"},
         {"key shift+tab\nframes 1\n", "Help Button"},
@@ -54,11 +55,11 @@ TEST(KeyboardFocus, RingWalksTheMenusAndComesBackAfterADialog) {
     ASSERT_EQ(dumps.size(), std::size(steps));
     for (size_t i = 0; i < dumps.size(); ++i) EXPECT_EQ(dumps[i]["focus"], steps[i].focus) << "after step " << i;
     // The toggle turned on; the slider's knob moved down two steps; the question showed and went.
-    EXPECT_EQ(dumps[9]["options"]["custom"], true);
-    EXPECT_NEAR(dumps[10]["options"]["sliders"]["Birds"].get<double>(), 0.8, 1e-4);
-    EXPECT_EQ(dumps[13]["dialog"]["confirmation"]["shown"], true);
-    EXPECT_EQ(dumps[15]["dialog"]["confirmation"]["shown"], false);
-    EXPECT_EQ(dumps[15]["progress"]["completedLevels"], dumps[0]["progress"]["completedLevels"]);
+    EXPECT_EQ(dumps[10]["options"]["custom"], true);
+    EXPECT_NEAR(dumps[11]["options"]["sliders"]["Birds"].get<double>(), 0.8, 1e-4);
+    EXPECT_EQ(dumps[14]["dialog"]["confirmation"]["shown"], true);
+    EXPECT_EQ(dumps[16]["dialog"]["confirmation"]["shown"], false);
+    EXPECT_EQ(dumps[16]["progress"]["completedLevels"], dumps[0]["progress"]["completedLevels"]);
 }
 
 }  // namespace
