@@ -28,19 +28,7 @@ constexpr int kFramesPerLoad = 40;
 // The shipped puzzle with the most numbers; a dense stand-in of the largest size when the archives
 // are not built.
 Puzzle largestPuzzle(std::string& source) {
-    Puzzle best;
-    for (const char* name : {"Puzzles/large-hard.zip", "Puzzles/large-easy.zip"}) {
-        const auto bytes = ReadWholeFile(std::filesystem::path(LUMKIN_CONTENT_DIR) / name);
-        if (!bytes) continue;
-        const auto archive = PuzzleArchive::Open(name, *bytes);
-        for (int i = 0; i < archive->Count(); ++i) {
-            Puzzle p = archive->Read(i);
-            if (p.points.size() > best.points.size()) {
-                best = std::move(p);
-                source = std::string(name) + " #" + std::to_string(i);
-            }
-        }
-    }
+    Puzzle best = LargestShippedPuzzle(source);
     if (!best.points.empty()) return best;
     source = "stand-in 12 x 20";
     best.width = 12;

@@ -17,24 +17,6 @@
 namespace lumkin {
 namespace {
 
-// The shipped puzzle with the most numbers.
-Puzzle largestPuzzle(std::string& source) {
-    Puzzle best;
-    for (const char* name : {"Puzzles/large-hard.zip", "Puzzles/large-easy.zip"}) {
-        const auto bytes = ReadWholeFile(std::filesystem::path(LUMKIN_CONTENT_DIR) / name);
-        if (!bytes) continue;
-        const auto archive = PuzzleArchive::Open(name, *bytes);
-        for (int i = 0; i < archive->Count(); ++i) {
-            Puzzle p = archive->Read(i);
-            if (p.points.size() > best.points.size()) {
-                best = std::move(p);
-                source = std::string(name) + " #" + std::to_string(i);
-            }
-        }
-    }
-    return best;
-}
-
 struct Played {
     Puzzle puzzle;
     std::string source;
@@ -44,7 +26,7 @@ struct Played {
 const Played& played() {
     static const Played p = [] {
         Played out;
-        out.puzzle = largestPuzzle(out.source);
+        out.puzzle = LargestShippedPuzzle(out.source);
         out.solution = AskSolver(ToSolverPoints(out.puzzle.points), nullptr).solution;
         return out;
     }();
