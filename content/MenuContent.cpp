@@ -316,7 +316,7 @@ void buildDailyMenu(SceneObject& root) {
         text.shrinkToFit = true;
         return &text;
     };
-    controller.DateLabel = line("Date", look::Type::Label, -220.0f);
+    controller.DateLabel = line("Date", look::Type::Caption, -220.0f);
     controller.PlanLabel = line("Plan", look::Type::Body, -300.0f);
     controller.StreakLabel = line("Streak", look::Type::Label, -390.0f);
 
@@ -351,7 +351,7 @@ void buildDailyMenu(SceneObject& root) {
 
     SceneObject& play = look::PillButton(scene, panel, "Play Today Button", [&controller] { controller.PlayToday(); });
     look::Place(play, {0.5f, 0.0f}, {0.5f, 0.0f}, {0.5f, 0.0f}, {0.0f, 250.0f}, {860.0f, 170.0f});
-    UiText& caption = look::Text(scene, play, "Caption", "", look::Type::Title);
+    UiText& caption = look::Text(scene, play, "Caption", "", look::Type::Label);
     look::Place(caption.Owner(), {0.0f, 0.0f}, {1.0f, 1.0f}, {0.5f, 0.5f}, {0.0f, 0.0f}, {-100.0f, -40.0f});
     caption.shrinkToFit = true;
     controller.PlayCaption = &caption;
