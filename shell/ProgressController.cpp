@@ -223,9 +223,13 @@ void ProgressController::PuzzleSolved() {
             _mediationController->Broadcast(MediationController::TOPIC_ADD_LUMKIN);
         }
     }
-    ++_progress.selectedPuzzle;
-    if (_progress.selectedPuzzle >= _puzzleCollectionController->GetPuzzleCount(world)) {
-        selectWorld(P::GetNextWorld(world));
+    // The menu, brought back inside that delivery, may have offered another world: its choice stands
+    // and is not moved on by one (which could skip a puzzle or point past the world's last).
+    if (SelectedWorld() == world && _progress.selectedPuzzle == puzzle) {
+        ++_progress.selectedPuzzle;
+        if (_progress.selectedPuzzle >= _puzzleCollectionController->GetPuzzleCount(world)) {
+            selectWorld(P::GetNextWorld(world));
+        }
     }
     SaveProgress();
 }

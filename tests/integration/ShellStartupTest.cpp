@@ -281,8 +281,9 @@ TEST(ShellStartup, ProgressSurvivesKillDuringSaving) {
         if (!fs::exists(data / "progress")) continue;  // killed before the first save
         Game next(options);
         next.Start();
+        const bool damaged = fs::exists(data / "progress.damaged");
         EXPECT_TRUE(next.services.notices.empty()) << "round " << round << ": " << next.services.notices[0];
-        EXPECT_FALSE(fs::exists(data / "progress.damaged")) << "round " << round;
+        ASSERT_FALSE(damaged) << "round " << round << ", the file read:\n" << ReadBytes(data / "progress.damaged");
     }
     ASSERT_TRUE(fs::exists(data / "progress"));
     std::cout << "[ kill -9 ] " << rounds << " rounds, " << killedMidSave

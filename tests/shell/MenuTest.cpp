@@ -18,6 +18,7 @@
 #include "shell/MediationController.h"
 #include "shell/MenuController.h"
 #include "shell/ProgressController.h"
+#include "shell/PuzzleCollectionController.h"
 #include "tests/TestSupport.h"
 #include "tests/app/GameTestSupport.h"
 
@@ -279,6 +280,37 @@ TEST(MenuTest, AFinishedWorldOffersTheLeastSolvedOneAndAFinishedGameSaysSo) {
         EXPECT_EQ(store->SelectedWorld(), c.offered);
         EXPECT_EQ(game.scene->Find("Menu/Main Menu/SafeArea/All Solved")->ActiveSelf(), c.allSolved);
     }
+}
+
+// Solving again a puzzle of a finished world brings the menu back inside the announcement, and the
+// menu offers another world: that world's first unsolved puzzle is the one selected, not the one after.
+TEST(MenuTest, ASolveAgainInAFinishedWorldSelectsTheOfferedWorldsFirstUnsolvedPuzzle) {
+    TempDir data("menu-again");
+    Progress stored;
+    stored.selectedWorld = "The Moorland";
+    for (const auto world : PuzzleCollectionController::WORLDS) {
+        const int n = world == "Dark Forest" ? 20 : 200;
+        for (int i = 0; i < n; ++i) stored.completedLevels[std::string(world)].push_back(i);
+    }
+    ASSERT_TRUE(WriteFileAtomically(data.path() / "progress", ProgressController::WriteProgressJson(stored), nullptr));
+    Game game(ContentGameOptions(data.path()));
+    std::ostringstream out, err;
+    ScriptRunner runner(game, out, err);
+    game.Start();
+    runner.RunFrames(2);
+    auto* progress = game.scene->FindController<ProgressController>("State");
+    auto* puzzles = game.scene->FindController<PuzzleCollectionController>("Puzzle");
+    progress->SelectPuzzle("The Moorland", 199);
+    game.scene->FindController<MediationController>("State")->Broadcast(M::TOPIC_PUZZLE_SOLVED);
+    EXPECT_EQ(progress->SelectedWorld(), "Dark Forest");
+    EXPECT_EQ(progress->SelectedPuzzle(), 20);
+    int repaired = 0;
+    const auto text = ReadWholeFile(data.path() / "progress", 1 << 20);
+    ASSERT_TRUE(text);
+    const auto saved = ProgressController::ReadProgressJson(*text, *puzzles, nullptr, &repaired);
+    ASSERT_TRUE(saved);
+    EXPECT_EQ(repaired, 0) << *text;
+    EXPECT_EQ(saved->selectedPuzzle, 20);
 }
 
 }  // namespace
