@@ -9,8 +9,8 @@
 
 #include "board/PuzzleController.h"
 #include "platform/Services.h"
+#include "shell/DialogStateController.h"
 #include "shell/MediationController.h"
-#include "shell/MenuController.h"
 #include "shell/ProgressController.h"
 
 namespace lumkin {
@@ -23,6 +23,9 @@ const std::string kCopied = "The puzzle's code {0} was copied. Anyone who opens 
 struct DailyController::Job {
     CalendarDate date;
     bool share = false;
+    // Where the player asked for it, and how many puzzles had started by then: the game thread's.
+    Menu askedFrom = Menu::Main;
+    uint64_t puzzlesStarted = 0;
     std::mutex mutex;
     std::optional<Puzzle> made;
 };
@@ -47,6 +50,12 @@ void DailyController::Awake() {
     });
 }
 
+void DailyController::Start() {
+    _menu = GetScene().FindController<MenuController>("Menu");
+    _dialogs = GetScene().FindController<DialogStateController>("State");
+    if (_bus) _bus->Subscribe(MediationController::TOPIC_PUZZLE_STARTED, *this, [this] { ++_puzzlesStarted; });
+}
+
 void DailyController::Update() {
     if (std::string code = std::exchange(Svc().app.startCode, std::string()); !code.empty()) {
         ShareCodeError error;
@@ -56,21 +65,33 @@ void DailyController::Update() {
         }
     }
     if (!_making) return;
-    std::optional<Puzzle> made;
-    {
+    if (!_made) {
         std::lock_guard lock(_making->mutex);
-        made = std::move(_making->made);
+        _made = std::exchange(_making->made, std::nullopt);
     }
-    if (!made) return;
+    if (!_made) return;
+    const Delivery delivery = this->delivery();
+    if (delivery == Delivery::Wait) return;
+    Puzzle made = std::move(*_made);
+    _made.reset();
     const std::string day = FormatDate(_making->date);
     const bool sharing = _making->share;
     _making.reset();
-    if (made->points.empty()) return;
+    if (delivery == Delivery::Drop || made.points.empty()) return;
     if (sharing) {
-        share(*made);
+        share(made);
     } else {
-        play(std::move(*made), day);
+        play(std::move(made), day);
     }
+}
+
+DailyController::Delivery DailyController::delivery() const {
+    // Another puzzle played meanwhile, or the screen left: the player has moved on from this one.
+    if (_puzzlesStarted != _making->puzzlesStarted || (_board && !_board->Solved())) return Delivery::Drop;
+    if (_menu && _menu->CurrentMenu() != _making->askedFrom) return Delivery::Drop;
+    // Nothing is laid or told under a question or a message; the answer lets it through.
+    if (_dialogs && _dialogs->IsDialogOpen()) return Delivery::Wait;
+    return Delivery::Now;
 }
 
 CalendarDate DailyController::Today() const {
@@ -92,14 +113,16 @@ bool DailyController::startMaking(const CalendarDate& date, bool share) {
     auto job = std::make_shared<Job>();
     job->date = date;
     job->share = share;
+    job->askedFrom = _menu ? _menu->CurrentMenu() : Menu::Main;
+    job->puzzlesStarted = _puzzlesStarted;
     _making = job;
 #if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
     // No threads on this page: the making fits well inside a few frames' time.
-    job->made = MakeDailyPuzzle(date);
+    job->made = _maker(date);
 #else
     if (_worker.joinable()) _worker.join();
-    _worker = std::thread([job] {
-        Puzzle puzzle = MakeDailyPuzzle(job->date);
+    _worker = std::thread([job, maker = _maker] {
+        Puzzle puzzle = maker(job->date);
         std::lock_guard lock(job->mutex);
         job->made = std::move(puzzle);
     });

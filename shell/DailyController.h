@@ -1,41 +1,52 @@
 #pragma once
 // The puzzle of the day and puzzles opened from a share code, on the scene object "State". The day's
 // puzzle is made on a worker thread (in one go on a page without threads) while the frames go on;
-// it is played once it is ready. Solved days live in the progress record.
+// it is played, or its code shared, once it is ready, if the player is still where they asked for it
+// and nothing else was played meanwhile; a dialog open then holds it back until it is answered.
+// Solved days live in the progress record.
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <thread>
+#include <utility>
 
 #include "platform/Scene.h"
 #include "shell/DailyPuzzle.h"
+#include "shell/MenuController.h"
 #include "shell/ShareCode.h"
 
 namespace lumkin {
 
+class DialogStateController;
 class MediationController;
-class MenuController;
 class ProgressController;
 class PuzzleController;
 
 class DailyController : public Controller {
 public:
     void Awake() override;
+    void Start() override;
     void Update() override;
     ~DailyController() override;
 
     // Today, by the platform's clock.
     CalendarDate Today() const;
     // Starts making the puzzle of date and plays it when it is ready; false when a puzzle is in play
-    // or one is being made.
+    // or one is being made. Until it is played or dropped, Making() stays true.
     bool PlayDaily(const CalendarDate& date);
     // Makes the puzzle of date as PlayDaily does but copies its code (and tells the player) instead of
     // playing it; false while a puzzle is being made.
     bool ShareDaily(const CalendarDate& date);
     bool Making() const { return _making != nullptr; }
+    // What makes a date's puzzle on the worker; tests put in one that holds the puzzle back.
+    using Maker = std::function<Puzzle(const CalendarDate&)>;
+    void SetMaker(Maker maker) { _maker = std::move(maker); }
+    // Made, and held back by an open dialog.
+    bool Held() const { return _made.has_value(); }
     // Opens a code's puzzle; nothing, with error set, for a code that does not open.
     bool PlayCode(std::string_view code, ShareCodeError* error);
     // The share code of the puzzle in play, or "" between puzzles.
@@ -49,14 +60,21 @@ public:
 
 private:
     struct Job;
+    enum class Delivery { Now, Wait, Drop };
     bool startMaking(const CalendarDate& date, bool share);
+    Delivery delivery() const;
     void play(Puzzle puzzle, const std::string& day);
     void share(const Puzzle& puzzle);
 
     ProgressController* _progress = nullptr;
     PuzzleController* _board = nullptr;
     MediationController* _bus = nullptr;
+    MenuController* _menu = nullptr;
+    DialogStateController* _dialogs = nullptr;
+    uint64_t _puzzlesStarted = 0;
+    Maker _maker = MakeDailyPuzzle;
     std::shared_ptr<Job> _making;
+    std::optional<Puzzle> _made;  // taken from the worker, not yet played or shown
     std::thread _worker;
 };
 
