@@ -2,7 +2,9 @@
 
 #include <unistd.h>
 #include <algorithm>
+#include <condition_variable>
 #include <functional>
+#include <mutex>
 #include <ostream>
 
 #include "app/DragCommand.h"
@@ -12,7 +14,9 @@
 #include "board/PuzzleController.h"
 #include "platform/Ui.h"
 #include "platform/UiLayout.h"
+#include "shell/DailyController.h"
 #include "shell/DialogStateController.h"
+#include "shell/MediationController.h"
 #include "shell/ProgressController.h"
 #include "shell/PuzzleCollectionController.h"
 #include "solver/SolverInput.h"
@@ -63,12 +67,67 @@ void SoakReport::Print(std::ostream& out) const {
     for (const auto& f : findings) out << "  " << f << '\n';
 }
 
+// Holds the worker's puzzle of the day until the soak lets it go.
+struct Soak::DailyGate {
+    std::mutex mutex;
+    std::condition_variable changed;
+    bool open = false;
+
+    void set(bool value) {
+        {
+            std::lock_guard lock(mutex);
+            open = value;
+        }
+        changed.notify_all();
+    }
+    void wait() {
+        std::unique_lock lock(mutex);
+        changed.wait(lock, [this] { return open; });
+    }
+};
+
 Soak::Soak(Game& game, uint64_t seed) : _game(game), _rng(seed) {
     if (auto* progress = _game.scene->FindController<ProgressController>("State")) {
         for (const auto& [world, levels] : progress->CurrentProgress().completedLevels) {
             _solved[world] = {levels.begin(), levels.end()};
         }
     }
+    if (auto* bus = _game.scene->FindController<MediationController>("State")) {
+        using M = MediationController;
+        for (std::string_view topic :
+             {M::TOPIC_ALERT_DIALOG_CLOSED, M::TOPIC_CONFIRMATION_YES, M::TOPIC_CONFIRMATION_NO,
+              M::TOPIC_TUTORIAL_MENU_CLOSED, M::TOPIC_LEVEL_COMPLETED_DIALOG_CLOSED}) {
+            bus->Subscribe(topic, NoDataListener([closes = _dialogCloses] { ++*closes; }));
+        }
+    }
+    if (auto* daily = _game.scene->FindController<DailyController>("State")) {
+        _dailyGate = std::make_shared<DailyGate>();
+        daily->SetMaker([gate = _dailyGate](const CalendarDate& date) {
+            Puzzle puzzle = MakeDailyPuzzle(date);
+            gate->wait();
+            return puzzle;
+        });
+    }
+}
+
+Soak::~Soak() {
+    // The game may outlive the soak and join its worker: nothing is held back any more.
+    if (_dailyGate) _dailyGate->set(true);
+}
+
+void Soak::releaseDaily() {
+    auto* daily = _game.scene->FindController<DailyController>("State");
+    if (!daily || !_dailyGate || !daily->Making() || daily->Held()) {
+        _dailyReleaseAt = -1;
+        return;
+    }
+    // As soon as a fast machine makes it, or as late as a slow phone does, when the player may have
+    // gone on to other things.
+    if (_dailyReleaseAt < 0) _dailyReleaseAt = _report.frames + (pick(0, 1) == 0 ? pick(1, 120) : pick(120, 3000));
+    if (_report.frames < _dailyReleaseAt) return;
+    _dailyGate->set(true);
+    daily->FinishMaking();
+    _dailyGate->set(false);
 }
 
 const SoakReport& Soak::Run(long long frames) {
@@ -93,10 +152,12 @@ const SoakReport& Soak::Run(long long frames) {
         // Only a frame that starts under a dialog can show input reaching the board through it.
         const LineSet before = dialogBefore ? lineSet() : LineSet{};
         const bool hintBefore = board && board->ShowingHint();
+        releaseDaily();
+        const long long closesBefore = *_dialogCloses;
         _game.Step(kStep);
         ++_report.frames;
         Check();
-        checkDialogs(before, dialogBefore, hintBefore);
+        checkDialogs(before, dialogBefore, hintBefore && *_dialogCloses != closesBefore);
     }
     return _report;
 }
@@ -486,12 +547,13 @@ void Soak::checkProgress() {
     if (p.selectedPuzzle < 0 || p.selectedPuzzle >= count) find("the selected puzzle is outside its world");
 }
 
-void Soak::checkDialogs(const LineSet& before, bool dialogBefore, bool hintBefore) {
+void Soak::checkDialogs(const LineSet& before, bool dialogBefore, bool hintLanded) {
     auto* dialogs = _game.scene->FindController<DialogStateController>("State");
     const bool open = dialogs && dialogs->IsDialogOpen();
-    // Input is not for the board while a dialog is open: a line changed over a whole frame with one
-    // open is input that reached the board. A hint in flight lands whatever opened meanwhile.
-    if (dialogBefore && open && !hintBefore && lineSet() != before) find("a line changed under an open dialog");
+    // Input is not for the board while a dialog is open, nor does a hint land under one: a line
+    // changed over a whole frame with one open reached the board through it. A hint in flight may
+    // land once a dialog was answered, and its solve open the next one, all in one frame.
+    if (dialogBefore && open && !hintLanded && lineSet() != before) find("a line changed under an open dialog");
     _dialogOpenFrames = open ? _dialogOpenFrames + 1 : 0;
     if (_dialogOpenFrames == kStuckDialogFrames) {
         std::vector<SceneObject*> buttons;

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <iosfwd>
 #include <map>
+#include <memory>
 #include <random>
 #include <set>
 #include <string>
@@ -35,6 +36,9 @@ struct SoakReport {
 class Soak {
 public:
     Soak(Game& game, uint64_t seed);
+    ~Soak();
+    Soak(const Soak&) = delete;
+    Soak& operator=(const Soak&) = delete;
     // Plays `frames` more frames; the report adds up over calls.
     const SoakReport& Run(long long frames);
     // The checks alone, on the game as it stands (what Run does after each frame).
@@ -52,7 +56,10 @@ private:
         bool redo = false;
         int wait = 0;  // frames with no input after this one
     };
+    struct DailyGate;
     void pickAction();
+    // The puzzle of the day reaches the game on a frame the seed picks, so that a run repeats.
+    void releaseDaily();
     void play(const Frame& frame);
     void gesture(Vec2 from, Vec2 to, int moves, bool finger);
     void find(const std::string& what);
@@ -76,7 +83,8 @@ private:
     LineSet lineSet() const;
     void checkBoard(const PuzzleController& board);
     void checkProgress();
-    void checkDialogs(const LineSet& before, bool dialogBefore, bool hintBefore);
+    // hintLanded: a hint was in flight and a dialog was answered during the frame.
+    void checkDialogs(const LineSet& before, bool dialogBefore, bool hintLanded);
 
     Game& _game;
     std::mt19937_64 _rng;
@@ -89,6 +97,10 @@ private:
     std::string _puzzleInPlay;
     bool _inPlay = false;
     bool _wasCompleted = false;
+    std::shared_ptr<DailyGate> _dailyGate;
+    long long _dailyReleaseAt = -1;
+    // Dialogs answered so far, counted from the bus.
+    std::shared_ptr<long long> _dialogCloses = std::make_shared<long long>(0);
 };
 
 // The command line's soak: a game started on `options` (in a fresh data folder, removed after, when it

@@ -130,6 +130,10 @@ bool DailyController::startMaking(const CalendarDate& date, bool share) {
     return true;
 }
 
+void DailyController::FinishMaking() {
+    if (_worker.joinable()) _worker.join();
+}
+
 bool DailyController::PlayCode(std::string_view code, ShareCodeError* error) {
     auto puzzle = DecodeShareCode(code, error);
     if (!puzzle) return false;

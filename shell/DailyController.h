@@ -47,6 +47,9 @@ public:
     void SetMaker(Maker maker) { _maker = std::move(maker); }
     // Made, and held back by an open dialog.
     bool Held() const { return _made.has_value(); }
+    // Waits until the worker has made its puzzle, which the next frame then takes: for a run that must
+    // repeat frame by frame, with a maker that holds the puzzle until the frame it chose.
+    void FinishMaking();
     // Opens a code's puzzle; nothing, with error set, for a code that does not open.
     bool PlayCode(std::string_view code, ShareCodeError* error);
     // The share code of the puzzle in play, or "" between puzzles.

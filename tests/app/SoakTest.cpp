@@ -39,6 +39,20 @@ TEST(Soak, ShortRunPlaysEverythingAndFindsNothing) {
     }
 }
 
+// A seed plays the same run every time, the puzzle of the day's worker included, so that a finding
+// can be played again to its frame.
+TEST(Soak, ASeedRepeatsItsRun) {
+    std::string printed[2];
+    for (std::string& out : printed) {
+        ScriptedGame g("soak-repeat");
+        Soak soak(g.game, 11);
+        std::ostringstream text;
+        soak.Run(20000).Print(text);
+        out = text.str();
+    }
+    EXPECT_EQ(printed[0], printed[1]);
+}
+
 struct Breakage {
     const char* name;
     std::function<void(PuzzleController&, ProgressController&)> brk;
