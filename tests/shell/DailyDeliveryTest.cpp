@@ -4,11 +4,10 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
+#include <algorithm>
 #include <functional>
 #include <future>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "board/PuzzleController.h"
@@ -68,16 +67,13 @@ struct DailyGame : ScriptedGame {
         game.services.notices.push_back(text);
         frames(1);
     }
-    // Lets the puzzle go and plays frames until the game has taken it: played, shown, dropped, or held
-    // back for later.
+    // Lets the puzzle go and plays the frame that takes it: played, shown, dropped, or held back.
     void deliver() {
         released = true;
         release.set_value();
-        for (int i = 0; i < 10000 && daily->Making() && !daily->Held(); ++i) {
-            frames(1);
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
-        ASSERT_TRUE(!daily->Making() || daily->Held()) << "the worker did not finish";
+        daily->FinishMaking();
+        frames(1);
+        EXPECT_TRUE(!daily->Making() || daily->Held()) << "the made puzzle was not taken";
         frames(1);
     }
     bool dayInPlay() const { return !board->Solved() && daily->CodeInPlay() == EncodeShareCode(dayPuzzle()); }
