@@ -101,6 +101,8 @@ Soak::Soak(Game& game, uint64_t seed) : _game(game), _rng(seed) {
         }
     }
     if (auto* daily = _game.scene->FindController<DailyController>("State")) {
+        // One day for every run, whatever the clock says: the day decides the puzzle of the day.
+        if (_game.services.app.todayOverride.empty()) _game.services.app.todayOverride = "2026-12-26";
         _dailyGate = std::make_shared<DailyGate>();
         daily->SetMaker([gate = _dailyGate](const CalendarDate& date) {
             Puzzle puzzle = MakeDailyPuzzle(date);
