@@ -555,7 +555,7 @@ private:
             }
         }
         _touched.insert(_touched.end(), _baseTouched.begin(), _baseTouched.end());
-        keepBase();
+        keepBase(false);
         return true;
     }
 
@@ -601,10 +601,15 @@ private:
         }
         _baseTouched.assign(_touched.begin() + static_cast<std::ptrdiff_t>(_realTouchedEnd), _touched.end());
         _baseUsable = true;
-        keepBase();
+        keepBase(true);
     }
 
-    void keepBase() {
+    // changed: the base is new, not the one last applied.
+    void keepBase(bool changed) {
+        // The base has no finished group: a trial's own changes are the only ones to check.
+        _groupFrom = _touched.size();
+        _baseApplied = true;
+        if (!changed) return;
         // What the model itself holds where the base changed it, for the scan's own choices.
         ++_baseEpoch;
         for (const auto& u : _undo) {
@@ -626,9 +631,6 @@ private:
                 _modelSum[idx(e)] = sum;
             }
         }
-        // The base has no finished group: a trial's own changes are the only ones to check.
-        _groupFrom = _touched.size();
-        _baseApplied = true;
     }
 
     // Line k has strands: a crossing line that a rule could still raise would drop them. A rule never
