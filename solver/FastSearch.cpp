@@ -9,6 +9,7 @@
 #include <functional>
 #include <memory>
 #include <numeric>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -312,6 +313,15 @@ private:
             _sum[idx(_t._lines[k].a)] += _count[k];
             _sum[idx(_t._lines[k].b)] += _count[k];
         }
+        for (std::size_t k = 0; k < _t._lines.size(); ++k) {
+            if (_count[k] < 0 || _count[k] > 2) _monotone = false;
+        }
+        for (int32_t i = 0; i < count; ++i) {
+            if (_sum[idx(i)] > _n[idx(i)]) _monotone = false;
+        }
+        for (std::size_t k = 0; k < _t._lines.size(); ++k) {
+            if (_count[k] > 0) noteShield(static_cast<int32_t>(k));
+        }
         // Nothing is known yet: every island is to be visited and every group to be checked.
         _realDirty.assign(idx(count), 1);
         _realTouched.assign(idx(count), 1);
@@ -326,6 +336,11 @@ private:
         _next.assign((idx(count) + 63) / 64, 0);
         _recheckFlag.assign(idx(count), 0);
         _seen.assign(idx(count), 0);
+        _modelCount.assign(_t._lines.size(), 0);
+        _modelAlive.assign(_t._lines.size(), 0);
+        _lineEpoch.assign(_t._lines.size(), 0);
+        _modelSum.assign(idx(count), 0);
+        _islandEpoch.assign(idx(count), 0);
     }
 
     // A change to a line concerns the rules of both ends and of every island next to either end (an
@@ -403,6 +418,11 @@ private:
 
     void removeLine(int32_t k) {
         if (!_alive[idx(k)]) return;
+        // Dropping a line with strands (a crossing line got its first) lowers sums: see _monotone.
+        if (_count[idx(k)] > 0) {
+            _lowered = true;
+            if (!_inTrial) _monotone = false;
+        }
         if (_inTrial) _undo.push_back({k, _count[idx(k)], true});
         const auto& l = line(k);
         _alive[idx(k)] = 0;
@@ -431,7 +451,7 @@ private:
     // is marked again by any change of the trial that could make its rules fire. So only the others
     // seed a trial, and whether an island is one of them is worked out once per change of the model,
     // not once per trial.
-    void beginTrial() {
+    void beginTrial(bool seeded = true) {
         for (int32_t i : _recheck) {
             _recheckFlag[idx(i)] = 0;
             const bool seed = visit<true>(i, _t._trialList[idx(i)], nullptr) != Visit::Unchanged;
@@ -449,12 +469,22 @@ private:
         _inTrial = true;
         _undo.clear();
         _realTouchedEnd = _touched.size();
+        _groupFrom = _realTouchedEnd;
         _pos = -1;
-        for (int32_t i : _seeds) setBit(_pass, i);
+        if (seeded) {
+            for (int32_t i : _seeds) setBit(_pass, i);
+        }
     }
 
     void endTrial() {
-        for (auto it = _undo.rbegin(); it != _undo.rend(); ++it) {
+        undoTo(0);
+        _touched.resize(_realTouchedEnd);
+        _inTrial = false;
+    }
+
+    // Undoes a trial's changes back to the first mark'th of its log.
+    void undoTo(std::size_t mark) {
+        for (auto it = _undo.rbegin(); it != _undo.rend() - static_cast<std::ptrdiff_t>(mark); ++it) {
             const auto& l = line(it->line);
             const auto k = idx(it->line);
             if (_alive[k]) {
@@ -468,9 +498,210 @@ private:
                 _sum[idx(l.b)] += _count[k];
             }
         }
-        _undo.clear();
-        _touched.resize(_realTouchedEnd);
-        _inTrial = false;
+        _undo.resize(mark);
+    }
+
+    // The shortcut for trials. The rules only ever add strands and drop lines without strands, and
+    // what each of them concludes from a board it still concludes, or finds a contradiction, on any
+    // board with more strands and fewer lines, as long as no island holds more strands than its
+    // number: an island's spare (what its open lines can take beyond what it lacks) only shrinks as
+    // strands are added around it, and a finished group stays finished. So however the rules are
+    // ordered they end on the same board, or all find a contradiction. A trial on the model then ends
+    // as the same trial on the model with the islands the scan left pending already run to their end
+    // (the base), which is run once per change of the model instead of once per trial: a trial costs
+    // the islands its own line reaches.
+    //
+    // Where that does not hold the trial runs in full: a board with an overfull island or a count
+    // outside 0 to 2, a run that drops a line with strands, a tried line the base has decided. A
+    // contradiction is taken from the shortcut only when no line with strands has a crossing line
+    // left (which a full run could raise, dropping the strands and going on), and never for the hint's
+    // own trial, whose reason names the island where the full run broke.
+
+    // Runs the model's pending islands to their end and keeps the result applied, or reapplies it;
+    // false when trials must run in full until the model changes.
+    bool applyBase() {
+        if (_baseApplied) return true;
+        if (!_baseKnown) {
+            _baseKnown = true;
+            _baseUsable = false;
+            if (!_monotone) return false;
+            beginTrial();
+            _lowered = false;
+            bool solved = false;
+            bool scratch = false;
+            const bool err = trivialSolve(_t._trialList, nullptr, solved, scratch);
+            if (err || solved || _lowered) {
+                endTrial();
+                return false;
+            }
+            recordBase();
+            return true;
+        }
+        if (!_baseUsable) return false;
+        beginTrial(false);
+        for (const auto& r : _baseRedo) {
+            const auto k = idx(r.line);
+            const auto& l = line(r.line);
+            _undo.push_back({r.line, _count[k], _alive[k] != 0});
+            if (_alive[k]) {
+                _sum[idx(l.a)] -= _count[k];
+                _sum[idx(l.b)] -= _count[k];
+            }
+            _count[k] = r.count;
+            _alive[k] = r.alive ? 1 : 0;
+            if (_alive[k]) {
+                _sum[idx(l.a)] += _count[k];
+                _sum[idx(l.b)] += _count[k];
+            }
+        }
+        _touched.insert(_touched.end(), _baseTouched.begin(), _baseTouched.end());
+        keepBase(false);
+        return true;
+    }
+
+    // The scan changed the model at line k (dropped it, or gave it a strand) with the base taken off.
+    // The model's end is the base's end with the same change, so the base moves on from there.
+    void advanceBase(int32_t k, bool dropped) {
+        if (!_monotone || !_baseKnown || !_baseUsable) {
+            _baseKnown = false;
+            return;
+        }
+        applyBase();
+        const auto& l = line(k);
+        _lowered = false;
+        _pos = -1;
+        _groupFrom = _touched.size();
+        // The change is in the model already, and nothing is marked for it yet. Where the base had
+        // decided the line itself, it holds its own count, which already says the same (the line
+        // gone, or with strands) or contradicts the change.
+        bool broken = false;
+        if (_lineEpoch[idx(k)] == _baseEpoch) {
+            broken = dropped ? _alive[idx(k)] != 0 : (!_alive[idx(k)] || _count[idx(k)] == 0);
+        } else {
+            broken = !dropped && (_sum[idx(l.a)] > _n[idx(l.a)] || _sum[idx(l.b)] > _n[idx(l.b)]);
+            if (!broken) markAround(l);
+        }
+        bool solved = false;
+        bool scratch = false;
+        if (!broken) broken = trivialSolve(_t._trialList, nullptr, solved, scratch) || solved || _lowered;
+        if (broken) {
+            endTrial();
+            _baseApplied = false;
+            _baseKnown = false;
+            return;
+        }
+        recordBase();
+    }
+
+    // Keeps what the base run has made of the model, applied.
+    void recordBase() {
+        _baseRedo.clear();
+        for (const auto& u : _undo) {
+            _baseRedo.push_back({u.line, _count[idx(u.line)], _alive[idx(u.line)] != 0});
+        }
+        _baseTouched.assign(_touched.begin() + static_cast<std::ptrdiff_t>(_realTouchedEnd), _touched.end());
+        _baseUsable = true;
+        keepBase(true);
+    }
+
+    // changed: the base is new, not the one last applied.
+    void keepBase(bool changed) {
+        // The base has no finished group: a trial's own changes are the only ones to check.
+        _groupFrom = _touched.size();
+        _baseApplied = true;
+        if (!changed) return;
+        // What the model itself holds where the base changed it, for the scan's own choices.
+        ++_baseEpoch;
+        for (const auto& u : _undo) {
+            const auto k = idx(u.line);
+            if (_lineEpoch[k] == _baseEpoch) continue;
+            _lineEpoch[k] = _baseEpoch;
+            _modelCount[k] = u.count;
+            _modelAlive[k] = u.alive ? 1 : 0;
+        }
+        for (const auto& u : _undo) {
+            const auto& l = line(u.line);
+            for (int32_t e : {l.a, l.b}) {
+                if (_islandEpoch[idx(e)] == _baseEpoch) continue;
+                _islandEpoch[idx(e)] = _baseEpoch;
+                int32_t sum = 0;
+                for (int32_t j : _t._realList[idx(e)]) {
+                    if (modelAliveRaw(j)) sum += modelCountRaw(j);
+                }
+                _modelSum[idx(e)] = sum;
+            }
+        }
+    }
+
+    // Line k has strands: a crossing line that a rule could still raise would drop them. A rule never
+    // gives a strand to a line with a full end, and no island loses strands while nothing is dropped,
+    // so such a line stays harmless.
+    void noteShield(int32_t k) {
+        const auto& l = line(k);
+        for (int32_t j = l.crossBegin; j < l.crossEnd; ++j) {
+            const int32_t x = _t._crossers[idx(j)];
+            const auto& c = line(x);
+            if (_alive[idx(x)] && _count[idx(x)] == 0 && _sum[idx(c.a)] < _n[idx(c.a)] &&
+                _sum[idx(c.b)] < _n[idx(c.b)]) {
+                _shielded = true;
+            }
+        }
+    }
+
+    void dropBase() {
+        if (!_baseApplied) return;
+        endTrial();
+        _baseApplied = false;
+    }
+
+    bool modelAliveRaw(int32_t k) const {
+        return _lineEpoch[idx(k)] == _baseEpoch ? _modelAlive[idx(k)] != 0 : _alive[idx(k)] != 0;
+    }
+    int32_t modelCountRaw(int32_t k) const {
+        return _lineEpoch[idx(k)] == _baseEpoch ? _modelCount[idx(k)] : _count[idx(k)];
+    }
+    // The model as it is, under the base when that is applied.
+    bool modelAlive(int32_t k) const { return _baseApplied ? modelAliveRaw(k) : _alive[idx(k)] != 0; }
+    int32_t modelCount(int32_t k) const { return _baseApplied ? modelCountRaw(k) : _count[idx(k)]; }
+    int32_t modelSum(int32_t i) const {
+        return _baseApplied && _islandEpoch[idx(i)] == _baseEpoch ? _modelSum[idx(i)] : _sum[idx(i)];
+    }
+
+    // The model is about to change, or has: the base is to be worked out again.
+    void forgetBase() {
+        dropBase();
+        _baseKnown = false;
+    }
+
+    // A trial by the shortcut: whether it finds a contradiction, or nothing when it must run in full.
+    std::optional<bool> quickTrial(int32_t k, bool with, bool forHint) {
+        if (!applyBase()) return std::nullopt;
+        const auto& l = line(k);
+        if (!_alive[idx(k)] || _count[idx(k)] != 0) {
+            // The base decided the line: the trial's change is already in it, or against it.
+            const bool agrees = with ? _alive[idx(k)] != 0 : _alive[idx(k)] == 0;
+            if (agrees) {
+                // Lines with strands that the literal trial would drop when it lays its strand.
+                for (int32_t j = l.crossBegin; with && j < l.crossEnd; ++j) {
+                    if (modelAlive(_t._crossers[idx(j)]) && modelCount(_t._crossers[idx(j)]) > 0) return std::nullopt;
+                }
+                return false;
+            }
+            if (_shielded || forHint) return std::nullopt;
+            return true;
+        }
+        if (with && (_sum[idx(l.a)] >= _n[idx(l.a)] || _sum[idx(l.b)] >= _n[idx(l.b)])) return std::nullopt;
+        const std::size_t undoMark = _undo.size();
+        const std::size_t touchedMark = _touched.size();
+        _lowered = false;
+        _pos = -1;
+        const bool err = runTrial(k, with);
+        undoTo(undoMark);
+        _touched.resize(touchedMark);
+        if (_lowered) return std::nullopt;
+        if (!err) return false;
+        if (_shielded || forHint) return std::nullopt;
+        return true;
     }
 
     void spend() {
@@ -638,7 +869,7 @@ private:
         // A trial's changes are the only ones since a look at the model found no complete group,
         // unless the model has one itself.
         int32_t size = 0;
-        const int32_t first = completeGroup(_inTrial && !_realComplete ? _realTouchedEnd : 0, size);
+        const int32_t first = completeGroup(_inTrial && !_realComplete ? _groupFrom : 0, size);
         if (first == -1) {
             if (!_inTrial) {
                 for (int32_t t : _touched) _realTouched[idx(t)] = 0;
@@ -702,41 +933,61 @@ private:
         return first;
     }
 
+    // A trial of line k, with a strand or without the line: whether it finds a contradiction. _broke
+    // names the contradiction when the trial ran in full, which the hint's own trial always does.
+    bool trial(int32_t k, bool with, bool forHint) {
+        if (const auto quick = quickTrial(k, with, forHint)) return *quick;
+        dropBase();
+        beginTrial();
+        const bool err = runTrial(k, with);
+        endTrial();
+        return err;
+    }
+
+    // Makes the trial's change and runs the rules on; returns err.
+    bool runTrial(int32_t k, bool with) {
+        if (with) {
+            setLineCount(k, 1);
+        } else {
+            removeLine(k);
+        }
+        bool solved = false;
+        bool scratch = false;
+        return trivialSolve(_t._trialList, nullptr, solved, scratch);
+    }
+
     // One scan of trials over the model; returns whether it removed or forced a candidate.
     bool scan(SolveResult& result, int scans) {
         bool changed = false;
+        forgetBase();
         const auto count = static_cast<int32_t>(_n.size());
         for (int32_t c = 0; c < count; ++c) {
-            if (_n[idx(c)] - _sum[idx(c)] < 1) continue;
+            if (_n[idx(c)] - modelSum(c) < 1) continue;
             LineList4 snapshot;
             for (int32_t k : _t._realList[idx(c)]) {
-                if (_alive[idx(k)]) snapshot.push(k);
+                if (modelAlive(k)) snapshot.push(k);
             }
             for (int32_t i = snapshot.size; i-- > 0;) {
                 const int32_t k = snapshot.ids[idx(i)];
                 const auto& l = line(k);
-                if (l.a != c || _count[idx(k)] != 0 || _n[idx(l.b)] - _sum[idx(l.b)] < 1) continue;
+                if (l.a != c || modelCount(k) != 0 || _n[idx(l.b)] - modelSum(l.b) < 1) continue;
                 spend();
-                bool solved = false;
-                bool scratch = false;
-
-                beginTrial();
-                setLineCount(k, 1);
-                bool err = trivialSolve(_t._trialList, nullptr, solved, scratch);
-                endTrial();
-                if (err) {
+                if (trial(k, true, false)) {
+                    dropBase();
                     removeLine(k);
+                    advanceBase(k, true);
                     changed = true;
                     continue;
                 }
 
-                beginTrial();
-                removeLine(k);
-                err = trivialSolve(_t._trialList, nullptr, solved, scratch);
-                const Broke broke = _broke;
-                endTrial();
-                if (err) {
+                if (trial(k, false, !result.hint)) {
+                    const Broke broke = _broke;
+                    dropBase();
                     setCount(k, 1);
+                    // Its crossing lines stay, so a later run may raise one and drop these strands.
+                    noteShield(k);
+                    if (_sum[idx(l.a)] > _n[idx(l.a)] || _sum[idx(l.b)] > _n[idx(l.b)]) _monotone = false;
+                    advanceBase(k, false);
                     changed = true;
                     if (!result.hint) {
                         Hint made;
@@ -760,6 +1011,7 @@ private:
                 }
             }
         }
+        forgetBase();
         return changed;
     }
 
@@ -785,6 +1037,29 @@ private:
     std::vector<uint32_t> _seen;
     std::vector<int32_t> _walk;
     std::vector<Undo> _undo;
+    // The base of the trials: the changes it makes to the model, and the islands it touches.
+    std::vector<Undo> _baseRedo;
+    std::vector<int32_t> _baseTouched;
+    bool _baseKnown = false;
+    bool _baseUsable = false;
+    bool _baseApplied = false;
+    // The model's own counts, lines and sums where the applied base changed them: valid where the
+    // epoch is the base's.
+    std::vector<int32_t> _modelCount;
+    std::vector<uint8_t> _modelAlive;
+    std::vector<int32_t> _modelSum;
+    std::vector<uint32_t> _lineEpoch;
+    std::vector<uint32_t> _islandEpoch;
+    uint32_t _baseEpoch = 0;
+    // The trial's group check starts at this entry of _touched.
+    std::size_t _groupFrom = 0;
+    // Every island at most at its number, every count 0 to 2, and no line with strands dropped yet:
+    // the rules' order does not change where they end (see applyBase).
+    bool _monotone = true;
+    // Some line with strands may still have a crossing line, which a run could raise.
+    bool _shielded = false;
+    // The run under way dropped a line with strands.
+    bool _lowered = false;
     std::vector<int32_t> _modified;
     std::size_t _realTouchedEnd = 0;
     uint32_t _walkId = 0;

@@ -6,8 +6,9 @@
 // left it unchanged would be left unchanged again. The islands to visit are bit sets of the pass under
 // way and the next, so a trial costs the islands it reaches, not the board; the group test walks only
 // the groups of islands whose lines changed; the puzzle's candidates and crossings are kept between
-// requests. Known limit: a trial still runs its rules to the end, and on big boards of 1s and 2s those
-// runs reach far (a few hundred islands a trial at 40 x 60), which is now most of a request's time.
+// requests. Where the rules' order cannot change where they end, a trial starts from the model with
+// the scan's pending changes already run out, kept between trials and moved on with each change of
+// the model, so that it costs what its own line reaches; elsewhere it runs in full.
 
 #include "solver/Solver.h"
 

@@ -172,8 +172,8 @@ TEST_P(FastSearchTest, AgreesWithTheLiteralSearch) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, FastSearchTest,
-                         ::testing::Values(Size{5, 5, 8, 150}, Size{8, 8, 16, 60}, Size{12, 12, 30, 20},
-                                           Size{20, 20, 60, 3}),
+                         ::testing::Values(Size{5, 5, 8, 150}, Size{8, 8, 16, 60}, Size{10, 10, 24, 60},
+                                           Size{12, 12, 30, 20}, Size{16, 16, 60, 6}, Size{20, 20, 60, 3}),
                          [](const ::testing::TestParamInfo<Size>& param) {
                              return std::to_string(param.param.width) + "x" + std::to_string(param.param.height);
                          });
