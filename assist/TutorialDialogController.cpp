@@ -5,7 +5,7 @@
 #include "platform/Services.h"
 #include "platform/Ui.h"
 #include "shell/MediationController.h"
-#include "shell/MenuController.h"
+#include "shell/Navigation.h"
 
 namespace lumkin {
 
@@ -36,7 +36,7 @@ void TutorialDialogController::Update() {
         return;
     }
     // It comes in once the main menu has faded away, so the menu's buttons never show through it.
-    if (const SceneObject* menu = GetScene().Find(MenuController::MAIN_MENU)) {
+    if (const SceneObject* menu = GetScene().Find(Navigation::MAIN_MENU)) {
         if (const auto* group = menu->Get<UiGroup>(); group && group->alpha > 0.0f) return;
     }
     if (_uiGroup) _uiGroup->alpha = std::min(1.0f, _uiGroup->alpha + dt);

@@ -15,7 +15,7 @@
 
 namespace lumkin {
 
-class LumkinController;
+class NumberCreature;
 class PuzzleController;
 
 enum class NumberStage : int32_t {
@@ -95,7 +95,7 @@ private:
     const Template* _lumkinTemplate = nullptr;
     std::vector<Vec3> _waypoints;
     const Template* _waypointsTemplate = nullptr;
-    std::vector<LumkinController*> _lumkins;
+    std::vector<NumberCreature*> _lumkins;
     NumberStage _stage = NumberStage::Enter;
     float _scale = 1.0f;
     float _digitAlpha = 0.0f;

@@ -4,11 +4,9 @@
 #include <cmath>
 #include <optional>
 
-#include "assist/HintCaption.h"
-#include "assist/HintCaptionController.h"
-#include "assist/HintLumkinController.h"
-#include "assist/IntersectingLineHintController.h"
 #include "board/BoardZoomController.h"
+#include "board/Creatures.h"
+#include "board/HintCaption.h"
 #include "board/HintRequest.h"
 #include "board/KeyboardController.h"
 #include "board/LineController.h"
@@ -49,7 +47,7 @@ void PuzzleController::Start() {
     _lineTemplate = GetScene().LoadTemplate("Prefabs/Line");
     _hintLumkinTemplate = GetScene().LoadTemplate("Prefabs/HintLumkin");
     _intersectingLineHintTemplate = GetScene().LoadTemplate("Prefabs/IntersectingLineHint");
-    _hintCaption = GetScene().FindController<HintCaptionController>("Hint Caption");
+    _hintCaption = GetScene().FindController<HintCaptionDisplay>("Hint Caption");
 
     if (_mediationController) {
         _mediationController->Subscribe(MediationController::TOPIC_HINT_FINISHED, *this, [this] { _hintFinished(); });
@@ -351,7 +349,7 @@ void PuzzleController::AddLine(Vec2 from, Vec2 to) {
     if (placement.outcome == Outcome::Crossed) {
         if (_intersectingLineHintTemplate) {
             SceneObject& hint = GetScene().Instantiate(*_intersectingLineHintTemplate, &Owner());
-            if (auto* warning = hint.Get<IntersectingLineHintController>()) {
+            if (auto* warning = hint.Get<CrossingWarning>()) {
                 warning->From = from;
                 warning->To = to;
                 warning->IntersectingLine = lineObject(placement.crossedLine);
@@ -477,7 +475,7 @@ void PuzzleController::GetHint() {
     if (!answer.failed && answer.hint && _hintLumkinTemplate) {
         _showingHint = true;
         SceneObject& creature = GetScene().Instantiate(*_hintLumkinTemplate, &Owner());
-        if (auto* flight = creature.Get<HintLumkinController>()) flight->Hint = *answer.hint;
+        if (auto* flight = creature.Get<HintCreature>()) flight->Hint = *answer.hint;
         return;
     }
     showHintMessage(HintUnavailableCouldNotFindString);
@@ -503,7 +501,7 @@ void PuzzleController::ApplyHint(const Hint& hint) {
 void PuzzleController::showCaption(ShownHint shown, std::vector<Line> focus) {
     _lastHint = std::move(shown);
     if (!_hintCaption) return;
-    std::vector<HintCaptionController::Focus> spots;
+    std::vector<HintCaptionDisplay::Focus> spots;
     for (const Line& l : focus) {
         spots.push_back(
             {{float(l.Coordinate1.X), float(l.Coordinate1.Y)}, {float(l.Coordinate2.X), float(l.Coordinate2.Y)}});
@@ -657,7 +655,7 @@ void PuzzleController::historyStepped(const BoardStep& step, bool undone) {
     // A hint on its way was found for the board before this step; it fades out unapplied.
     if (_showingHint) {
         for (const auto& child : Owner().Children()) {
-            if (auto* flight = child->Get<HintLumkinController>(); flight && !child->IsDestroyed()) flight->Drop();
+            if (auto* flight = child->Get<HintCreature>(); flight && !child->IsDestroyed()) flight->Drop();
         }
     }
     _tryMode = _board.TryMode();

@@ -17,13 +17,14 @@
 #include "platform/Math.h"
 #include "platform/Scene.h"
 #include "shell/Puzzle.h"
+#include "shell/PuzzleState.h"
 #include "solver/Hint.h"
 #include "solver/SolverInput.h"
 
 namespace lumkin {
 
 class Camera;
-class HintCaptionController;
+class HintCaptionDisplay;
 class LineController;
 class MediationController;
 class NumberController;
@@ -35,7 +36,7 @@ class SoundEffectController;
 using NumberMap = OrderedMap<int32_t, OrderedMap<int32_t, NumberController*>>;
 using LineMap = OrderedMap<int32_t, OrderedMap<int32_t, std::vector<LineController*>>>;
 
-class PuzzleController : public Controller {
+class PuzzleController : public Controller, public PuzzleState {
 public:
     // Messages for a hint that cannot be given; set by the scene.
     LocalizedString HintUnavailableInTryModeString;
@@ -48,7 +49,7 @@ public:
 
     // True whenever no puzzle is in play; false from LoadPuzzle until the solved puzzle is dismissed
     // or the puzzle is closed.
-    bool Solved() const { return _solved; }
+    bool Solved() const override { return _solved; }
     // Every number has its lines and all are one group; stays so until the next puzzle is laid.
     bool Completed() const { return _completed; }
 
@@ -202,7 +203,7 @@ private:
     double _boardKeptAt = -1e9;
     uint64_t _boardChanges = 0;
     ShownHint _lastHint;
-    HintCaptionController* _hintCaption = nullptr;
+    HintCaptionDisplay* _hintCaption = nullptr;
 };
 
 }  // namespace lumkin

@@ -2,14 +2,14 @@
 
 #include "content/Scene.h"
 #include "content/UiLook.h"
+#include "menus/AlertDialogController.h"
+#include "menus/ConfirmationController.h"
+#include "menus/DialogGroup.h"
+#include "menus/LevelCompleteDialogController.h"
 #include "platform/Services.h"
 #include "platform/Ui.h"
 #include "platform/Widgets.h"
-#include "shell/AlertDialogController.h"
-#include "shell/ConfirmationController.h"
-#include "shell/DialogGroup.h"
 #include "shell/DialogStateController.h"
-#include "shell/LevelCompleteDialogController.h"
 
 namespace lumkin {
 

@@ -4,19 +4,19 @@
 
 #include "content/Scene.h"
 #include "content/UiLook.h"
+#include "menus/ContinueButtonController.h"
+#include "menus/DailyMenuController.h"
+#include "menus/MenuController.h"
+#include "menus/WorldButtonProgressController.h"
+#include "menus/WorldMenuController.h"
 #include "options/HelpMenuController.h"
 #include "options/OpenHyperlinks.h"
 #include "options/OptionsMenuController.h"
 #include "platform/Services.h"
 #include "platform/Ui.h"
 #include "platform/Widgets.h"
-#include "shell/ContinueButtonController.h"
-#include "shell/DailyMenuController.h"
-#include "shell/MenuController.h"
 #include "shell/ProgressController.h"
 #include "shell/PuzzleCollectionController.h"
-#include "shell/WorldButtonProgressController.h"
-#include "shell/WorldMenuController.h"
 
 namespace lumkin {
 

@@ -4,11 +4,11 @@
 
 #include "content/Scene.h"
 #include "content/UiLook.h"
+#include "menus/DialogGroup.h"
+#include "menus/PuzzleMenuController.h"
 #include "platform/Services.h"
 #include "platform/Ui.h"
 #include "platform/Widgets.h"
-#include "shell/DialogGroup.h"
-#include "shell/PuzzleMenuController.h"
 
 namespace lumkin {
 

@@ -9,7 +9,7 @@
 #include "platform/Ui.h"
 #include "platform/Views.h"
 #include "shell/MediationController.h"
-#include "shell/MenuController.h"
+#include "shell/Navigation.h"
 #include "shell/ProgressController.h"
 
 namespace lumkin {
@@ -45,7 +45,7 @@ void JarController::Start() {
     if (_glassSpriteView) _glassSpriteView->color = Color{1.0f, 1.0f, 1.0f, _alpha};
     Scene& scene = GetScene();
     _mediationController = scene.FindController<MediationController>("State");
-    _menuController = scene.FindController<MenuController>("Menu");
+    _navigation = scene.FindController<Navigation>(Navigation::OBJECT_NAME);
     _progressController = scene.FindController<ProgressController>("State");
     if (_mediationController) {
         using M = MediationController;
@@ -228,7 +228,7 @@ void JarController::ProgressMerged() {
 }
 
 void JarController::show() {
-    if (_menuController) _menuController->Show();
+    if (_navigation) _navigation->Show();
 }
 
 void JarController::Update() {

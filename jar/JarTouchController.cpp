@@ -6,13 +6,13 @@
 #include "platform/UiLayout.h"
 #include "platform/Views.h"
 #include "shell/DialogStateController.h"
-#include "shell/MenuController.h"
+#include "shell/Navigation.h"
 
 namespace lumkin {
 
 void JarTouchController::Start() {
     Scene& scene = GetScene();
-    _menuController = scene.FindController<MenuController>("Menu");
+    _navigation = scene.FindController<Navigation>(Navigation::OBJECT_NAME);
     _jarController = scene.FindController<JarController>("Jar");
     _jarCountController = scene.FindController<JarCountController>("Jar Count Canvas");
     _dialogStateController = scene.FindController<DialogStateController>("State");
@@ -23,7 +23,7 @@ void JarTouchController::Update() {
     if (!_jarController) return;
     const auto state = _jarController->State;
     if (state != JarControllerState::Visible && state != JarControllerState::Idle) return;
-    if (_menuController && _menuController->IsOverlay()) return;
+    if (_navigation && _navigation->IsOverlay()) return;
     const Input& input = Svc().input;
     bool began = false;
     Vec2 point;

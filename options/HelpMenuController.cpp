@@ -1,7 +1,7 @@
 #include "options/HelpMenuController.h"
 
 #include "platform/Ui.h"
-#include "shell/MenuController.h"
+#include "shell/Navigation.h"
 
 namespace lumkin {
 
@@ -22,7 +22,7 @@ void showPage(UiGroup* group, bool shown) {
 }  // namespace
 
 void HelpMenuController::Awake() {
-    _menuController = GetScene().FindController<MenuController>("Menu");
+    _navigation = GetScene().FindController<Navigation>(Navigation::OBJECT_NAME);
     if (SceneObject* safe = Owner().FindChild("SafeArea")) {
         _howToPlayButtonImage = componentOf<UiImage>(safe->FindDescendant("How To Play Button"));
         _infoButtonImage = componentOf<UiImage>(safe->FindDescendant("Info Button"));
@@ -53,7 +53,7 @@ void HelpMenuController::choose(Page page) {
 }
 
 void HelpMenuController::Back() {
-    if (_menuController) _menuController->Back();
+    if (_navigation) _navigation->Back();
 }
 
 }  // namespace lumkin

@@ -5,7 +5,7 @@
 #include "platform/Widgets.h"
 #include "shell/DialogStateController.h"
 #include "shell/MediationController.h"
-#include "shell/MenuController.h"
+#include "shell/Navigation.h"
 #include "shell/ProgressController.h"
 #include "sound/AmbientSoundController.h"
 #include "sound/SettingsController.h"
@@ -16,7 +16,7 @@ void OptionsMenuController::Awake() {
     Scene& scene = GetScene();
     _progressController = scene.FindController<ProgressController>("State");
     _mediationController = scene.FindController<MediationController>("State");
-    _menuController = scene.FindController<MenuController>("Menu");
+    _navigation = scene.FindController<Navigation>(Navigation::OBJECT_NAME);
     _ambientSoundController = scene.FindController<AmbientSoundController>("Audio");
     _settingsController = scene.FindController<SettingsController>("State");
     _dialogStateController = scene.FindController<DialogStateController>("State");
@@ -96,7 +96,7 @@ void OptionsMenuController::ConfirmationNoPressed() {
 }
 
 void OptionsMenuController::Back() {
-    if (_menuController) _menuController->Back();
+    if (_navigation) _navigation->Back();
 }
 
 }  // namespace lumkin

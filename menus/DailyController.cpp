@@ -1,4 +1,4 @@
-#include "shell/DailyController.h"
+#include "menus/DailyController.h"
 
 #include <algorithm>
 #include <mutex>
@@ -8,9 +8,9 @@
 #include <nlohmann/json.hpp>
 
 #include "board/PuzzleController.h"
+#include "menus/MenuController.h"
 #include "platform/Services.h"
 #include "shell/MediationController.h"
-#include "shell/MenuController.h"
 #include "shell/ProgressController.h"
 
 namespace lumkin {

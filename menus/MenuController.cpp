@@ -1,4 +1,4 @@
-#include "shell/MenuController.h"
+#include "menus/MenuController.h"
 
 #include "board/PuzzleController.h"
 #include "options/HelpMenuController.h"

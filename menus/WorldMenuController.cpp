@@ -1,7 +1,7 @@
-#include "shell/WorldMenuController.h"
+#include "menus/WorldMenuController.h"
 
+#include "menus/MenuController.h"
 #include "shell/MediationController.h"
-#include "shell/MenuController.h"
 #include "shell/ProgressController.h"
 
 namespace lumkin {
