@@ -5,6 +5,7 @@
 
 #include "board/Creatures.h"
 #include "platform/Math.h"
+#include "platform/Palette.h"
 #include "platform/Scene.h"
 
 namespace lumkin {
@@ -15,7 +16,7 @@ class SpriteView;
 class LumkinController : public NumberCreature {
 public:
     // The creature's warm yellow; only its alpha changes.
-    static constexpr Color COLOR{1.0f, 1.0f, 100.0f / 255.0f, 1.0f};
+    static constexpr Color COLOR = palette::WARM_LIGHT;
     // Within this distance of its target the creature counts as arrived.
     static constexpr float READY_DISTANCE = 0.3f;
 

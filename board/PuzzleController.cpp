@@ -187,7 +187,7 @@ void PuzzleController::fitToScreen() {
     const float Sy = _camera->safeArea.y;
     // The world height kept free at the top of the safe area for the in-puzzle menu bar.
     float M = 0.0f;
-    if (const SceneObject* menu = GetScene().Find("PuzzleMenu")) M = 100.0f * menu->transform.localScale.y;
+    if (const SceneObject* menu = GetScene().Find("PuzzleMenu")) M = MENU_BAR_RESERVE * menu->transform.localScale.y;
     const float W = float(_puzzle.width);
     const float G = float(_puzzle.height);
     _puzzleScale = FitScaleFor(_puzzle.width, _puzzle.height);

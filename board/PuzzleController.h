@@ -47,6 +47,10 @@ public:
     // Fits the board in play again when the screen changed (a resized window, a turned phone).
     void Update() override;
 
+    // The board keeps this many times the vertical scale of the object "PuzzleMenu" free at the top of
+    // the safe area, for the in-puzzle menu bar; the bar scales its object to the room it needs.
+    static constexpr float MENU_BAR_RESERVE = 100.0f;
+
     // True whenever no puzzle is in play; false from LoadPuzzle until the solved puzzle is dismissed
     // or the puzzle is closed.
     bool Solved() const override { return _solved; }

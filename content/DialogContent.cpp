@@ -114,7 +114,7 @@ void BuildDialogContent(Scene& scene) {
         line("Count", look::Type::Body, -168.0f, 100.0f);
         SceneObject& ok = look::TextButton(scene, contents, "Level Complete OK", strings.Get("Dialogs", "Continue"),
                                            [&complete] { complete.OkClicked(); });
-        look::Place(ok, {0.5f, 0.0f}, {0.5f, 0.0f}, {0.5f, 0.0f}, {0.0f, 46.0f}, {390.0f, 140.0f});
+        look::Pin(ok, {.at = look::BOTTOM, .offset = {0.0f, 46.0f}, .size = {390.0f, 140.0f}});
     }
 }
 
