@@ -42,6 +42,8 @@ void PuzzleController::Start() {
     _soundEffectController = GetScene().FindController<SoundEffectController>("Audio");
     _mediationController = GetScene().FindController<MediationController>("State");
     _progressController = GetScene().FindController<ProgressController>("State");
+    LUMKIN_ASSERT(_soundEffectController, "the board needs the sound effects on \"Audio\"");
+    LUMKIN_ASSERT(_mediationController, "the board needs the bus on \"State\"");
 
     _numberTemplate = GetScene().LoadTemplate("Prefabs/Number");
     _lineTemplate = GetScene().LoadTemplate("Prefabs/Line");
@@ -49,9 +51,7 @@ void PuzzleController::Start() {
     _intersectingLineHintTemplate = GetScene().LoadTemplate("Prefabs/IntersectingLineHint");
     _hintCaption = GetScene().FindController<HintCaptionDisplay>("Hint Caption");
 
-    if (_mediationController) {
-        _mediationController->Subscribe(MediationController::TOPIC_HINT_FINISHED, *this, [this] { _hintFinished(); });
-    }
+    _mediationController->Subscribe(MediationController::TOPIC_HINT_FINISHED, *this, [this] { _hintFinished(); });
 
     GetScene().SetDumpSection("board", *this, [this] {
         // The numbers on screen, in creation order: after a finished puzzle the board has let go of
@@ -130,7 +130,7 @@ void PuzzleController::LoadPuzzle(Puzzle puzzle) {
     _board = lumkin::Board(_puzzle);
     _lastHint = ShownHint{};
 
-    if (_mediationController) _mediationController->Broadcast(MediationController::TOPIC_PUZZLE_STARTED);
+    _mediationController->Broadcast(MediationController::TOPIC_PUZZLE_STARTED);
 
     fitToScreen();
     AddNumbers();
@@ -138,7 +138,7 @@ void PuzzleController::LoadPuzzle(Puzzle puzzle) {
     _boardDirty = false;
     restoreBoard();
 
-    if (_soundEffectController) _soundEffectController->PlayLevelStart();
+    _soundEffectController->PlayLevelStart();
 }
 
 void PuzzleController::Update() {
@@ -359,10 +359,8 @@ void PuzzleController::AddLine(Vec2 from, Vec2 to) {
     }
     if (placement.outcome == Outcome::NoRoom) return;
     syncBoard();
-    if (_soundEffectController) {
-        if (placement.sound == LineSound::On) _soundEffectController->PlayLineOn();
-        if (placement.sound == LineSound::Off) _soundEffectController->PlayLineOff();
-    }
+    if (placement.sound == LineSound::On) _soundEffectController->PlayLineOn();
+    if (placement.sound == LineSound::Off) _soundEffectController->PlayLineOff();
     boardChanged();
     _checkSolution();
 }
@@ -398,10 +396,8 @@ void PuzzleController::_checkSolution() {
             Svc().analytics.Send("level_complete", {{"level", levelName()}});
         }
     }
-    if (_soundEffectController) _soundEffectController->PlayLevelComplete();
-    if (_mediationController) {
-        _mediationController->Broadcast(MediationController::TOPIC_LEVEL_COMPLETED_DIALOG_OPENED);
-    }
+    _soundEffectController->PlayLevelComplete();
+    _mediationController->Broadcast(MediationController::TOPIC_LEVEL_COMPLETED_DIALOG_OPENED);
 }
 
 void PuzzleController::_markIsolatedGroup(const std::vector<NumberController*>& numberControllers,
@@ -424,9 +420,7 @@ void PuzzleController::_hintFinished() {
 }
 
 void PuzzleController::showHintMessage(const LocalizedString& message) {
-    if (_mediationController) {
-        _mediationController->Broadcast(MediationController::TOPIC_ALERT_DIALOG_OPENED, message.Get(Svc().strings));
-    }
+    _mediationController->Broadcast(MediationController::TOPIC_ALERT_DIALOG_OPENED, message.Get(Svc().strings));
 }
 
 void PuzzleController::GetHint() {
@@ -605,7 +599,7 @@ void PuzzleController::restoreBoard() {
 }
 
 void PuzzleController::CloseSolvedPuzzle() {
-    if (_mediationController) _mediationController->Broadcast(MediationController::TOPIC_PUZZLE_SOLVED);
+    _mediationController->Broadcast(MediationController::TOPIC_PUZZLE_SOLVED);
     _solved = true;
     // The numbers leave on their own once their creatures have flown off. The board forgets them and
     // the lines now, so that it never holds a controller whose object is gone.
@@ -668,12 +662,10 @@ void PuzzleController::historyStepped(const BoardStep& step, bool undone) {
     syncBoard();
     // Strands that come back sound as drawn ones, strands that go as removed ones.
     const bool fewer = undone ? before < after : after < before;
-    if (_soundEffectController) {
-        if (fewer) {
-            _soundEffectController->PlayLineOff();
-        } else {
-            _soundEffectController->PlayLineOn();
-        }
+    if (fewer) {
+        _soundEffectController->PlayLineOff();
+    } else {
+        _soundEffectController->PlayLineOn();
     }
     boardChanged();
     _checkSolution();
@@ -684,7 +676,7 @@ void PuzzleController::DestroyPuzzle() {
     // A closed puzzle starts afresh next time.
     _boardDirty = false;
     if (_progressController) _progressController->KeepBoard(std::nullopt);
-    if (_mediationController) _mediationController->Broadcast(MediationController::TOPIC_PUZZLE_CLOSED);
+    _mediationController->Broadcast(MediationController::TOPIC_PUZZLE_CLOSED);
     destroyLines();
     for (NumberController* number : _numbers) GetScene().Destroy(number->Owner());
     // The objects go at the end of the frame; forget them now so nothing reaches a destroyed one.

@@ -181,6 +181,8 @@ private:
     std::unordered_map<int, LineController*> _lineObjects;
     SoundEffectController* _soundEffectController = nullptr;
     MediationController* _mediationController = nullptr;
+    // Absent from a board on its own, with no puzzle archives behind it (the board's view tests build
+    // one): it then neither keeps nor restores the board, nor tells the tutorial's steps.
     ProgressController* _progressController = nullptr;
     const Camera* _camera = nullptr;
     float _puzzleScale = 1.0f;
