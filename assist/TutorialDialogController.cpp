@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/Assert.h"
 #include "platform/Services.h"
 #include "platform/Ui.h"
 #include "shell/MediationController.h"
@@ -13,7 +14,8 @@ void TutorialDialogController::Start() {
     _uiGroup = Owner().Get<UiGroup>();
     _stage = TutorialDialogControllerStage::FadeIn;
     _mediationController = GetScene().FindController<MediationController>("State");
-    if (_mediationController) _mediationController->Broadcast(MediationController::TOPIC_TUTORIAL_MENU_OPENED);
+    LUMKIN_ASSERT(_mediationController, "the bus is on \"State\"");
+    _mediationController->Broadcast(MediationController::TOPIC_TUTORIAL_MENU_OPENED);
 }
 
 void TutorialDialogController::Update() {
@@ -21,7 +23,7 @@ void TutorialDialogController::Update() {
     // A click shorter than a frame is pressed and released within it: it counts as well.
     const bool touched = !input.touches.empty() || input.pointerHeld || input.pointerPressed || input.backPressed;
     if (touched && _stage != TutorialDialogControllerStage::FadeOut) {
-        if (_mediationController) _mediationController->Broadcast(MediationController::TOPIC_TUTORIAL_MENU_CLOSED);
+        _mediationController->Broadcast(MediationController::TOPIC_TUTORIAL_MENU_CLOSED);
         _stage = TutorialDialogControllerStage::FadeOut;
         // Closed: while it fades the board already takes the player's touches.
         if (_uiGroup) {

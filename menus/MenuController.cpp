@@ -3,6 +3,7 @@
 #include "board/PuzzleController.h"
 #include "options/HelpMenuController.h"
 #include "options/OptionsMenuController.h"
+#include "platform/Assert.h"
 #include "platform/Services.h"
 #include "platform/Ui.h"
 #include "platform/Widgets.h"
@@ -60,6 +61,7 @@ void MenuController::Start() {
     _progressController = scene.FindController<ProgressController>("State");
     _dialogStateController = scene.FindController<DialogStateController>("State");
     _mediationController = scene.FindController<MediationController>("State");
+    LUMKIN_ASSERT(_mediationController, "the bus is on \"State\"");
     _puzzleCollectionController = scene.FindController<PuzzleCollectionController>("Puzzle");
     _puzzleController = scene.FindController<PuzzleController>("Puzzle");
     if (SceneObject* main = Owner().FindChild(MAIN_MENU)) _mainMenuGroup = main->Get<UiGroup>();
@@ -164,7 +166,7 @@ void MenuController::offerUnsolvedWorld() {
     }
     if (lowest.empty()) return;
     _progressController->SetSelectedWorld(lowest);
-    if (_mediationController) _mediationController->Broadcast(MediationController::TOPIC_WORLD_SELECTED);
+    _mediationController->Broadcast(MediationController::TOPIC_WORLD_SELECTED);
 }
 
 void MenuController::Update() {
@@ -247,7 +249,7 @@ void MenuController::openOverlay(Menu menu) {
     setTakesInput(_mainMenuGroup, false);
     setTakesInput(group, true);
     _menu = menu;
-    if (_mediationController) _mediationController->Broadcast(MediationController::TOPIC_MENU_CHANGED);
+    _mediationController->Broadcast(MediationController::TOPIC_MENU_CHANGED);
     if (menu == Menu::Options && _optionsMenuController) _optionsMenuController->UpdateSettings();
 }
 
@@ -269,7 +271,7 @@ void MenuController::Back() {
     setTakesInput(_mainMenuGroup, true);
     for (Menu m : {Menu::World, Menu::Options, Menu::Help, Menu::Daily}) setTakesInput(OverlayGroup(m), false);
     _menu = Menu::Main;
-    if (_mediationController) _mediationController->Broadcast(MediationController::TOPIC_MENU_CHANGED);
+    _mediationController->Broadcast(MediationController::TOPIC_MENU_CHANGED);
 }
 
 }  // namespace lumkin

@@ -1,6 +1,7 @@
 #include "menus/WorldMenuController.h"
 
 #include "menus/MenuController.h"
+#include "platform/Assert.h"
 #include "shell/MediationController.h"
 #include "shell/ProgressController.h"
 
@@ -10,13 +11,14 @@ void WorldMenuController::Awake() {
     Scene& scene = GetScene();
     _progressController = scene.FindController<ProgressController>("State");
     _mediationController = scene.FindController<MediationController>("State");
+    LUMKIN_ASSERT(_mediationController, "the bus is on \"State\"");
     _menuController = scene.FindController<MenuController>("Menu");
 }
 
 void WorldMenuController::SelectWorld(std::string_view name) {
     if (_progressController) _progressController->SetSelectedWorld(name);
     if (_menuController) _menuController->Back();
-    if (_mediationController) _mediationController->Broadcast(MediationController::TOPIC_WORLD_SELECTED);
+    _mediationController->Broadcast(MediationController::TOPIC_WORLD_SELECTED);
 }
 
 void WorldMenuController::Back() {

@@ -8,6 +8,7 @@
 #include "platform/Scene.h"
 #include "platform/Services.h"
 #include "platform/Views.h"
+#include "shell/MediationController.h"
 
 namespace lumkin {
 namespace {
@@ -27,6 +28,8 @@ protected:
     SceneObject* board = nullptr;
 
     void SetUp() override {
+        // The bus, which the in-puzzle menu that comes with the board's view asserts on.
+        scene.Create("State").Add<MediationController>();
         board = &scene.Create("Puzzle");
         BuildBoardViewContent(scene);
         scene.Start();
