@@ -2,6 +2,7 @@
 
 #include "jar/JarController.h"
 #include "jar/JarCountController.h"
+#include "platform/Assert.h"
 #include "platform/Services.h"
 #include "platform/UiLayout.h"
 #include "platform/Views.h"
@@ -16,6 +17,7 @@ void JarTouchController::Start() {
     _jarController = scene.FindController<JarController>("Jar");
     _jarCountController = scene.FindController<JarCountController>("Jar Count Canvas");
     _dialogStateController = scene.FindController<DialogStateController>("State");
+    LUMKIN_ASSERT(_dialogStateController, "the dialog guard is on \"State\"");
     _collider = Owner().Get<Collider2D>();
 }
 
@@ -41,7 +43,7 @@ void JarTouchController::Update() {
     }
     if (!began) return;
     // A tap that answers a dialog, or presses a menu button lying over the glass, is not a tap on the jar.
-    if (_dialogStateController && _dialogStateController->IsDialogOpen()) return;
+    if (_dialogStateController->IsDialogOpen()) return;
     if (IsOverBlockingUi(GetScene(), point)) return;
     const Vec3 world = Svc().camera.ScreenToWorld(point);
     const auto hits = OverlapPoint(GetScene(), {world.x, world.y});

@@ -55,6 +55,7 @@ private:
     MediationController* _mediationController = nullptr;
     RectTransform* _overlayRect = nullptr;
     UiGroup* _contentsGroup = nullptr;
+    // Absent in a scene of the dialogs without a board (the dialog tests build one).
     PuzzleController* _puzzleController = nullptr;
     ProgressController* _progressController = nullptr;
     PuzzleCollectionController* _puzzleCollectionController = nullptr;

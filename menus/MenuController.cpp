@@ -60,6 +60,7 @@ void MenuController::Start() {
     Scene& scene = GetScene();
     _progressController = scene.FindController<ProgressController>("State");
     _dialogStateController = scene.FindController<DialogStateController>("State");
+    LUMKIN_ASSERT(_dialogStateController, "the dialog guard is on \"State\"");
     _mediationController = scene.FindController<MediationController>("State");
     LUMKIN_ASSERT(_mediationController, "the bus is on \"State\"");
     _puzzleCollectionController = scene.FindController<PuzzleCollectionController>("Puzzle");
@@ -267,7 +268,7 @@ void MenuController::Daily() {
 }
 
 void MenuController::Back() {
-    if (_dialogStateController && _dialogStateController->IsDialogOpen()) return;
+    if (_dialogStateController->IsDialogOpen()) return;
     setTakesInput(_mainMenuGroup, true);
     for (Menu m : {Menu::World, Menu::Options, Menu::Help, Menu::Daily}) setTakesInput(OverlayGroup(m), false);
     _menu = Menu::Main;

@@ -13,16 +13,17 @@ void WorldMenuController::Awake() {
     _mediationController = scene.FindController<MediationController>("State");
     LUMKIN_ASSERT(_mediationController, "the bus is on \"State\"");
     _menuController = scene.FindController<MenuController>("Menu");
+    LUMKIN_ASSERT(_menuController, "the main menu is on \"Menu\"");
 }
 
 void WorldMenuController::SelectWorld(std::string_view name) {
     if (_progressController) _progressController->SetSelectedWorld(name);
-    if (_menuController) _menuController->Back();
+    _menuController->Back();
     _mediationController->Broadcast(MediationController::TOPIC_WORLD_SELECTED);
 }
 
 void WorldMenuController::Back() {
-    if (_menuController) _menuController->Back();
+    _menuController->Back();
 }
 
 }  // namespace lumkin
