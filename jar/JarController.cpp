@@ -48,6 +48,7 @@ void JarController::Start() {
     _mediationController = scene.FindController<MediationController>("State");
     LUMKIN_ASSERT(_mediationController, "the bus is on \"State\"");
     _navigation = scene.FindController<Navigation>(Navigation::OBJECT_NAME);
+    LUMKIN_ASSERT(_navigation, "the main menu is on \"Menu\"");
     _progressController = scene.FindController<ProgressController>("State");
     using M = MediationController;
     _mediationController->Subscribe(M::TOPIC_PUZZLE_STARTED, *this, [this] { PuzzleStarted(); });
@@ -228,7 +229,7 @@ void JarController::ProgressMerged() {
 }
 
 void JarController::show() {
-    if (_navigation) _navigation->Show();
+    _navigation->Show();
 }
 
 void JarController::Update() {

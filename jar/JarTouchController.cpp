@@ -14,6 +14,7 @@ namespace lumkin {
 void JarTouchController::Start() {
     Scene& scene = GetScene();
     _navigation = scene.FindController<Navigation>(Navigation::OBJECT_NAME);
+    LUMKIN_ASSERT(_navigation, "the main menu is on \"Menu\"");
     _jarController = scene.FindController<JarController>("Jar");
     _jarCountController = scene.FindController<JarCountController>("Jar Count Canvas");
     _dialogStateController = scene.FindController<DialogStateController>("State");
@@ -25,7 +26,7 @@ void JarTouchController::Update() {
     if (!_jarController) return;
     const auto state = _jarController->State;
     if (state != JarControllerState::Visible && state != JarControllerState::Idle) return;
-    if (_navigation && _navigation->IsOverlay()) return;
+    if (_navigation->IsOverlay()) return;
     const Input& input = Svc().input;
     bool began = false;
     Vec2 point;

@@ -1,5 +1,6 @@
 #include "options/HelpMenuController.h"
 
+#include "platform/Assert.h"
 #include "platform/Ui.h"
 #include "shell/Navigation.h"
 
@@ -23,6 +24,7 @@ void showPage(UiGroup* group, bool shown) {
 
 void HelpMenuController::Awake() {
     _navigation = GetScene().FindController<Navigation>(Navigation::OBJECT_NAME);
+    LUMKIN_ASSERT(_navigation, "the main menu is on \"Menu\"");
     if (SceneObject* safe = Owner().FindChild("SafeArea")) {
         _howToPlayButtonImage = componentOf<UiImage>(safe->FindDescendant("How To Play Button"));
         _infoButtonImage = componentOf<UiImage>(safe->FindDescendant("Info Button"));
@@ -53,7 +55,7 @@ void HelpMenuController::choose(Page page) {
 }
 
 void HelpMenuController::Back() {
-    if (_navigation) _navigation->Back();
+    _navigation->Back();
 }
 
 }  // namespace lumkin

@@ -19,6 +19,7 @@ void OptionsMenuController::Awake() {
     _mediationController = scene.FindController<MediationController>("State");
     LUMKIN_ASSERT(_mediationController, "the bus is on \"State\"");
     _navigation = scene.FindController<Navigation>(Navigation::OBJECT_NAME);
+    LUMKIN_ASSERT(_navigation, "the main menu is on \"Menu\"");
     _ambientSoundController = scene.FindController<AmbientSoundController>("Audio");
     _settingsController = scene.FindController<SettingsController>("State");
     _dialogStateController = scene.FindController<DialogStateController>("State");
@@ -94,7 +95,7 @@ void OptionsMenuController::ConfirmationNoPressed() {
 }
 
 void OptionsMenuController::Back() {
-    if (_navigation) _navigation->Back();
+    _navigation->Back();
 }
 
 }  // namespace lumkin
