@@ -33,6 +33,7 @@ private:
 
     MediationController* _mediationController = nullptr;
     bool _isDialogOpen = false;
+    // Absent in a scene without the menus (the board's tests build one): no overlay is then shown.
     Navigation* _navigation = nullptr;
     std::array<bool, KINDS> _open{};
 };

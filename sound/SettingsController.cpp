@@ -41,7 +41,7 @@ float SettingsController::GetAmbientSoundLevel(std::string_view name) const {
 
 void SettingsController::SetAmbientSoundLevel(std::string_view name, float level) {
     Svc().preferences.SetFloat(key(name), level);
-    if (_customAmbientSound && _mediationController) {
+    if (_customAmbientSound) {
         _mediationController->Broadcast(MediationController::TOPIC_AMBIENT_SOUND_CHANGED);
     }
 }
