@@ -8,9 +8,9 @@
 
 #include "board/NumberController.h"
 #include "board/PuzzleController.h"
-#include "shell/DailyController.h"
+#include "menus/DailyController.h"
+#include "menus/MenuController.h"
 #include "shell/DialogStateController.h"
-#include "shell/MenuController.h"
 #include "shell/ProgressController.h"
 #include "shell/PuzzleCollectionController.h"
 

@@ -6,6 +6,7 @@
 
 #include "board/NumberController.h"
 #include "board/PuzzleController.h"
+#include "platform/Palette.h"
 #include "platform/Services.h"
 #include "platform/Ui.h"
 #include "platform/UiLayout.h"
@@ -32,7 +33,7 @@ constexpr float kTextInsetX = 28.0f;
 constexpr float kTextInsetY = 20.0f;
 constexpr float kLineHeight = 1.25f;
 constexpr float kPulsePeriod = 1.2f;
-constexpr Color kPulseColor{1.0f, 1.0f, 100.0f / 255.0f, 1.0f};
+constexpr Color kPulseColor = palette::WARM_LIGHT;
 
 // A glyph of the body font is about half its size wide.
 constexpr float kGlyphWidth = 0.52f;

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "board/Creatures.h"
 #include "platform/Math.h"
 #include "platform/Scene.h"
 
@@ -20,23 +21,16 @@ class RectTransform;
 class UiGroup;
 class UiText;
 
-class HintCaptionController : public Controller {
+class HintCaptionController : public HintCaptionDisplay {
 public:
     // Seconds the caption stays at full strength, and its fade in and out (per second of alpha).
     static constexpr float SHOW_SECONDS = 6.0f;
     static constexpr float FADE_RATE = 2.0f;
 
-    // What pulses: an island (From equal to To) or a line, in grid positions.
-    struct Focus {
-        Vec2 From;
-        Vec2 To;
-    };
-
     void Start() override;
     void Update() override;
 
-    // Shows the text and pulses the focus; a caption already showing gives way to it at once.
-    void Show(std::string text, std::vector<Focus> focus);
+    void Show(std::string text, std::vector<Focus> focus) override;
     bool Showing() const { return _showing; }
     const std::string& Text() const { return _text; }
 

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "board/PuzzleController.h"
+#include "platform/Assert.h"
 #include "platform/Services.h"
 #include "platform/Views.h"
 #include "shell/DialogStateController.h"
@@ -17,6 +18,7 @@ void HintLumkinController::Start() {
     _puzzleController = puzzle ? puzzle->Get<PuzzleController>() : nullptr;
     _spriteView = Owner().Get<SpriteView>();
     _mediationController = scene.FindController<MediationController>("State");
+    LUMKIN_ASSERT(_mediationController, "the bus is on \"State\"");
     _dialogStateController = scene.FindController<DialogStateController>("State");
 
     if (const SceneObject* button = scene.Find("Hint Button"))
@@ -32,10 +34,8 @@ void HintLumkinController::Start() {
     _scale = 1.0f;
     _alpha = 1.0f;
     _stage = HintLumkinControllerStage::Move;
-    if (_mediationController) {
-        _mediationController->Subscribe(MediationController::TOPIC_PUZZLE_SOLVED, *this, [this] { _puzzleStopped(); });
-        _mediationController->Subscribe(MediationController::TOPIC_PUZZLE_CLOSED, *this, [this] { _puzzleStopped(); });
-    }
+    _mediationController->Subscribe(MediationController::TOPIC_PUZZLE_SOLVED, *this, [this] { _puzzleStopped(); });
+    _mediationController->Subscribe(MediationController::TOPIC_PUZZLE_CLOSED, *this, [this] { _puzzleStopped(); });
 }
 
 void HintLumkinController::Update() {
@@ -73,7 +73,7 @@ void HintLumkinController::_decreaseAlpha() {
     _alpha = std::max(0.0f, _alpha - 2.0f * float(Svc().time.FrameTime()));
     if (_spriteView) _spriteView->color = Color{1.0f, 1.0f, 1.0f, std::pow(_alpha, 5.0f)};
     if (_alpha == 0.0f) {
-        if (_mediationController) _mediationController->Broadcast(MediationController::TOPIC_HINT_FINISHED);
+        _mediationController->Broadcast(MediationController::TOPIC_HINT_FINISHED);
         GetScene().Destroy(Owner());
     }
 }

@@ -2,6 +2,7 @@
 // The hint creature, made from "Prefabs/HintLumkin" as a child of "Puzzle": it flies from the hint
 // button to the hint's spot, sets the hint's lines there and bursts into light.
 
+#include "board/Creatures.h"
 #include "platform/Math.h"
 #include "platform/Scene.h"
 #include "solver/Hint.h"
@@ -15,20 +16,16 @@ class SpriteView;
 
 enum class HintLumkinControllerStage : int32_t { Move = 0, Explode = 1, FadeOut = 2 };
 
-class HintLumkinController : public Controller {
+class HintLumkinController : public HintCreature {
 public:
     // World units a second.
     static constexpr float SPEED = 5.0f;
-
-    // Set by the board in the frame the creature is made.
-    lumkin::Hint Hint;
 
     void Start() override;
     void Update() override;
 
     HintLumkinControllerStage Stage() const { return _stage; }
-    // The board changed under the hint (undo, redo): it fades out without setting its lines.
-    void Drop() {
+    void Drop() override {
         if (_stage == HintLumkinControllerStage::Move) _puzzleStopped();
     }
 

@@ -3,6 +3,7 @@
 // "Prefabs/IntersectingLineHint" as a child of "Puzzle". The board fills in the attempt and the line it
 // would cross.
 
+#include "board/Creatures.h"
 #include "platform/Math.h"
 #include "platform/Scene.h"
 
@@ -12,15 +13,8 @@ class LineController;
 class LineStripView;
 class SpriteView;
 
-class IntersectingLineHintController : public Controller {
+class IntersectingLineHintController : public CrossingWarning {
 public:
-    // The attempted line's ends, in grid units, as the drag gave them (not rounded).
-    Vec2 From;
-    Vec2 To;
-    // The line the attempt would cross. It may be removed while the warning is still showing, so read
-    // what is needed from it at the creation step.
-    LineController* IntersectingLine = nullptr;
-
     // Draws the attempt stopping short of its numbers, with the icon on the crossing point.
     void Start() override;
     // Fades both out over one second, then removes the warning.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/Assert.h"
 #include "platform/Services.h"
 #include "platform/Views.h"
 #include "shell/MediationController.h"
@@ -11,16 +12,15 @@ namespace lumkin {
 void LineHintController::Start() {
     Owner().transform.localPosition = {From.x, From.y, 0.0f};
     _mediationController = GetScene().FindController<MediationController>("State");
+    LUMKIN_ASSERT(_mediationController, "the bus is on \"State\"");
     if (SceneObject* sprite = Owner().FindChild("Sprite")) _spriteView = sprite->Get<SpriteView>();
     _trailView = Owner().Get<TrailView>();
     _stage = LineHintPhase::FadeIn;
     _alpha = 0.0f;
     _offset = To - From;
     setMarkerAlpha();
-    if (_mediationController) {
-        _mediationController->Subscribe(MediationController::TOPIC_PUZZLE_SOLVED, *this, [this] { _puzzleStopped(); });
-        _mediationController->Subscribe(MediationController::TOPIC_PUZZLE_CLOSED, *this, [this] { _puzzleStopped(); });
-    }
+    _mediationController->Subscribe(MediationController::TOPIC_PUZZLE_SOLVED, *this, [this] { _puzzleStopped(); });
+    _mediationController->Subscribe(MediationController::TOPIC_PUZZLE_CLOSED, *this, [this] { _puzzleStopped(); });
 }
 
 void LineHintController::setMarkerAlpha() {

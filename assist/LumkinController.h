@@ -3,7 +3,9 @@
 // in to the target point the number gives it, fades when the number tells it to and drifts off the
 // screen once the puzzle is finished. The number watches it and destroys it when it is gone.
 
+#include "board/Creatures.h"
 #include "platform/Math.h"
+#include "platform/Palette.h"
 #include "platform/Scene.h"
 
 namespace lumkin {
@@ -11,30 +13,18 @@ namespace lumkin {
 class PuzzleController;
 class SpriteView;
 
-enum class LumkinStage : int32_t {
-    Enter = 0,
-    FadeOut = 1,
-    Idle = 2,
-    Exit = 3,
-};
-
-class LumkinController : public Controller {
+class LumkinController : public NumberCreature {
 public:
     // The creature's warm yellow; only its alpha changes.
-    static constexpr Color COLOR{1.0f, 1.0f, 100.0f / 255.0f, 1.0f};
+    static constexpr Color COLOR = palette::WARM_LIGHT;
     // Within this distance of its target the creature counts as arrived.
     static constexpr float READY_DISTANCE = 0.3f;
 
-    // The number sets FadeOut; the creature sets the others.
-    LumkinStage Stage = LumkinStage::Enter;
-    // Came within READY_DISTANCE of its target once; stays set.
-    bool ReadyForFade = false;
-
-    // Opacity, 0 to 1; set only by the creature.
-    float Alpha() const { return _alpha; }
-    // World point the creature flies to; written once by its number, before the creation step.
-    void targetPosition(Vec3 world) { _targetPosition = world; }
-    Vec3 TargetPosition() const { return _targetPosition; }
+    // ReadyForFade is set within READY_DISTANCE of the target.
+    float Alpha() const override { return _alpha; }
+    // Written once by its number before the creation step, and again when the board is refitted.
+    void targetPosition(Vec3 world) override { _targetPosition = world; }
+    Vec3 TargetPosition() const override { return _targetPosition; }
     Vec3 ExitDirection() const { return _exitDirection; }
 
     void Start() override;

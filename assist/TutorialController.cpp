@@ -7,6 +7,7 @@
 #include "board/LineController.h"
 #include "board/PuzzleController.h"
 #include "board/TouchController.h"
+#include "platform/Assert.h"
 #include "platform/Services.h"
 #include "shell/MediationController.h"
 #include "shell/ProgressController.h"
@@ -19,13 +20,12 @@ void TutorialController::Start() {
     _touchController = Owner().Get<TouchController>();
     _puzzleController = Owner().Get<PuzzleController>();
     _mediationController = GetScene().FindController<MediationController>("State");
+    LUMKIN_ASSERT(_mediationController, "the bus is on \"State\"");
     _progressController = GetScene().FindController<ProgressController>("State");
-    if (_mediationController) {
-        using M = MediationController;
-        _mediationController->Subscribe(M::TOPIC_PUZZLE_STARTED, *this, [this] { _puzzleStarted(); });
-        _mediationController->Subscribe(M::TOPIC_PUZZLE_SOLVED, *this, [this] { _puzzleStopped(); });
-        _mediationController->Subscribe(M::TOPIC_PUZZLE_CLOSED, *this, [this] { _puzzleStopped(); });
-    }
+    using M = MediationController;
+    _mediationController->Subscribe(M::TOPIC_PUZZLE_STARTED, *this, [this] { _puzzleStarted(); });
+    _mediationController->Subscribe(M::TOPIC_PUZZLE_SOLVED, *this, [this] { _puzzleStopped(); });
+    _mediationController->Subscribe(M::TOPIC_PUZZLE_CLOSED, *this, [this] { _puzzleStopped(); });
 
     GetScene().SetDumpSection("tutorial", *this, [this] {
         bool dialogOpen = false;

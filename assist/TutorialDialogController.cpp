@@ -2,10 +2,11 @@
 
 #include <algorithm>
 
+#include "platform/Assert.h"
 #include "platform/Services.h"
 #include "platform/Ui.h"
 #include "shell/MediationController.h"
-#include "shell/MenuController.h"
+#include "shell/Navigation.h"
 
 namespace lumkin {
 
@@ -13,7 +14,8 @@ void TutorialDialogController::Start() {
     _uiGroup = Owner().Get<UiGroup>();
     _stage = TutorialDialogControllerStage::FadeIn;
     _mediationController = GetScene().FindController<MediationController>("State");
-    if (_mediationController) _mediationController->Broadcast(MediationController::TOPIC_TUTORIAL_MENU_OPENED);
+    LUMKIN_ASSERT(_mediationController, "the bus is on \"State\"");
+    _mediationController->Broadcast(MediationController::TOPIC_TUTORIAL_MENU_OPENED);
 }
 
 void TutorialDialogController::Update() {
@@ -21,7 +23,7 @@ void TutorialDialogController::Update() {
     // A click shorter than a frame is pressed and released within it: it counts as well.
     const bool touched = !input.touches.empty() || input.pointerHeld || input.pointerPressed || input.backPressed;
     if (touched && _stage != TutorialDialogControllerStage::FadeOut) {
-        if (_mediationController) _mediationController->Broadcast(MediationController::TOPIC_TUTORIAL_MENU_CLOSED);
+        _mediationController->Broadcast(MediationController::TOPIC_TUTORIAL_MENU_CLOSED);
         _stage = TutorialDialogControllerStage::FadeOut;
         // Closed: while it fades the board already takes the player's touches.
         if (_uiGroup) {
@@ -36,7 +38,7 @@ void TutorialDialogController::Update() {
         return;
     }
     // It comes in once the main menu has faded away, so the menu's buttons never show through it.
-    if (const SceneObject* menu = GetScene().Find(MenuController::MAIN_MENU)) {
+    if (const SceneObject* menu = GetScene().Find(Navigation::MAIN_MENU)) {
         if (const auto* group = menu->Get<UiGroup>(); group && group->alpha > 0.0f) return;
     }
     if (_uiGroup) _uiGroup->alpha = std::min(1.0f, _uiGroup->alpha + dt);

@@ -13,6 +13,7 @@
 #include "shell/DialogStateController.h"
 #include "shell/MediationController.h"
 #include "shell/PuzzleArchive.h"
+#include "sound/SoundEffectController.h"
 
 namespace lumkin {
 
@@ -44,7 +45,7 @@ struct BoardBench {
         scene.Create("State").Add<MediationController>();
         scene.Find("State")->Add<DialogStateController>();
         scene.Create("Puzzle");
-        scene.Create("Audio");
+        scene.Create("Audio").Add<SoundEffectController>();
         BuildBoardContent(scene);
         BuildCreatureContent(scene);
         BuildBoardViewContent(scene);

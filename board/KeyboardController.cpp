@@ -1,4 +1,5 @@
 #include "board/KeyboardController.h"
+#include "platform/Palette.h"
 
 #include <algorithm>
 #include <cmath>
@@ -18,9 +19,9 @@ namespace lumkin {
 namespace {
 
 // The warm light of the numbers, soft enough to leave the digit in front.
-constexpr Color kRingColor{1.0f, 1.0f, 100.0f / 255.0f, 0.6f};
+constexpr Color kRingColor = palette::WARM_LIGHT.WithAlpha(0.6f);
 // Armed for a line: the ring brightens and thickens, as the glow under a finger does.
-constexpr Color kArmedRingColor{1.0f, 1.0f, 100.0f / 255.0f, 1.0f};
+constexpr Color kArmedRingColor = palette::WARM_LIGHT;
 constexpr int kRingSegments = 32;
 
 // Steps along a direction and across it, for a grid where y grows upwards.

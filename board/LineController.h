@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "platform/Math.h"
+#include "platform/Palette.h"
 #include "platform/Scene.h"
 #include "platform/Views.h"
 
@@ -37,8 +38,8 @@ public:
     // Drawn in the error colour.
     bool Error = false;
 
-    static constexpr Color COLOR{1.0f, 1.0f, 100.0f / 255.0f, 1.0f};
-    static constexpr Color ERROR_COLOR{1.0f, 0.0f, 0.0f, 1.0f};
+    static constexpr Color COLOR = palette::WARM_LIGHT;
+    static constexpr Color ERROR_COLOR = palette::ERROR_RED;
     // The error strand's wave, in grid units: amplitude, wavelength.
     static constexpr Vec4 ERROR_WAVE{0.06f, 0.3f, 0.0f, 0.0f};
 

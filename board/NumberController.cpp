@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "assist/LumkinController.h"
+#include "board/Creatures.h"
 #include "board/PuzzleController.h"
 #include "platform/Services.h"
 
@@ -29,7 +29,7 @@ void NumberController::Start() {
         for (int i = 0; float(i) < lumkinCount; ++i) {
             SceneObject& lumkin = GetScene().Instantiate(*_lumkinTemplate, &Owner());
             lumkin.transform.localScale = {0.1f, 0.1f, 0.0f};
-            if (auto* controller = lumkin.Get<LumkinController>()) _lumkins.push_back(controller);
+            if (auto* controller = lumkin.Get<NumberCreature>()) _lumkins.push_back(controller);
         }
     }
     SetLumkinLocations();
@@ -63,7 +63,7 @@ void NumberController::BoardRefitted(const std::function<Vec3(Vec3)>& remap) {
     takeCameraBounds();
     _scale = _puzzleController ? _puzzleController->Owner().transform.WorldScale().x : _scale;
     for (Vec3& w : _waypoints) w = remap(w);
-    for (LumkinController* lumkin : _lumkins) lumkin->targetPosition(remap(lumkin->TargetPosition()));
+    for (NumberCreature* lumkin : _lumkins) lumkin->targetPosition(remap(lumkin->TargetPosition()));
 }
 
 void NumberController::SetLumkinLocations() {
@@ -127,7 +127,7 @@ void NumberController::Update() {
             break;
         case NumberStage::Exit:
             for (size_t i = _lumkins.size(); i-- > 0;) {
-                LumkinController* lumkin = _lumkins[i];
+                NumberCreature* lumkin = _lumkins[i];
                 if (lumkin->Stage != LumkinStage::Exit) continue;
                 const Vec3 p = lumkin->Owner().transform.Position();
                 const bool outside = p.x > cameraMaxX || p.x < cameraMinX || p.y > cameraMaxY || p.y < cameraMinY;

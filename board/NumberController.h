@@ -10,12 +10,13 @@
 #include <vector>
 
 #include "board/Direction.h"
+#include "platform/Palette.h"
 #include "platform/Scene.h"
 #include "platform/Views.h"
 
 namespace lumkin {
 
-class LumkinController;
+class NumberCreature;
 class PuzzleController;
 
 enum class NumberStage : int32_t {
@@ -41,8 +42,8 @@ public:
     // The number belongs to a complete group cut off from the rest.
     bool Error = false;
 
-    static constexpr Color COLOR{1.0f, 1.0f, 100.0f / 255.0f, 1.0f};
-    static constexpr Color ERROR_COLOR{1.0f, 0.0f, 0.0f, 1.0f};
+    static constexpr Color COLOR = palette::WARM_LIGHT;
+    static constexpr Color ERROR_COLOR = palette::ERROR_RED;
 
     // The visible area in world units, taken from the camera at the creation step.
     float cameraMinX = 0.0f;
@@ -95,7 +96,7 @@ private:
     const Template* _lumkinTemplate = nullptr;
     std::vector<Vec3> _waypoints;
     const Template* _waypointsTemplate = nullptr;
-    std::vector<LumkinController*> _lumkins;
+    std::vector<NumberCreature*> _lumkins;
     NumberStage _stage = NumberStage::Enter;
     float _scale = 1.0f;
     float _digitAlpha = 0.0f;

@@ -4,11 +4,9 @@
 #include <cmath>
 #include <optional>
 
-#include "assist/HintCaption.h"
-#include "assist/HintCaptionController.h"
-#include "assist/HintLumkinController.h"
-#include "assist/IntersectingLineHintController.h"
 #include "board/BoardZoomController.h"
+#include "board/Creatures.h"
+#include "board/HintCaption.h"
 #include "board/HintRequest.h"
 #include "board/KeyboardController.h"
 #include "board/LineController.h"
@@ -44,16 +42,16 @@ void PuzzleController::Start() {
     _soundEffectController = GetScene().FindController<SoundEffectController>("Audio");
     _mediationController = GetScene().FindController<MediationController>("State");
     _progressController = GetScene().FindController<ProgressController>("State");
+    LUMKIN_ASSERT(_soundEffectController, "the board needs the sound effects on \"Audio\"");
+    LUMKIN_ASSERT(_mediationController, "the board needs the bus on \"State\"");
 
     _numberTemplate = GetScene().LoadTemplate("Prefabs/Number");
     _lineTemplate = GetScene().LoadTemplate("Prefabs/Line");
     _hintLumkinTemplate = GetScene().LoadTemplate("Prefabs/HintLumkin");
     _intersectingLineHintTemplate = GetScene().LoadTemplate("Prefabs/IntersectingLineHint");
-    _hintCaption = GetScene().FindController<HintCaptionController>("Hint Caption");
+    _hintCaption = GetScene().FindController<HintCaptionDisplay>("Hint Caption");
 
-    if (_mediationController) {
-        _mediationController->Subscribe(MediationController::TOPIC_HINT_FINISHED, *this, [this] { _hintFinished(); });
-    }
+    _mediationController->Subscribe(MediationController::TOPIC_HINT_FINISHED, *this, [this] { _hintFinished(); });
 
     GetScene().SetDumpSection("board", *this, [this] {
         // The numbers on screen, in creation order: after a finished puzzle the board has let go of
@@ -132,7 +130,7 @@ void PuzzleController::LoadPuzzle(Puzzle puzzle) {
     _board = lumkin::Board(_puzzle);
     _lastHint = ShownHint{};
 
-    if (_mediationController) _mediationController->Broadcast(MediationController::TOPIC_PUZZLE_STARTED);
+    _mediationController->Broadcast(MediationController::TOPIC_PUZZLE_STARTED);
 
     fitToScreen();
     AddNumbers();
@@ -140,7 +138,7 @@ void PuzzleController::LoadPuzzle(Puzzle puzzle) {
     _boardDirty = false;
     restoreBoard();
 
-    if (_soundEffectController) _soundEffectController->PlayLevelStart();
+    _soundEffectController->PlayLevelStart();
 }
 
 void PuzzleController::Update() {
@@ -189,7 +187,7 @@ void PuzzleController::fitToScreen() {
     const float Sy = _camera->safeArea.y;
     // The world height kept free at the top of the safe area for the in-puzzle menu bar.
     float M = 0.0f;
-    if (const SceneObject* menu = GetScene().Find("PuzzleMenu")) M = 100.0f * menu->transform.localScale.y;
+    if (const SceneObject* menu = GetScene().Find("PuzzleMenu")) M = MENU_BAR_RESERVE * menu->transform.localScale.y;
     const float W = float(_puzzle.width);
     const float G = float(_puzzle.height);
     _puzzleScale = FitScaleFor(_puzzle.width, _puzzle.height);
@@ -351,7 +349,7 @@ void PuzzleController::AddLine(Vec2 from, Vec2 to) {
     if (placement.outcome == Outcome::Crossed) {
         if (_intersectingLineHintTemplate) {
             SceneObject& hint = GetScene().Instantiate(*_intersectingLineHintTemplate, &Owner());
-            if (auto* warning = hint.Get<IntersectingLineHintController>()) {
+            if (auto* warning = hint.Get<CrossingWarning>()) {
                 warning->From = from;
                 warning->To = to;
                 warning->IntersectingLine = lineObject(placement.crossedLine);
@@ -361,10 +359,8 @@ void PuzzleController::AddLine(Vec2 from, Vec2 to) {
     }
     if (placement.outcome == Outcome::NoRoom) return;
     syncBoard();
-    if (_soundEffectController) {
-        if (placement.sound == LineSound::On) _soundEffectController->PlayLineOn();
-        if (placement.sound == LineSound::Off) _soundEffectController->PlayLineOff();
-    }
+    if (placement.sound == LineSound::On) _soundEffectController->PlayLineOn();
+    if (placement.sound == LineSound::Off) _soundEffectController->PlayLineOff();
     boardChanged();
     _checkSolution();
 }
@@ -400,10 +396,8 @@ void PuzzleController::_checkSolution() {
             Svc().analytics.Send("level_complete", {{"level", levelName()}});
         }
     }
-    if (_soundEffectController) _soundEffectController->PlayLevelComplete();
-    if (_mediationController) {
-        _mediationController->Broadcast(MediationController::TOPIC_LEVEL_COMPLETED_DIALOG_OPENED);
-    }
+    _soundEffectController->PlayLevelComplete();
+    _mediationController->Broadcast(MediationController::TOPIC_LEVEL_COMPLETED_DIALOG_OPENED);
 }
 
 void PuzzleController::_markIsolatedGroup(const std::vector<NumberController*>& numberControllers,
@@ -426,9 +420,7 @@ void PuzzleController::_hintFinished() {
 }
 
 void PuzzleController::showHintMessage(const LocalizedString& message) {
-    if (_mediationController) {
-        _mediationController->Broadcast(MediationController::TOPIC_ALERT_DIALOG_OPENED, message.Get(Svc().strings));
-    }
+    _mediationController->Broadcast(MediationController::TOPIC_ALERT_DIALOG_OPENED, message.Get(Svc().strings));
 }
 
 void PuzzleController::GetHint() {
@@ -477,7 +469,7 @@ void PuzzleController::GetHint() {
     if (!answer.failed && answer.hint && _hintLumkinTemplate) {
         _showingHint = true;
         SceneObject& creature = GetScene().Instantiate(*_hintLumkinTemplate, &Owner());
-        if (auto* flight = creature.Get<HintLumkinController>()) flight->Hint = *answer.hint;
+        if (auto* flight = creature.Get<HintCreature>()) flight->Hint = *answer.hint;
         return;
     }
     showHintMessage(HintUnavailableCouldNotFindString);
@@ -503,7 +495,7 @@ void PuzzleController::ApplyHint(const Hint& hint) {
 void PuzzleController::showCaption(ShownHint shown, std::vector<Line> focus) {
     _lastHint = std::move(shown);
     if (!_hintCaption) return;
-    std::vector<HintCaptionController::Focus> spots;
+    std::vector<HintCaptionDisplay::Focus> spots;
     for (const Line& l : focus) {
         spots.push_back(
             {{float(l.Coordinate1.X), float(l.Coordinate1.Y)}, {float(l.Coordinate2.X), float(l.Coordinate2.Y)}});
@@ -607,7 +599,7 @@ void PuzzleController::restoreBoard() {
 }
 
 void PuzzleController::CloseSolvedPuzzle() {
-    if (_mediationController) _mediationController->Broadcast(MediationController::TOPIC_PUZZLE_SOLVED);
+    _mediationController->Broadcast(MediationController::TOPIC_PUZZLE_SOLVED);
     _solved = true;
     // The numbers leave on their own once their creatures have flown off. The board forgets them and
     // the lines now, so that it never holds a controller whose object is gone.
@@ -657,7 +649,7 @@ void PuzzleController::historyStepped(const BoardStep& step, bool undone) {
     // A hint on its way was found for the board before this step; it fades out unapplied.
     if (_showingHint) {
         for (const auto& child : Owner().Children()) {
-            if (auto* flight = child->Get<HintLumkinController>(); flight && !child->IsDestroyed()) flight->Drop();
+            if (auto* flight = child->Get<HintCreature>(); flight && !child->IsDestroyed()) flight->Drop();
         }
     }
     _tryMode = _board.TryMode();
@@ -670,12 +662,10 @@ void PuzzleController::historyStepped(const BoardStep& step, bool undone) {
     syncBoard();
     // Strands that come back sound as drawn ones, strands that go as removed ones.
     const bool fewer = undone ? before < after : after < before;
-    if (_soundEffectController) {
-        if (fewer) {
-            _soundEffectController->PlayLineOff();
-        } else {
-            _soundEffectController->PlayLineOn();
-        }
+    if (fewer) {
+        _soundEffectController->PlayLineOff();
+    } else {
+        _soundEffectController->PlayLineOn();
     }
     boardChanged();
     _checkSolution();
@@ -686,7 +676,7 @@ void PuzzleController::DestroyPuzzle() {
     // A closed puzzle starts afresh next time.
     _boardDirty = false;
     if (_progressController) _progressController->KeepBoard(std::nullopt);
-    if (_mediationController) _mediationController->Broadcast(MediationController::TOPIC_PUZZLE_CLOSED);
+    _mediationController->Broadcast(MediationController::TOPIC_PUZZLE_CLOSED);
     destroyLines();
     for (NumberController* number : _numbers) GetScene().Destroy(number->Owner());
     // The objects go at the end of the frame; forget them now so nothing reaches a destroyed one.

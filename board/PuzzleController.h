@@ -17,13 +17,14 @@
 #include "platform/Math.h"
 #include "platform/Scene.h"
 #include "shell/Puzzle.h"
+#include "shell/PuzzleState.h"
 #include "solver/Hint.h"
 #include "solver/SolverInput.h"
 
 namespace lumkin {
 
 class Camera;
-class HintCaptionController;
+class HintCaptionDisplay;
 class LineController;
 class MediationController;
 class NumberController;
@@ -35,7 +36,7 @@ class SoundEffectController;
 using NumberMap = OrderedMap<int32_t, OrderedMap<int32_t, NumberController*>>;
 using LineMap = OrderedMap<int32_t, OrderedMap<int32_t, std::vector<LineController*>>>;
 
-class PuzzleController : public Controller {
+class PuzzleController : public Controller, public PuzzleState {
 public:
     // Messages for a hint that cannot be given; set by the scene.
     LocalizedString HintUnavailableInTryModeString;
@@ -46,9 +47,13 @@ public:
     // Fits the board in play again when the screen changed (a resized window, a turned phone).
     void Update() override;
 
+    // The board keeps this many times the vertical scale of the object "PuzzleMenu" free at the top of
+    // the safe area, for the in-puzzle menu bar; the bar scales its object to the room it needs.
+    static constexpr float MENU_BAR_RESERVE = 100.0f;
+
     // True whenever no puzzle is in play; false from LoadPuzzle until the solved puzzle is dismissed
     // or the puzzle is closed.
-    bool Solved() const { return _solved; }
+    bool Solved() const override { return _solved; }
     // Every number has its lines and all are one group; stays so until the next puzzle is laid.
     bool Completed() const { return _completed; }
 
@@ -176,6 +181,8 @@ private:
     std::unordered_map<int, LineController*> _lineObjects;
     SoundEffectController* _soundEffectController = nullptr;
     MediationController* _mediationController = nullptr;
+    // Absent from a board on its own, with no puzzle archives behind it (the board's view tests build
+    // one): it then neither keeps nor restores the board, nor tells the tutorial's steps.
     ProgressController* _progressController = nullptr;
     const Camera* _camera = nullptr;
     float _puzzleScale = 1.0f;
@@ -202,7 +209,7 @@ private:
     double _boardKeptAt = -1e9;
     uint64_t _boardChanges = 0;
     ShownHint _lastHint;
-    HintCaptionController* _hintCaption = nullptr;
+    HintCaptionDisplay* _hintCaption = nullptr;
 };
 
 }  // namespace lumkin

@@ -1,5 +1,6 @@
 #include "board/TouchController.h"
 
+#include "platform/Assert.h"
 #include "platform/UiLayout.h"
 
 #include <algorithm>
@@ -43,6 +44,7 @@ bool TouchController::ChooseDirection(float dx, float dy, float deadZone, const 
 void TouchController::Start() {
     _puzzleController = Owner().Get<PuzzleController>();
     _dialogStateController = GetScene().FindController<DialogStateController>("State");
+    LUMKIN_ASSERT(_dialogStateController, "the dialog guard is on \"State\"");
     if (auto* source = GetScene().Find("SourceHighlight")) _sourceHighlight = source->Get<Light2D>();
     if (auto* target = GetScene().Find("TargetHighlight")) _targetHighlight = target->Get<Light2D>();
     _lineHighlightTemplate = GetScene().LoadTemplate("Prefabs/LineHighlight");
@@ -50,7 +52,7 @@ void TouchController::Start() {
 
 void TouchController::Update() {
     if (!_puzzleController || _puzzleController->Solved()) return;
-    if (_dialogStateController && _dialogStateController->IsDialogOpen()) return;
+    if (_dialogStateController->IsDialogOpen()) return;
 
     // A drag whose start number has gone since (the puzzle was closed and another loaded while the
     // finger stayed down) cannot go on.

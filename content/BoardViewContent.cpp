@@ -5,22 +5,13 @@
 #include "board/KeyboardController.h"
 #include "board/TouchController.h"
 #include "content/Scene.h"
+#include "platform/Palette.h"
 #include "platform/Services.h"
+#include "platform/Ui.h"
 #include "platform/Views.h"
 #include "scenery/BackgroundController.h"
 
 namespace lumkin {
-
-namespace {
-
-constexpr Color kWarmLight{1.0f, 1.0f, 100.0f / 255.0f, 1.0f};
-// The attempted line of a refused crossing and its icon: a soft red that reads as "not here".
-constexpr Color kCrossingColor{1.0f, 0.32f, 0.25f, 1.0f};
-// The in-puzzle menu bar is 100 of the canvas's 1920 reference units high; the board reserves
-// 100 times this scale of world height for it.
-constexpr float kCanvasReferenceHeight = 1920.0f;
-
-}  // namespace
 
 void BuildBoardViewContent(Scene& scene) {
     const Camera& camera = scene.Svc().camera;
@@ -38,7 +29,7 @@ void BuildBoardViewContent(Scene& scene) {
     background.Add<BackgroundController>();
 
     auto& puzzleMenu = scene.Create("PuzzleMenu");
-    const float canvasScale = worldHeight / kCanvasReferenceHeight;
+    const float canvasScale = worldHeight / CANVAS_REFERENCE_HEIGHT;
     puzzleMenu.transform.localScale = {canvasScale, canvasScale, canvasScale};
     BuildPuzzleMenuContent(scene, puzzleMenu);
 
@@ -51,7 +42,7 @@ void BuildBoardViewContent(Scene& scene) {
         auto& object = scene.Create(name);
         auto& light = object.Add<Light2D>();
         light.shape = Light2D::Shape::Point;
-        light.color = kWarmLight;
+        light.color = palette::WARM_LIGHT;
         // Soft enough that the digit under it stays readable.
         light.intensity = 0.45f;
         light.radius = 0.5f;
@@ -62,7 +53,7 @@ void BuildBoardViewContent(Scene& scene) {
     scene.RegisterTemplate("Prefabs/LineHighlight", [](SceneObject& root) {
         auto& light = root.Add<Light2D>();
         light.shape = Light2D::Shape::Polygon;
-        light.color = kWarmLight;
+        light.color = palette::WARM_LIGHT;
         light.intensity = 0.3f;
         light.falloff = 0.12f;
         light.shapePath.assign(4, Vec3{});
@@ -75,8 +66,8 @@ void BuildBoardViewContent(Scene& scene) {
         line.points.assign(2, Vec3{});
         // Clear until the warning's first step has put line and icon in place: drawn in the frame it is
         // made, the icon would flash on the board's first island.
-        line.startColor = kCrossingColor.WithAlpha(0.0f);
-        line.endColor = kCrossingColor.WithAlpha(0.0f);
+        line.startColor = palette::CROSSING_RED.WithAlpha(0.0f);
+        line.endColor = palette::CROSSING_RED.WithAlpha(0.0f);
         line.width = 0.07f;
         line.useWorldSpace = false;
         line.sorting = {SortingLayer::Effects, 0};
@@ -84,7 +75,7 @@ void BuildBoardViewContent(Scene& scene) {
         auto& iconObject = root.GetScene().Create("Icon", &root);
         auto& icon = iconObject.Add<SpriteView>();
         icon.sprite = "Images/crossing";
-        icon.color = kCrossingColor.WithAlpha(0.0f);
+        icon.color = palette::CROSSING_RED.WithAlpha(0.0f);
         icon.size = {0.6f, 0.6f};
         icon.sorting = {SortingLayer::Effects, 1};
 
@@ -96,14 +87,14 @@ void BuildBoardViewContent(Scene& scene) {
     scene.RegisterTemplate("Prefabs/HintLumkin", [](SceneObject& root) {
         auto& sprite = root.Add<SpriteView>();
         sprite.sprite = "Images/lumkin";
-        sprite.color = kWarmLight;
+        sprite.color = palette::WARM_LIGHT;
         sprite.size = {5.0f, 5.0f};
         sprite.sorting = {SortingLayer::Effects, 2};
         // It swells past the screen as it sets off; a glow needs no more pixels than this.
         sprite.maxRasterPx = 512;
         auto& trail = root.Add<TrailView>();
-        trail.startColor = kWarmLight.WithAlpha(0.7f);
-        trail.endColor = kWarmLight.WithAlpha(0.0f);
+        trail.startColor = palette::WARM_LIGHT.WithAlpha(0.7f);
+        trail.endColor = palette::WARM_LIGHT.WithAlpha(0.0f);
         trail.time = 0.25f;
         trail.width = 0.12f;
         trail.sorting = {SortingLayer::Effects, 1};

@@ -2,14 +2,14 @@
 
 #include "content/Scene.h"
 #include "content/UiLook.h"
+#include "menus/AlertDialogController.h"
+#include "menus/ConfirmationController.h"
+#include "menus/DialogGroup.h"
+#include "menus/LevelCompleteDialogController.h"
 #include "platform/Services.h"
 #include "platform/Ui.h"
 #include "platform/Widgets.h"
-#include "shell/AlertDialogController.h"
-#include "shell/ConfirmationController.h"
-#include "shell/DialogGroup.h"
 #include "shell/DialogStateController.h"
-#include "shell/LevelCompleteDialogController.h"
 
 namespace lumkin {
 
@@ -114,7 +114,7 @@ void BuildDialogContent(Scene& scene) {
         line("Count", look::Type::Body, -168.0f, 100.0f);
         SceneObject& ok = look::TextButton(scene, contents, "Level Complete OK", strings.Get("Dialogs", "Continue"),
                                            [&complete] { complete.OkClicked(); });
-        look::Place(ok, {0.5f, 0.0f}, {0.5f, 0.0f}, {0.5f, 0.0f}, {0.0f, 46.0f}, {390.0f, 140.0f});
+        look::Pin(ok, {.at = look::BOTTOM, .offset = {0.0f, 46.0f}, .size = {390.0f, 140.0f}});
     }
 }
 

@@ -52,36 +52,36 @@ void BuildWidgetGallery(Scene& scene) {
     safe.Add<SafeAreaFitter>();
 
     UiText& title = look::Text(scene, safe, "Gallery Title", strings.Get("Gallery", "Title"), look::Type::Title);
-    look::Place(title.Owner(), {0.5f, 1.0f}, {0.5f, 1.0f}, {0.5f, 1.0f}, {0.0f, -40.0f}, {900.0f, 130.0f});
+    look::Pin(title.Owner(), {.at = look::TOP, .offset = {0.0f, -40.0f}, .size = {900.0f, 130.0f}});
 
     SceneObject& panel = look::Panel(scene, safe, "Gallery Panel");
-    look::Place(panel, {0.5f, 1.0f}, {0.5f, 1.0f}, {0.5f, 1.0f}, {0.0f, -170.0f}, {1000.0f, 760.0f});
+    look::Pin(panel, {.at = look::TOP, .offset = {0.0f, -170.0f}, .size = {1000.0f, 760.0f}});
 
     // Row 1: text buttons, one taking input and one switched off.
     SceneObject& button = look::TextButton(scene, panel, "Gallery Button", "Press me", nullptr);
-    look::Place(button, {0.5f, 1.0f}, {0.5f, 1.0f}, {0.5f, 1.0f}, {-240.0f, -60.0f}, {460.0f, 150.0f});
+    look::Pin(button, {.at = look::TOP, .offset = {-240.0f, -60.0f}, .size = {460.0f, 150.0f}});
     SceneObject& off = look::TextButton(scene, panel, "Gallery Disabled Button", "Switched off", [] {});
-    look::Place(off, {0.5f, 1.0f}, {0.5f, 1.0f}, {0.5f, 1.0f}, {240.0f, -60.0f}, {460.0f, 150.0f});
+    look::Pin(off, {.at = look::TOP, .offset = {240.0f, -60.0f}, .size = {460.0f, 150.0f}});
     off.Get<UiButton>()->interactable = false;
 
     // Row 2: round icon buttons and the two switch states.
     SceneObject& backButton = look::IconButton(scene, panel, "Gallery Back Button", "Images/ui-icon-back", nullptr);
-    look::Place(backButton, {0.5f, 1.0f}, {0.5f, 1.0f}, {0.5f, 1.0f}, {-330.0f, -240.0f}, {150.0f, 150.0f});
+    look::Pin(backButton, {.at = look::TOP, .offset = {-330.0f, -240.0f}, .size = {150.0f, 150.0f}});
     SceneObject& close = look::IconButton(scene, panel, "Gallery Close Button", "Images/ui-icon-close", nullptr);
-    look::Place(close, {0.5f, 1.0f}, {0.5f, 1.0f}, {0.5f, 1.0f}, {-150.0f, -240.0f}, {150.0f, 150.0f});
+    look::Pin(close, {.at = look::TOP, .offset = {-150.0f, -240.0f}, .size = {150.0f, 150.0f}});
     UiToggle& toggle = look::Toggle(scene, panel, "Gallery Toggle");
-    look::Place(toggle.Owner(), {0.5f, 1.0f}, {0.5f, 1.0f}, {0.5f, 1.0f}, {110.0f, -267.0f}, {176.0f, 96.0f});
+    look::Pin(toggle.Owner(), {.at = look::TOP, .offset = {110.0f, -267.0f}, .size = {176.0f, 96.0f}});
     UiToggle& toggleOn = look::Toggle(scene, panel, "Gallery Toggle On");
-    look::Place(toggleOn.Owner(), {0.5f, 1.0f}, {0.5f, 1.0f}, {0.5f, 1.0f}, {320.0f, -267.0f}, {176.0f, 96.0f});
+    look::Pin(toggleOn.Owner(), {.at = look::TOP, .offset = {320.0f, -267.0f}, .size = {176.0f, 96.0f}});
     toggleOn.SetIsOnWithoutNotify(true);
 
     // Row 3: a slider, and a line bound to what the widgets hold.
     UiSlider& slider = look::Slider(scene, panel, "Gallery Slider");
-    look::Place(slider.Owner(), {0.5f, 1.0f}, {0.5f, 1.0f}, {0.5f, 1.0f}, {0.0f, -430.0f}, {820.0f, 96.0f});
+    look::Pin(slider.Owner(), {.at = look::TOP, .offset = {0.0f, -430.0f}, .size = {820.0f, 96.0f}});
     slider.SetValueWithoutNotify(0.4f);
 
     UiText& status = look::Text(scene, panel, "Gallery Status", "", look::Type::Body);
-    look::Place(status.Owner(), {0.5f, 1.0f}, {0.5f, 1.0f}, {0.5f, 1.0f}, {0.0f, -560.0f}, {880.0f, 110.0f});
+    look::Pin(status.Owner(), {.at = look::TOP, .offset = {0.0f, -560.0f}, .size = {880.0f, 110.0f}});
     auto& binding = status.Owner().Add<UiTextBinding>();
     binding.pattern = {"Gallery", "Status"};
     binding.arguments = [state, &toggle, &slider] {
@@ -100,7 +100,7 @@ void BuildWidgetGallery(Scene& scene) {
 
     // A scrolled page of rich text with links and a button inside it.
     SceneObject& page = look::Panel(scene, safe, "Gallery Page");
-    look::Place(page, {0.5f, 1.0f}, {0.5f, 1.0f}, {0.5f, 1.0f}, {0.0f, -950.0f}, {1000.0f, 700.0f});
+    look::Pin(page, {.at = look::TOP, .offset = {0.0f, -950.0f}, .size = {1000.0f, 700.0f}});
     UiScrollView& scroll = look::ScrollView(scene, page, "Gallery Scroll");
     look::Stretch(scroll.Owner()).sizeDelta = {-120.0f, -110.0f};
     UiRichText& text = look::Paragraph(scene, *scroll.content, "Gallery Text", kScrollText, look::Type::Body);
@@ -110,14 +110,14 @@ void BuildWidgetGallery(Scene& scene) {
         binding.Refresh();
     };
     SceneObject& inner = look::TextButton(scene, *scroll.content, "Gallery Scroll Button", "Inside the page", pressed);
-    look::Place(inner, {0.5f, 1.0f}, {0.5f, 1.0f}, {0.5f, 1.0f}, {0.0f, -930.0f}, {460.0f, 150.0f});
+    look::Pin(inner, {.at = look::TOP, .offset = {0.0f, -930.0f}, .size = {460.0f, 150.0f}});
     scroll.content->Get<RectTransform>()->sizeDelta.y = 1120.0f;
 
     // An overlay menu above the gallery, with a modal dialog above that.
     SceneObject& overlay = canvas(scene, "Gallery Overlay", UiOrder::OVERLAY);
     look::Dim(scene, overlay, look::DIM_ALPHA);
     SceneObject& sheet = look::Panel(scene, overlay, "Gallery Overlay Panel");
-    look::Place(sheet, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.0f, 420.0f}, {900.0f, 600.0f});
+    look::Pin(sheet, {.at = look::CENTRE, .offset = {0.0f, 420.0f}, .size = {900.0f, 600.0f}});
     look::Text(scene, sheet, "Gallery Overlay Title", "An overlay", look::Type::Title)
         .Owner()
         .Get<RectTransform>()
@@ -131,19 +131,19 @@ void BuildWidgetGallery(Scene& scene) {
                                   look::Type::Label);
     look::Place(question.Owner(), {0.0f, 0.0f}, {1.0f, 1.0f}, {0.5f, 0.5f}, {0.0f, 80.0f}, {-160.0f, -290.0f});
     SceneObject& ok = look::TextButton(scene, box, "Gallery Dialog OK", "OK", [&dialog] { dialog.SetActive(false); });
-    look::Place(ok, {0.5f, 0.0f}, {0.5f, 0.0f}, {0.5f, 0.0f}, {0.0f, 70.0f}, {360.0f, 150.0f});
+    look::Pin(ok, {.at = look::BOTTOM, .offset = {0.0f, 70.0f}, .size = {360.0f, 150.0f}});
     dialog.SetActive(false);
     SceneObject& openDialog =
         look::TextButton(scene, sheet, "Gallery Open Dialog", "Open a dialog", [&dialog] { dialog.SetActive(true); });
-    look::Place(openDialog, {0.5f, 0.0f}, {0.5f, 0.0f}, {0.5f, 0.0f}, {-120.0f, 70.0f}, {460.0f, 150.0f});
+    look::Pin(openDialog, {.at = look::BOTTOM, .offset = {-120.0f, 70.0f}, .size = {460.0f, 150.0f}});
     SceneObject& shut = look::IconButton(scene, sheet, "Gallery Overlay Back", "Images/ui-icon-back",
                                          [&overlay] { overlay.SetActive(false); });
-    look::Place(shut, {0.5f, 0.0f}, {0.5f, 0.0f}, {0.5f, 0.0f}, {260.0f, 70.0f}, {150.0f, 150.0f});
+    look::Pin(shut, {.at = look::BOTTOM, .offset = {260.0f, 70.0f}, .size = {150.0f, 150.0f}});
     overlay.SetActive(false);
 
     SceneObject& openOverlay = look::TextButton(scene, safe, "Gallery Open Overlay", "Open an overlay",
                                                 [&overlay] { overlay.SetActive(true); });
-    look::Place(openOverlay, {0.5f, 0.0f}, {0.5f, 0.0f}, {0.5f, 0.0f}, {0.0f, 40.0f}, {580.0f, 150.0f});
+    look::Pin(openOverlay, {.at = look::BOTTOM, .offset = {0.0f, 40.0f}, .size = {580.0f, 150.0f}});
 }
 
 }  // namespace lumkin

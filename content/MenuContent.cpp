@@ -4,19 +4,19 @@
 
 #include "content/Scene.h"
 #include "content/UiLook.h"
+#include "menus/ContinueButtonController.h"
+#include "menus/DailyMenuController.h"
+#include "menus/MenuController.h"
+#include "menus/WorldButtonProgressController.h"
+#include "menus/WorldMenuController.h"
 #include "options/HelpMenuController.h"
 #include "options/OpenHyperlinks.h"
 #include "options/OptionsMenuController.h"
 #include "platform/Services.h"
 #include "platform/Ui.h"
 #include "platform/Widgets.h"
-#include "shell/ContinueButtonController.h"
-#include "shell/DailyMenuController.h"
-#include "shell/MenuController.h"
 #include "shell/ProgressController.h"
 #include "shell/PuzzleCollectionController.h"
-#include "shell/WorldButtonProgressController.h"
-#include "shell/WorldMenuController.h"
 
 namespace lumkin {
 
@@ -41,11 +41,11 @@ void buildContinueButton(Scene& scene, SceneObject& parent) {
     SceneObject& button = look::PillButton(scene, parent, "Continue Button", [&scene] {
         if (auto* menu = menuOf(scene)) menu->Continue();
     });
-    look::Place(button, {0.5f, 0.0f}, {0.5f, 0.0f}, {0.5f, 0.0f}, {0.0f, 560.0f}, {940.0f, 360.0f});
+    look::Pin(button, {.at = look::BOTTOM, .offset = {0.0f, 560.0f}, .size = {940.0f, 360.0f}});
     auto& controller = button.Add<ContinueButtonController>();
     // Above the button once the whole game is solved: continuing then plays a puzzle again.
     UiText& all = look::Text(scene, parent, "All Solved", strings.Get("Menu", "AllSolved"), look::Type::Caption);
-    look::Place(all.Owner(), {0.5f, 0.0f}, {0.5f, 0.0f}, {0.5f, 0.0f}, {0.0f, 930.0f}, {940.0f, 70.0f});
+    look::Pin(all.Owner(), {.at = look::BOTTOM, .offset = {0.0f, 930.0f}, .size = {940.0f, 70.0f}});
     all.Owner().SetActive(false);
     controller.AllSolvedMarker = &all.Owner();
 
@@ -85,7 +85,7 @@ void buildMainMenu(Scene& scene, SceneObject& menu) {
     safe.Add<SafeAreaFitter>();
 
     SceneObject& title = scene.Create("Title", &safe);
-    look::Place(title, {0.5f, 1.0f}, {0.5f, 1.0f}, {0.5f, 1.0f}, {0.0f, -110.0f}, {860.0f, 390.0f});
+    look::Pin(title, {.at = look::TOP, .offset = {0.0f, -110.0f}, .size = {860.0f, 390.0f}});
     auto& lettering = title.Add<UiImage>();
     lettering.sprite = "Images/title";
     lettering.fit = ImageFit::Fit;
@@ -96,19 +96,19 @@ void buildMainMenu(Scene& scene, SceneObject& menu) {
         look::TextButton(scene, safe, "Select World Button", strings.Get("Menu", "SelectWorld"), [&scene] {
             if (auto* m = menuOf(scene)) m->SelectWorld();
         });
-    look::Place(worlds, {0.5f, 0.0f}, {0.5f, 0.0f}, {0.5f, 0.0f}, {-222.0f, 370.0f}, {416.0f, 160.0f});
+    look::Pin(worlds, {.at = look::BOTTOM, .offset = {-222.0f, 370.0f}, .size = {416.0f, 160.0f}});
     SceneObject& daily = look::TextButton(scene, safe, "Daily Button", strings.Get("Menu", "Daily"), [&scene] {
         if (auto* m = menuOf(scene)) m->Daily();
     });
-    look::Place(daily, {0.5f, 0.0f}, {0.5f, 0.0f}, {0.5f, 0.0f}, {222.0f, 370.0f}, {416.0f, 160.0f});
+    look::Pin(daily, {.at = look::BOTTOM, .offset = {222.0f, 370.0f}, .size = {416.0f, 160.0f}});
     SceneObject& options = look::TextButton(scene, safe, "Options Button", strings.Get("Menu", "Options"), [&scene] {
         if (auto* m = menuOf(scene)) m->Options();
     });
-    look::Place(options, {0.5f, 0.0f}, {0.5f, 0.0f}, {0.5f, 0.0f}, {-222.0f, 190.0f}, {416.0f, 150.0f});
+    look::Pin(options, {.at = look::BOTTOM, .offset = {-222.0f, 190.0f}, .size = {416.0f, 150.0f}});
     SceneObject& help = look::TextButton(scene, safe, "Help Button", strings.Get("Menu", "Help"), [&scene] {
         if (auto* m = menuOf(scene)) m->Help();
     });
-    look::Place(help, {0.5f, 0.0f}, {0.5f, 0.0f}, {0.5f, 0.0f}, {222.0f, 190.0f}, {416.0f, 150.0f});
+    look::Pin(help, {.at = look::BOTTOM, .offset = {222.0f, 190.0f}, .size = {416.0f, 150.0f}});
 }
 
 // An overlay's root: full screen, faded in by the menu, its panel and title, and a round back button.
@@ -121,12 +121,12 @@ SceneObject& overlayRoot(Scene& scene, SceneObject& root, const std::string& tit
     look::Stretch(safe);
     safe.Add<SafeAreaFitter>();
     SceneObject& panel = look::Panel(scene, safe, "Panel");
-    look::Place(panel, {0.5f, 1.0f}, {0.5f, 1.0f}, {0.5f, 1.0f}, {0.0f, -60.0f}, {1020.0f, panelHeight});
+    look::Pin(panel, {.at = look::TOP, .offset = {0.0f, -60.0f}, .size = {1020.0f, panelHeight}});
     UiText& heading = look::Text(scene, panel, "Title", title, look::Type::Title);
     // Clear of the back button (70 to 220 from the left).
     look::Place(heading.Owner(), {0.0f, 1.0f}, {1.0f, 1.0f}, {0.0f, 1.0f}, {250.0f, -70.0f}, {-250.0f - 70.0f, 130.0f});
     SceneObject& backButton = look::IconButton(scene, panel, backName, "Images/ui-icon-back", std::move(back));
-    look::Place(backButton, {0.0f, 1.0f}, {0.0f, 1.0f}, {0.0f, 1.0f}, {70.0f, -60.0f}, {150.0f, 150.0f});
+    look::Pin(backButton, {.at = look::TOP_LEFT, .offset = {70.0f, -60.0f}, .size = {150.0f, 150.0f}});
     return panel;
 }
 
@@ -142,7 +142,7 @@ void buildWorldMenu(SceneObject& root) {
         const std::string name(world);
         SceneObject& button =
             look::PillButton(scene, panel, name + " Button", [&controller, name] { controller.SelectWorld(name); });
-        look::Place(button, {0.5f, 1.0f}, {0.5f, 1.0f}, {0.5f, 1.0f}, {0.0f, y}, {940.0f, 190.0f});
+        look::Pin(button, {.at = look::TOP, .offset = {0.0f, y}, .size = {940.0f, 190.0f}});
         y -= 198.0f;
 
         // Shown on the world the continue button plays.
@@ -207,7 +207,7 @@ void buildOptionsMenu(SceneObject& root) {
     look::Place(customLabel.Owner(), {0.0f, 1.0f}, {1.0f, 1.0f}, {0.0f, 1.0f}, {80.0f, -250.0f}, {-326.0f, 100.0f});
     customLabel.alignment = TextAlign::Left;
     UiToggle& toggle = look::Toggle(scene, panel, "Custom Audio Toggle");
-    look::Place(toggle.Owner(), {1.0f, 1.0f}, {1.0f, 1.0f}, {1.0f, 1.0f}, {-80.0f, -252.0f}, {176.0f, 96.0f});
+    look::Pin(toggle.Owner(), {.at = look::TOP_RIGHT, .offset = {-80.0f, -252.0f}, .size = {176.0f, 96.0f}});
     toggle.onValueChanged = [&controller](bool) { controller.CustomAudioTogglePressed(); };
     UiText& note = look::Text(scene, panel, "Custom Note", strings.Get("Options", "CustomNote"), look::Type::Body);
     look::Place(note.Owner(), {0.0f, 1.0f}, {1.0f, 1.0f}, {0.5f, 1.0f}, {0.0f, -360.0f}, {-160.0f, 120.0f});
@@ -222,10 +222,10 @@ void buildOptionsMenu(SceneObject& root) {
     for (const char* channel : rows) {
         UiText& name = look::Text(scene, levels, std::string(channel) + " Label", strings.Get("Options", channel),
                                   look::Type::Body);
-        look::Place(name.Owner(), {0.0f, 1.0f}, {0.0f, 1.0f}, {0.0f, 1.0f}, {80.0f, y}, {300.0f, 96.0f});
+        look::Pin(name.Owner(), {.at = look::TOP_LEFT, .offset = {80.0f, y}, .size = {300.0f, 96.0f}});
         name.alignment = TextAlign::Left;
         UiSlider& slider = look::Slider(scene, levels, std::string(channel) + " Slider");
-        look::Place(slider.Owner(), {1.0f, 1.0f}, {1.0f, 1.0f}, {1.0f, 1.0f}, {-80.0f, y}, {560.0f, 96.0f});
+        look::Pin(slider.Owner(), {.at = look::TOP_RIGHT, .offset = {-80.0f, y}, .size = {560.0f, 96.0f}});
         const std::string key(channel);
         slider.onValueChanged = [&controller, key](float) { controller.AudioLevelChanged(key); };
         y -= 128.0f;
@@ -233,14 +233,14 @@ void buildOptionsMenu(SceneObject& root) {
 
     SceneObject& reset = look::TextButton(scene, panel, "Reset Progress Button", strings.Get("Options", "Reset"),
                                           [&controller] { controller.ResetProgressPressed(); });
-    look::Place(reset, {0.5f, 0.0f}, {0.5f, 0.0f}, {0.5f, 0.0f}, {0.0f, 80.0f}, {680.0f, 150.0f});
+    look::Pin(reset, {.at = look::BOTTOM, .offset = {0.0f, 80.0f}, .size = {680.0f, 150.0f}});
 }
 
 // A tab of the help menu: its picture is a soft highlight that the menu shows on the chosen page's tab.
 SceneObject& helpTab(Scene& scene, SceneObject& parent, const char* name, const std::string& caption, float x,
                      std::function<void()> onClick, bool chosen) {
     SceneObject& tab = scene.Create(name, &parent);
-    look::Place(tab, {0.5f, 1.0f}, {0.5f, 1.0f}, {0.5f, 1.0f}, {x, -230.0f}, {316.0f, 120.0f});
+    look::Pin(tab, {.at = look::TOP, .offset = {x, -230.0f}, .size = {316.0f, 120.0f}});
     auto& highlight = tab.Add<UiImage>();
     highlight.sprite = "Images/ui-button";
     highlight.sliceBorder = 56.0f;
@@ -264,8 +264,9 @@ void helpPage(Scene& scene, SceneObject& panel, const char* name, const std::str
         const float width = 860.0f / float(pictures.size());
         for (size_t i = 0; i < pictures.size(); ++i) {
             SceneObject& picture = scene.Create("Picture", view.content);
-            look::Place(picture, {0.0f, 1.0f}, {0.0f, 1.0f}, {0.0f, 1.0f}, {30.0f + width * float(i), top},
-                        {width - 20.0f, 200.0f});
+            look::Pin(
+                picture,
+                {.at = look::TOP_LEFT, .offset = {30.0f + width * float(i), top}, .size = {width - 20.0f, 200.0f}});
             auto& art = picture.Add<UiImage>();
             art.sprite = pictures[i];
             art.fit = ImageFit::Fit;
@@ -321,7 +322,7 @@ void buildDailyMenu(SceneObject& root) {
     controller.StreakLabel = line("Streak", look::Type::Label, -390.0f);
 
     SceneObject& calendar = scene.Create("Calendar", &panel);
-    look::Place(calendar, {0.5f, 1.0f}, {0.5f, 1.0f}, {0.5f, 1.0f}, {0.0f, -490.0f}, {868.0f, 800.0f});
+    look::Pin(calendar, {.at = look::TOP, .offset = {0.0f, -490.0f}, .size = {868.0f, 800.0f}});
     UiText& month = look::Text(scene, calendar, "Month", "", look::Type::Body);
     look::Place(month.Owner(), {0.0f, 1.0f}, {1.0f, 1.0f}, {0.5f, 1.0f}, {0.0f, 0.0f}, {0.0f, 70.0f});
     controller.MonthLabel = &month;
@@ -329,15 +330,16 @@ void buildDailyMenu(SceneObject& root) {
     for (int d = 0; d < 7; ++d) {
         UiText& head = look::Text(scene, calendar, "Weekday " + std::to_string(d),
                                   strings.Get("Daily", "Short/" + std::to_string(d)), look::Type::Body);
-        look::Place(head.Owner(), {0.0f, 1.0f}, {0.0f, 1.0f}, {0.0f, 1.0f}, {d * cell, -80.0f}, {cell, 70.0f});
+        look::Pin(head.Owner(), {.at = look::TOP_LEFT, .offset = {d * cell, -80.0f}, .size = {cell, 70.0f}});
         head.color = look::INK_SOFT;
     }
     for (int c = 0; c < DailyMenuController::CALENDAR_CELLS; ++c) {
         SceneObject& day = scene.Create("Day " + std::to_string(c), &calendar);
-        look::Place(day, {0.0f, 1.0f}, {0.0f, 1.0f}, {0.0f, 1.0f}, {(c % 7) * cell, -160.0f - (c / 7) * 104.0f},
-                    {cell, 100.0f});
+        look::Pin(
+            day,
+            {.at = look::TOP_LEFT, .offset = {(c % 7) * cell, -160.0f - (c / 7) * 104.0f}, .size = {cell, 100.0f}});
         SceneObject& mark = scene.Create("Solved", &day);
-        look::Place(mark, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.0f, 0.0f}, {100.0f, 96.0f});
+        look::Pin(mark, {.at = look::CENTRE, .offset = {0.0f, 0.0f}, .size = {100.0f, 96.0f}});
         auto& glow = mark.Add<UiImage>();
         glow.sprite = "Images/ui-selected";
         glow.sliceBorder = 40.0f;
@@ -350,17 +352,17 @@ void buildDailyMenu(SceneObject& root) {
     }
 
     SceneObject& play = look::PillButton(scene, panel, "Play Today Button", [&controller] { controller.PlayToday(); });
-    look::Place(play, {0.5f, 0.0f}, {0.5f, 0.0f}, {0.5f, 0.0f}, {0.0f, 250.0f}, {860.0f, 170.0f});
+    look::Pin(play, {.at = look::BOTTOM, .offset = {0.0f, 250.0f}, .size = {860.0f, 170.0f}});
     UiText& caption = look::Text(scene, play, "Caption", "", look::Type::Label);
     look::Place(caption.Owner(), {0.0f, 0.0f}, {1.0f, 1.0f}, {0.5f, 0.5f}, {0.0f, 0.0f}, {-100.0f, -40.0f});
     caption.shrinkToFit = true;
     controller.PlayCaption = &caption;
     SceneObject& code = look::TextButton(scene, panel, "Enter Code Button", strings.Get("Daily", "EnterCode"),
                                          [&controller] { controller.OpenCode(); });
-    look::Place(code, {0.5f, 0.0f}, {0.5f, 0.0f}, {0.5f, 0.0f}, {-222.0f, 80.0f}, {416.0f, 140.0f});
+    look::Pin(code, {.at = look::BOTTOM, .offset = {-222.0f, 80.0f}, .size = {416.0f, 140.0f}});
     SceneObject& share = look::TextButton(scene, panel, "Share Button", strings.Get("Daily", "Share"),
                                           [&controller] { controller.ShareToday(); });
-    look::Place(share, {0.5f, 0.0f}, {0.5f, 0.0f}, {0.5f, 0.0f}, {222.0f, 80.0f}, {416.0f, 140.0f});
+    look::Pin(share, {.at = look::BOTTOM, .offset = {222.0f, 80.0f}, .size = {416.0f, 140.0f}});
 }
 
 }  // namespace

@@ -2,13 +2,14 @@
 
 #include <string>
 
+#include "board/PuzzleController.h"
 #include "content/Scene.h"
 #include "content/UiLook.h"
+#include "menus/DialogGroup.h"
+#include "menus/PuzzleMenuController.h"
 #include "platform/Services.h"
 #include "platform/Ui.h"
 #include "platform/Widgets.h"
-#include "shell/DialogGroup.h"
-#include "shell/PuzzleMenuController.h"
 
 namespace lumkin {
 
@@ -18,7 +19,7 @@ namespace {
 // below it, so that every world's name fits at one size however many buttons the bar has.
 constexpr float kBarHeight = 100.0f;
 constexpr float kNameRowHeight = 60.0f;
-// The board keeps 100 x the bar object's vertical scale free at the top: both rows and their margins.
+// The room the board keeps free at the top for the bar: both rows and their margins.
 constexpr float kReservedHeight = 6.0f + kBarHeight + kNameRowHeight + 6.0f;
 constexpr float kButtonSize = 96.0f;
 
@@ -45,7 +46,7 @@ SceneObject& barButton(Scene& scene, SceneObject& parent, const char* name, cons
 }  // namespace
 
 void BuildPuzzleMenuContent(Scene& scene, SceneObject& bar) {
-    bar.transform.localScale.y *= kReservedHeight / 100.0f;
+    bar.transform.localScale.y *= kReservedHeight / PuzzleController::MENU_BAR_RESERVE;
     bar.Add<Canvas>().sortingOrder = UiOrder::BOARD;
     look::Stretch(bar);
     SetDialogGroupOpen(&bar.Add<UiGroup>(), false);

@@ -1,6 +1,6 @@
 #include "content/Scene.h"
+#include "menus/DailyController.h"
 #include "platform/Services.h"
-#include "shell/DailyController.h"
 #include "shell/MediationController.h"
 #include "shell/ProgressController.h"
 #include "shell/PuzzleCollectionController.h"

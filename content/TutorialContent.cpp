@@ -33,7 +33,7 @@ void buildDialog(SceneObject& root, int lesson) {
     limit.maxWidth = 960.0f;
 
     SceneObject& picture = scene.Create("Picture", &panel);
-    look::Place(picture, {0.5f, 1.0f}, {0.5f, 1.0f}, {0.5f, 1.0f}, {0.0f, -70.0f}, {760.0f, 430.0f});
+    look::Pin(picture, {.at = look::TOP, .offset = {0.0f, -70.0f}, .size = {760.0f, 430.0f}});
     auto& art = picture.Add<UiImage>();
     art.sprite = "Images/tutorial-" + n;
     art.fit = ImageFit::Fit;

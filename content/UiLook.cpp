@@ -62,6 +62,10 @@ RectTransform& Place(SceneObject& object, Vec2 anchorMin, Vec2 anchorMax, Vec2 p
     return rect;
 }
 
+RectTransform& Pin(SceneObject& object, const Pinned& pinned) {
+    return Place(object, pinned.at, pinned.at, pinned.at, pinned.offset, pinned.size);
+}
+
 SceneObject& Dim(Scene& scene, SceneObject& parent, float alpha) {
     SceneObject& dim = scene.Create("Dim", &parent);
     Stretch(dim);
@@ -133,7 +137,7 @@ SceneObject& IconButton(Scene& scene, SceneObject& parent, std::string name, std
     button.onClick = std::move(onClick);
 
     SceneObject& picture = scene.Create("Image", &object);
-    Place(picture, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.0f, 6.0f}, {72.0f, 72.0f});
+    Pin(picture, {.at = CENTRE, .offset = {0.0f, 6.0f}, .size = {72.0f, 72.0f}});
     art(picture, std::move(icon)).color = INK;
     return object;
 }

@@ -9,16 +9,17 @@
 #include <functional>
 #include <string>
 
+#include "platform/Palette.h"
 #include "platform/Scene.h"
 #include "platform/Ui.h"
 #include "platform/Widgets.h"
 
 namespace lumkin::look {
 
-inline constexpr Color INK{1.0f, 1.0f, 100.0f / 255.0f, 1.0f};  // titles, captions, icons
-inline constexpr Color INK_SOFT{1.0f, 0.97f, 0.78f, 0.82f};     // body text
-inline constexpr Color LINK{0.55f, 0.86f, 1.0f, 1.0f};          // links in body text
-inline constexpr float DIM_ALPHA = 0.55f;                       // the layer behind overlays
+inline constexpr Color INK = palette::WARM_LIGHT;       // titles, captions, icons
+inline constexpr Color INK_SOFT = palette::SOFT_LIGHT;  // body text
+inline constexpr Color LINK = palette::LINK_BLUE;       // links in body text
+inline constexpr float DIM_ALPHA = 0.55f;               // the layer behind overlays
 
 // The type scale. Title, Label and Caption texts are one line each, drawn at their role's size (chosen
 // so that the longest text of the role, in every language shipped, fits) and never shrunk on their own;
@@ -29,6 +30,26 @@ float FontSize(Type type);
 RectTransform& Stretch(SceneObject& object);
 // Anchors, pivot, position and size in one call (reference units, y up).
 RectTransform& Place(SceneObject& object, Vec2 anchorMin, Vec2 anchorMax, Vec2 pivot, Vec2 position, Vec2 size);
+
+// Named points of a rectangle, x then y from its lower left corner.
+inline constexpr Vec2 TOP{0.5f, 1.0f};
+inline constexpr Vec2 BOTTOM{0.5f, 0.0f};
+inline constexpr Vec2 CENTRE{0.5f, 0.5f};
+inline constexpr Vec2 LEFT{0.0f, 0.5f};
+inline constexpr Vec2 RIGHT{1.0f, 0.5f};
+inline constexpr Vec2 TOP_LEFT{0.0f, 1.0f};
+inline constexpr Vec2 TOP_RIGHT{1.0f, 1.0f};
+inline constexpr Vec2 BOTTOM_LEFT{0.0f, 0.0f};
+inline constexpr Vec2 BOTTOM_RIGHT{1.0f, 0.0f};
+// A widget held by one point: that point of the widget sits `offset` from the same point of its parent,
+// and the widget is `size` large. Most widgets are placed so:
+//     look::Pin(title, {.at = look::TOP, .offset = {0.0f, -110.0f}, .size = {860.0f, 390.0f}});
+struct Pinned {
+    Vec2 at;
+    Vec2 offset;
+    Vec2 size;
+};
+RectTransform& Pin(SceneObject& object, const Pinned& pinned);
 
 // A full-screen layer of black at `alpha` that takes the presses that reach it.
 SceneObject& Dim(Scene& scene, SceneObject& parent, float alpha);

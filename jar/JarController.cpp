@@ -5,11 +5,12 @@
 
 #include "jar/JarCountController.h"
 #include "jar/JarLumkinController.h"
+#include "platform/Assert.h"
 #include "platform/Services.h"
 #include "platform/Ui.h"
 #include "platform/Views.h"
 #include "shell/MediationController.h"
-#include "shell/MenuController.h"
+#include "shell/Navigation.h"
 #include "shell/ProgressController.h"
 
 namespace lumkin {
@@ -45,16 +46,16 @@ void JarController::Start() {
     if (_glassSpriteView) _glassSpriteView->color = Color{1.0f, 1.0f, 1.0f, _alpha};
     Scene& scene = GetScene();
     _mediationController = scene.FindController<MediationController>("State");
-    _menuController = scene.FindController<MenuController>("Menu");
+    LUMKIN_ASSERT(_mediationController, "the bus is on \"State\"");
+    _navigation = scene.FindController<Navigation>(Navigation::OBJECT_NAME);
+    LUMKIN_ASSERT(_navigation, "the main menu is on \"Menu\"");
     _progressController = scene.FindController<ProgressController>("State");
-    if (_mediationController) {
-        using M = MediationController;
-        _mediationController->Subscribe(M::TOPIC_PUZZLE_STARTED, *this, [this] { PuzzleStarted(); });
-        _mediationController->Subscribe(M::TOPIC_ADD_LUMKIN, *this, [this] { PuzzleSolved(); });
-        _mediationController->Subscribe(M::TOPIC_PUZZLE_CLOSED, *this, [this] { PuzzleDestroyed(); });
-        _mediationController->Subscribe(M::TOPIC_PROGRESS_RESET, *this, [this] { ProgressReset(); });
-        _mediationController->Subscribe(M::TOPIC_PROGRESS_MERGED, *this, [this] { ProgressMerged(); });
-    }
+    using M = MediationController;
+    _mediationController->Subscribe(M::TOPIC_PUZZLE_STARTED, *this, [this] { PuzzleStarted(); });
+    _mediationController->Subscribe(M::TOPIC_ADD_LUMKIN, *this, [this] { PuzzleSolved(); });
+    _mediationController->Subscribe(M::TOPIC_PUZZLE_CLOSED, *this, [this] { PuzzleDestroyed(); });
+    _mediationController->Subscribe(M::TOPIC_PROGRESS_RESET, *this, [this] { ProgressReset(); });
+    _mediationController->Subscribe(M::TOPIC_PROGRESS_MERGED, *this, [this] { ProgressMerged(); });
     _glassRenderer = scene.FindController<SpriteView>("Glass");
 
     // Large enough to read as the screen's centrepiece: 80 texture pixels a unit of the half-height,
@@ -228,7 +229,7 @@ void JarController::ProgressMerged() {
 }
 
 void JarController::show() {
-    if (_menuController) _menuController->Show();
+    _navigation->Show();
 }
 
 void JarController::Update() {

@@ -13,7 +13,7 @@ namespace lumkin {
 
 class JarLumkinController;
 class MediationController;
-class MenuController;
+class Navigation;
 class ProgressController;
 class SpriteView;
 
@@ -82,7 +82,7 @@ private:
     float _alpha = 1.0f;
     MediationController* _mediationController = nullptr;
     SpriteView* _glassSpriteView = nullptr;
-    MenuController* _menuController = nullptr;
+    Navigation* _navigation = nullptr;
     ProgressController* _progressController = nullptr;
     SpriteView* _glassRenderer = nullptr;
     std::vector<JarLumkinController*> _hugeLumkins;

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "board/PuzzleController.h"
+#include "platform/Assert.h"
 #include "platform/Services.h"
 #include "platform/Ui.h"
 #include "shell/MediationController.h"
@@ -16,11 +17,10 @@ void JarCountController::Start() {
     Scene& scene = GetScene();
     _progressController = scene.FindController<ProgressController>("State");
     _mediationController = scene.FindController<MediationController>("State");
+    LUMKIN_ASSERT(_mediationController, "the bus is on \"State\"");
     _puzzleController = scene.FindController<PuzzleController>("Puzzle");
     _stage = JarCountStage::Idle;
-    if (_mediationController) {
-        _mediationController->Subscribe(MediationController::TOPIC_PUZZLE_STARTED, *this, [this] { _puzzleStarted(); });
-    }
+    _mediationController->Subscribe(MediationController::TOPIC_PUZZLE_STARTED, *this, [this] { _puzzleStarted(); });
     _updateText();
 }
 

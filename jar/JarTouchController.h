@@ -9,7 +9,7 @@ class Collider2D;
 class DialogStateController;
 class JarController;
 class JarCountController;
-class MenuController;
+class Navigation;
 
 class JarTouchController : public Controller {
 public:
@@ -21,7 +21,7 @@ private:
     Collider2D* _collider = nullptr;
     JarController* _jarController = nullptr;
     JarCountController* _jarCountController = nullptr;
-    MenuController* _menuController = nullptr;
+    Navigation* _navigation = nullptr;
     DialogStateController* _dialogStateController = nullptr;
 };
 

@@ -1,7 +1,8 @@
 #include "options/HelpMenuController.h"
 
+#include "platform/Assert.h"
 #include "platform/Ui.h"
-#include "shell/MenuController.h"
+#include "shell/Navigation.h"
 
 namespace lumkin {
 
@@ -22,7 +23,8 @@ void showPage(UiGroup* group, bool shown) {
 }  // namespace
 
 void HelpMenuController::Awake() {
-    _menuController = GetScene().FindController<MenuController>("Menu");
+    _navigation = GetScene().FindController<Navigation>(Navigation::OBJECT_NAME);
+    LUMKIN_ASSERT(_navigation, "the main menu is on \"Menu\"");
     if (SceneObject* safe = Owner().FindChild("SafeArea")) {
         _howToPlayButtonImage = componentOf<UiImage>(safe->FindDescendant("How To Play Button"));
         _infoButtonImage = componentOf<UiImage>(safe->FindDescendant("Info Button"));
@@ -53,7 +55,7 @@ void HelpMenuController::choose(Page page) {
 }
 
 void HelpMenuController::Back() {
-    if (_menuController) _menuController->Back();
+    _navigation->Back();
 }
 
 }  // namespace lumkin

@@ -6,7 +6,7 @@
 
 namespace lumkin {
 
-class MenuController;
+class Navigation;
 class UiGroup;
 class UiImage;
 
@@ -27,7 +27,7 @@ public:
 private:
     void choose(Page page);
 
-    MenuController* _menuController = nullptr;
+    Navigation* _navigation = nullptr;
     UiImage* _howToPlayButtonImage = nullptr;
     UiImage* _infoButtonImage = nullptr;
     UiImage* _creditsButtonImage = nullptr;

@@ -1,11 +1,12 @@
 #include "options/OptionsMenuController.h"
 
+#include "platform/Assert.h"
 #include "platform/Services.h"
 #include "platform/Ui.h"
 #include "platform/Widgets.h"
 #include "shell/DialogStateController.h"
 #include "shell/MediationController.h"
-#include "shell/MenuController.h"
+#include "shell/Navigation.h"
 #include "shell/ProgressController.h"
 #include "sound/AmbientSoundController.h"
 #include "sound/SettingsController.h"
@@ -16,7 +17,9 @@ void OptionsMenuController::Awake() {
     Scene& scene = GetScene();
     _progressController = scene.FindController<ProgressController>("State");
     _mediationController = scene.FindController<MediationController>("State");
-    _menuController = scene.FindController<MenuController>("Menu");
+    LUMKIN_ASSERT(_mediationController, "the bus is on \"State\"");
+    _navigation = scene.FindController<Navigation>(Navigation::OBJECT_NAME);
+    LUMKIN_ASSERT(_navigation, "the main menu is on \"Menu\"");
     _ambientSoundController = scene.FindController<AmbientSoundController>("Audio");
     _settingsController = scene.FindController<SettingsController>("State");
     _dialogStateController = scene.FindController<DialogStateController>("State");
@@ -29,11 +32,9 @@ void OptionsMenuController::Awake() {
             if (auto* slider = object->Get<UiSlider>()) _sliders[std::string(name)] = slider;
         }
     }
-    if (_mediationController) {
-        using M = MediationController;
-        _mediationController->Subscribe(M::TOPIC_CONFIRMATION_YES, *this, [this] { ConfirmationYesPressed(); });
-        _mediationController->Subscribe(M::TOPIC_CONFIRMATION_NO, *this, [this] { ConfirmationNoPressed(); });
-    }
+    using M = MediationController;
+    _mediationController->Subscribe(M::TOPIC_CONFIRMATION_YES, *this, [this] { ConfirmationYesPressed(); });
+    _mediationController->Subscribe(M::TOPIC_CONFIRMATION_NO, *this, [this] { ConfirmationNoPressed(); });
 }
 
 UiSlider* OptionsMenuController::Slider(std::string_view name) const {
@@ -74,10 +75,8 @@ void OptionsMenuController::ResetProgressPressed() {
     // would leave it floating over the main menu, as if it came from there.
     if (_uiGroup) _uiGroup->interactable = false;
     _waitingForResetConfirmation = true;
-    if (_mediationController) {
-        _mediationController->Broadcast(MediationController::TOPIC_CONFIRMATION_REQUIRED,
-                                        LocalizedResetProgressConfirmationString.Get(Svc().strings));
-    }
+    _mediationController->Broadcast(MediationController::TOPIC_CONFIRMATION_REQUIRED,
+                                    LocalizedResetProgressConfirmationString.Get(Svc().strings));
 }
 
 void OptionsMenuController::ConfirmationYesPressed() {
@@ -96,7 +95,7 @@ void OptionsMenuController::ConfirmationNoPressed() {
 }
 
 void OptionsMenuController::Back() {
-    if (_menuController) _menuController->Back();
+    _navigation->Back();
 }
 
 }  // namespace lumkin

@@ -14,7 +14,7 @@ namespace lumkin {
 class AmbientSoundController;
 class DialogStateController;
 class MediationController;
-class MenuController;
+class Navigation;
 class ProgressController;
 class SettingsController;
 class UiGroup;
@@ -55,7 +55,7 @@ private:
 
     ProgressController* _progressController = nullptr;
     MediationController* _mediationController = nullptr;
-    MenuController* _menuController = nullptr;
+    Navigation* _navigation = nullptr;
     AmbientSoundController* _ambientSoundController = nullptr;
     SettingsController* _settingsController = nullptr;
     DialogStateController* _dialogStateController = nullptr;

@@ -11,11 +11,16 @@
 
 namespace lumkin {
 
+// Every canvas's reference size: the units the widgets are laid out in, and what the world's menus scale
+// from (a canvas fitted to the screen's height has this many units over it).
+inline constexpr float CANVAS_REFERENCE_WIDTH = 1080.0f;
+inline constexpr float CANVAS_REFERENCE_HEIGHT = 1920.0f;
+
 // The root of a UI tree. Its children are laid out in reference units.
 class Canvas final : public Component {
 public:
-    float referenceWidth = 1080.0f;
-    float referenceHeight = 1920.0f;
+    float referenceWidth = CANVAS_REFERENCE_WIDTH;
+    float referenceHeight = CANVAS_REFERENCE_HEIGHT;
     int sortingOrder = 0;  // higher canvases draw later
     // A modal canvas (a dialog) that is shown takes every press: nothing drawn below it gets input.
     bool modal = false;

@@ -1,4 +1,5 @@
 #include "platform/UiFocus.h"
+#include "platform/Palette.h"
 
 #include <algorithm>
 
@@ -13,7 +14,7 @@ namespace {
 
 constexpr const char* kRingName = "Focus Ring";
 // The game's warm light, as the board's cursor ring.
-constexpr Color kRingColor{1.0f, 1.0f, 100.0f / 255.0f, 0.95f};
+constexpr Color kRingColor = palette::WARM_LIGHT.WithAlpha(0.95f);
 
 bool takesFocus(const SceneObject& object) {
     if (object.Get<UiButton>() || object.Get<UiToggle>() || object.Get<UiSlider>()) return true;

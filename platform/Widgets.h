@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/LocalizedString.h"
+#include "platform/Palette.h"
 #include "platform/Scene.h"
 #include "platform/TextLayout.h"
 #include "platform/Ui.h"
@@ -116,7 +117,7 @@ class UiRichText final : public Component, public UiPointerHandler {
 public:
     float fontSize = 44.0f;  // reference units
     Color color;
-    Color linkColor{0.55f, 0.86f, 1.0f, 1.0f};  // links without a colour of their own
+    Color linkColor = palette::LINK_BLUE;  // links without a colour of their own
     TextAlign alignment = TextAlign::Left;
     bool enabled = true;
     // Called with the link's identifier as written in the markup.

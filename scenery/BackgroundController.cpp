@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
-#include "board/PuzzleController.h"
 #include "platform/Services.h"
 #include "platform/Views.h"
 #include "shell/ProgressController.h"
+#include "shell/PuzzleState.h"
 
 namespace lumkin {
 
@@ -29,7 +29,7 @@ const std::map<std::string, std::pair<std::string, std::string>, std::less<>> Ba
 void BackgroundController::Start() {
     Scene& scene = GetScene();
     _progressController = scene.FindController<ProgressController>("State");
-    _puzzleController = scene.FindController<PuzzleController>("Puzzle");
+    _puzzleState = scene.FindController<PuzzleState>(PuzzleState::OBJECT_NAME);
     if (SceneObject* day = Owner().FindChild("Day")) _dayRenderer = day->Get<SpriteView>();
     if (SceneObject* night = Owner().FindChild("Night")) _nightRenderer = night->Get<SpriteView>();
     if (_progressController) _selectedWorld = _progressController->SelectedWorld();
@@ -80,7 +80,7 @@ void BackgroundController::showAlpha() {
 }
 
 void BackgroundController::Update() {
-    const bool solved = !_puzzleController || _puzzleController->Solved();
+    const bool solved = !_puzzleState || _puzzleState->Solved();
     const float step = float(Svc().time.FrameTime()) / FADE_SECONDS;
     if (solved && _alpha < 1.0f) {
         _alpha = std::min(1.0f, _alpha + step);

@@ -12,7 +12,7 @@
 namespace lumkin {
 
 class ProgressController;
-class PuzzleController;
+class PuzzleState;
 class SpriteView;
 
 class BackgroundController : public Controller {
@@ -36,7 +36,7 @@ private:
 
     std::string _selectedWorld;
     ProgressController* _progressController = nullptr;
-    PuzzleController* _puzzleController = nullptr;
+    PuzzleState* _puzzleState = nullptr;
     SpriteView* _dayRenderer = nullptr;
     SpriteView* _nightRenderer = nullptr;
     float _alpha = 1.0f;

@@ -1,11 +1,9 @@
 #include "shell/DialogStateController.h"
 
 #include "platform/Ui.h"
-#include "shell/AlertDialogController.h"
-#include "shell/ConfirmationController.h"
-#include "shell/LevelCompleteDialogController.h"
 #include "shell/MediationController.h"
-#include "shell/MenuController.h"
+#include "shell/Navigation.h"
+#include "shell/ShownDialog.h"
 
 namespace lumkin {
 
@@ -24,20 +22,20 @@ void DialogStateController::Start() {
     _mediationController->Subscribe(M::TOPIC_LEVEL_COMPLETED_DIALOG_OPENED, *this, opened(LevelComplete));
     _mediationController->Subscribe(M::TOPIC_LEVEL_COMPLETED_DIALOG_CLOSED, *this, closed(LevelComplete));
     _mediationController->Subscribe(M::TOPIC_MENU_CHANGED, *this, [this] { _updateUIGlobalVolume(); });
-    _menuController = GetScene().FindController<MenuController>("Menu");
+    _navigation = GetScene().FindController<Navigation>(Navigation::OBJECT_NAME);
 
     GetScene().SetDumpSection("dialog", *this, [this] {
         nlohmann::json out{{"open", _isDialogOpen}};
         const Scene& scene = GetScene();
-        if (auto* confirmation = scene.FindController<ConfirmationController>(ConfirmationController::OBJECT_NAME)) {
-            out["confirmation"] = {{"shown", confirmation->IsShown()}, {"text", confirmation->Text()}};
-        }
-        if (auto* alert = scene.FindController<AlertDialogController>(AlertDialogController::OBJECT_NAME)) {
-            out["alert"] = {{"shown", alert->IsShown()}, {"text", alert->Text()}};
-        }
-        if (auto* complete =
-                scene.FindController<LevelCompleteDialogController>(LevelCompleteDialogController::OBJECT_NAME)) {
-            out["levelComplete"] = {{"shown", complete->IsShown()}, {"text", complete->Text()}};
+        const std::pair<const char*, std::string_view> dialogs[] = {
+            {"confirmation", ShownDialog::CONFIRMATION_OBJECT},
+            {"alert", ShownDialog::ALERT_OBJECT},
+            {"levelComplete", ShownDialog::LEVEL_COMPLETE_OBJECT},
+        };
+        for (const auto& [key, objectName] : dialogs) {
+            if (auto* dialog = scene.FindController<ShownDialog>(objectName)) {
+                out[key] = {{"shown", dialog->IsShown()}, {"text", dialog->Text()}};
+            }
         }
         out["volume"] = UiGlobalVolume != nullptr && UiGlobalVolume->ActiveSelf();
         return out;
@@ -49,7 +47,7 @@ void DialogStateController::setVolumeActive(bool active) {
 }
 
 bool DialogStateController::overlayShown() const {
-    return _menuController && _menuController->IsOverlay();
+    return _navigation && _navigation->IsOverlay();
 }
 
 void DialogStateController::_dialogOpened(Kind kind) {

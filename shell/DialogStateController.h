@@ -11,7 +11,7 @@
 namespace lumkin {
 
 class MediationController;
-class MenuController;
+class Navigation;
 
 class DialogStateController : public Controller {
 public:
@@ -33,7 +33,8 @@ private:
 
     MediationController* _mediationController = nullptr;
     bool _isDialogOpen = false;
-    MenuController* _menuController = nullptr;
+    // Absent in a scene without the menus (the board's tests build one): no overlay is then shown.
+    Navigation* _navigation = nullptr;
     std::array<bool, KINDS> _open{};
 };
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/Assert.h"
 #include "platform/Services.h"
 #include "platform/Views.h"
 #include "shell/MediationController.h"
@@ -38,11 +39,10 @@ void AmbientSoundController::Start() {
     _progressController = scene.FindController<ProgressController>("State");
     _settingsController = scene.FindController<SettingsController>("State");
     _mediationController = scene.FindController<MediationController>("State");
-    if (_mediationController) {
-        using M = MediationController;
-        _mediationController->Subscribe(M::TOPIC_WORLD_SELECTED, *this, [this] { UpdateSound(); });
-        _mediationController->Subscribe(M::TOPIC_AMBIENT_SOUND_CHANGED, *this, [this] { UpdateSound(); });
-    }
+    LUMKIN_ASSERT(_mediationController, "the bus is on \"State\"");
+    using M = MediationController;
+    _mediationController->Subscribe(M::TOPIC_WORLD_SELECTED, *this, [this] { UpdateSound(); });
+    _mediationController->Subscribe(M::TOPIC_AMBIENT_SOUND_CHANGED, *this, [this] { UpdateSound(); });
     UpdateSound();
     // The loops play for as long as the game runs; only their volumes change.
     for (AudioSource* source : {Birds, Crickets, Owl, Water, Rain, Wind}) {

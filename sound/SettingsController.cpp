@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/Assert.h"
 #include "platform/Services.h"
 #include "shell/MediationController.h"
 #include "sound/AmbientSoundController.h"
@@ -16,6 +17,7 @@ std::string SettingsController::key(std::string_view name) {
 void SettingsController::Awake() {
     Scene& scene = GetScene();
     _mediationController = scene.FindController<MediationController>("State");
+    LUMKIN_ASSERT(_mediationController, "the bus is on \"State\"");
     _ambientSoundController = scene.FindController<AmbientSoundController>("Audio");
     const std::string customKey(CUSTOM_AMBIENT_SOUND_KEY);
     if (Svc().preferences.HasKey(customKey)) _customAmbientSound = Svc().preferences.GetInt(customKey, 0) > 0;
@@ -28,7 +30,7 @@ void SettingsController::SetCustomAmbientSound(bool on) {
         const auto& mix = _ambientSoundController->EnvironmentAmbientSoundSettings();
         for (std::string_view channel : CHANNELS) Svc().preferences.SetFloat(key(channel), mix.Level(channel));
     }
-    if (_mediationController) _mediationController->Broadcast(MediationController::TOPIC_AMBIENT_SOUND_CHANGED);
+    _mediationController->Broadcast(MediationController::TOPIC_AMBIENT_SOUND_CHANGED);
 }
 
 float SettingsController::GetAmbientSoundLevel(std::string_view name) const {
@@ -39,7 +41,7 @@ float SettingsController::GetAmbientSoundLevel(std::string_view name) const {
 
 void SettingsController::SetAmbientSoundLevel(std::string_view name, float level) {
     Svc().preferences.SetFloat(key(name), level);
-    if (_customAmbientSound && _mediationController) {
+    if (_customAmbientSound) {
         _mediationController->Broadcast(MediationController::TOPIC_AMBIENT_SOUND_CHANGED);
     }
 }

@@ -18,7 +18,7 @@ foreach(dir nlohmann CLI)
 endforeach()
 
 lumkin_glob(WEB_SOURCES solver solver/exact platform platform/sdl board assist shell jar sound sound/synth scenery
-            options content app)
+            options menus content app)
 list(APPEND WEB_SOURCES ${MAKER_SOURCES})
 add_executable(lumkin ${WEB_SOURCES})
 set_target_properties(lumkin PROPERTIES SUFFIX ".js")

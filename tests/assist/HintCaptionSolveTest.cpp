@@ -8,8 +8,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include "assist/HintCaption.h"
 #include "assist/HintCaptionController.h"
+#include "board/HintCaption.h"
 #include "board/NumberController.h"
 #include "board/PuzzleController.h"
 #include "platform/Ui.h"

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "assist/HintCaption.h"
+#include "board/HintCaption.h"
 #include "platform/Services.h"
 
 namespace lumkin::testing {

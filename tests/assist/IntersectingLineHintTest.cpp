@@ -8,6 +8,8 @@
 #include "platform/Scene.h"
 #include "platform/Services.h"
 #include "platform/Views.h"
+#include "shell/DialogStateController.h"
+#include "shell/MediationController.h"
 
 namespace lumkin {
 namespace {
@@ -27,6 +29,11 @@ protected:
     SceneObject* board = nullptr;
 
     void SetUp() override {
+        // The bus and the dialog guard, which the in-puzzle menu and the touch input that come with the
+        // board's view assert on.
+        auto& state = scene.Create("State");
+        state.Add<MediationController>();
+        state.Add<DialogStateController>();
         board = &scene.Create("Puzzle");
         BuildBoardViewContent(scene);
         scene.Start();

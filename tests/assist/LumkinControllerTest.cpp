@@ -9,6 +9,8 @@
 #include "platform/Scene.h"
 #include "platform/Services.h"
 #include "platform/Views.h"
+#include "shell/MediationController.h"
+#include "sound/SoundEffectController.h"
 
 namespace lumkin {
 namespace {
@@ -22,7 +24,11 @@ protected:
     Scene scene{services};
 
     LumkinController& make(Vec3 target, bool withFinishedBoard = false) {
-        if (withFinishedBoard) scene.Create("Puzzle").Add<PuzzleController>();
+        if (withFinishedBoard) {
+            scene.Create("State").Add<MediationController>();
+            scene.Create("Audio").Add<SoundEffectController>();
+            scene.Create("Puzzle").Add<PuzzleController>();
+        }
         auto& object = scene.Create("Lumkin");
         auto& sprite = object.Add<SpriteView>();
         sprite.color = {0, 0, 0, 0};

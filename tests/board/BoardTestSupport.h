@@ -14,6 +14,7 @@
 #include "content/Scene.h"
 #include "platform/Scene.h"
 #include "platform/Services.h"
+#include "shell/DialogStateController.h"
 #include "shell/MediationController.h"
 #include "shell/ProgressController.h"
 #include "shell/PuzzleCollectionController.h"
@@ -62,6 +63,7 @@ protected:
         scene->Create("Puzzle");
         scene->Create("Audio");
         bus = &scene->Find("State")->Add<MediationController>();
+        scene->Find("State")->Add<DialogStateController>();
         scene->Find("Puzzle")->Add<PuzzleCollectionController>();
         progress = &scene->Find("State")->Add<ProgressController>();
         BuildBoardContent(*scene);

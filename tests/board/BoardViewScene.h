@@ -14,6 +14,7 @@
 #include "shell/DialogStateController.h"
 #include "shell/MediationController.h"
 #include "shell/Puzzle.h"
+#include "sound/SoundEffectController.h"
 
 namespace lumkin {
 
@@ -34,7 +35,7 @@ struct BoardViewScene {
         bus = &state.Add<MediationController>();
         dialogs = &state.Add<DialogStateController>();
         scene->Create("Puzzle");
-        scene->Create("Audio");
+        scene->Create("Audio").Add<SoundEffectController>();
         BuildBoardContent(*scene);
         BuildCreatureContent(*scene);
         BuildBoardViewContent(*scene);

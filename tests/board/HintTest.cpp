@@ -11,8 +11,8 @@
 #include "assist/HintLumkinController.h"
 #include "assist/LineHintController.h"
 #include "board/HintRequest.h"
+#include "menus/AlertDialogController.h"
 #include "platform/Ui.h"
-#include "shell/AlertDialogController.h"
 #include "tests/board/BoardTestSupport.h"
 
 namespace lumkin::testing {

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
+#include "menus/LevelCompleteDialogController.h"
 #include "platform/Ui.h"
 #include "shell/DialogStateController.h"
-#include "shell/LevelCompleteDialogController.h"
 #include "tests/board/BoardTestSupport.h"
 
 namespace lumkin {

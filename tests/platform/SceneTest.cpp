@@ -181,6 +181,40 @@ TEST_F(SceneTest, ComponentsAreFoundByTheirOwnTypeAndTheirBases) {
     EXPECT_EQ(object.GetInChildren<TrailView>(), &trail);
 }
 
+// The layers above find each other by small interfaces: a controller that also derives from one is
+// found by it, by a controller base it shares, and not by an interface it lacks.
+class Backable {
+public:
+    virtual bool Back() = 0;
+
+protected:
+    ~Backable() = default;
+};
+class Unrelated {
+public:
+    virtual void Nothing() = 0;
+
+protected:
+    ~Unrelated() = default;
+};
+class Creature : public Controller {};
+class MenuLike final : public Creature, public Backable {
+public:
+    bool Back() override { return true; }
+};
+
+TEST_F(SceneTest, ControllersAreFoundByTheirBaseTypesAndInterfaces) {
+    auto& object = scene.Create("Menu");
+    scene.Create("Plain").Add<Recorder>(log, "plain");
+    MenuLike& menu = object.Add<MenuLike>();
+    EXPECT_EQ(scene.FindController<Backable>("Menu"), static_cast<Backable*>(&menu));
+    EXPECT_TRUE(scene.FindController<Backable>("Menu")->Back());
+    EXPECT_EQ(object.Get<Creature>(), &menu);
+    EXPECT_EQ(scene.FindController<Unrelated>("Menu"), nullptr);
+    EXPECT_EQ(scene.FindController<Backable>("Plain"), nullptr);
+    EXPECT_EQ(scene.Find("Menu")->GetInChildren<Backable>(), static_cast<Backable*>(&menu));
+}
+
 void expectNear(Vec3 actual, Vec3 expected) {
     EXPECT_NEAR(actual.x, expected.x, 1e-5f);
     EXPECT_NEAR(actual.y, expected.y, 1e-5f);

@@ -14,9 +14,9 @@
 
 #include "app/Game.h"
 #include "content/UiLook.h"
+#include "menus/MenuController.h"
 #include "platform/UiLayout.h"
 #include "platform/sdl/SdlFontMetrics.h"
-#include "shell/MenuController.h"
 #include "shell/ProgressController.h"
 #include "shell/PuzzleCollectionController.h"
 #include "tests/app/GameTestSupport.h"

@@ -11,6 +11,7 @@
 #include "content/Scene.h"
 #include "platform/Scene.h"
 #include "platform/Services.h"
+#include "shell/MediationController.h"
 #include "sound/SoundEffectController.h"
 
 namespace lumkin {
@@ -19,6 +20,7 @@ namespace {
 TEST(SoundEffects, EachPlayIsOneMoreOverlappingCopyOfItsOwnClip) {
     Services services;
     Scene scene(services);
+    scene.Create("State").Add<MediationController>();  // the ambient sound listens on it
     scene.Create("Audio");
     BuildAudioContent(scene);
     scene.Start();

@@ -1,9 +1,9 @@
-#include "shell/AlertDialogController.h"
+#include "menus/AlertDialogController.h"
 
 #include <utility>
 
+#include "menus/DialogGroup.h"
 #include "platform/Services.h"
-#include "shell/DialogGroup.h"
 #include "shell/DialogStateController.h"
 #include "shell/MediationController.h"
 

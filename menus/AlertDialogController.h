@@ -10,15 +10,16 @@
 
 #include "platform/Scene.h"
 #include "platform/Ui.h"
+#include "shell/ShownDialog.h"
 
 namespace lumkin {
 
 class DialogStateController;
 class MediationController;
 
-class AlertDialogController : public Controller {
+class AlertDialogController : public Controller, public ShownDialog {
 public:
-    static constexpr std::string_view OBJECT_NAME = "Alert Dialog";
+    static constexpr std::string_view OBJECT_NAME = ShownDialog::ALERT_OBJECT;
 
     void Start() override;
     void Update() override;
@@ -26,8 +27,8 @@ public:
 
     void OkClicked();
 
-    bool IsShown() const;
-    std::string Text() const { return _text ? _text->text : std::string(); }
+    bool IsShown() const override;
+    std::string Text() const override { return _text ? _text->text : std::string(); }
 
 private:
     void _opened(std::string_view data);

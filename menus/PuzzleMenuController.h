@@ -68,6 +68,7 @@ private:
     void pressBarKeys();
 
     ProgressController* _progressController = nullptr;
+    // Absent in a scene of the bar without a board (the dialog tests and the crossing warning's build one).
     PuzzleController* _puzzleController = nullptr;
     UiGroup* _uiGroup = nullptr;
     MediationController* _mediationController = nullptr;

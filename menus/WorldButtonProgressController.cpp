@@ -1,4 +1,4 @@
-#include "shell/WorldButtonProgressController.h"
+#include "menus/WorldButtonProgressController.h"
 
 #include "platform/Widgets.h"
 #include "shell/ProgressController.h"

@@ -1,12 +1,13 @@
-#include "shell/PuzzleMenuController.h"
+#include "menus/PuzzleMenuController.h"
 
 #include "board/PuzzleController.h"
+#include "menus/ConfirmationController.h"
+#include "menus/DialogGroup.h"
+#include "platform/Assert.h"
 #include "platform/Services.h"
 #include "platform/Ui.h"
 #include "platform/UiLayout.h"
 #include "platform/Widgets.h"
-#include "shell/ConfirmationController.h"
-#include "shell/DialogGroup.h"
 #include "shell/DialogStateController.h"
 #include "shell/MediationController.h"
 #include "shell/ProgressController.h"
@@ -27,6 +28,7 @@ void PuzzleMenuController::Start() {
     Scene& scene = GetScene();
     _progressController = scene.FindController<ProgressController>("State");
     _mediationController = scene.FindController<MediationController>("State");
+    LUMKIN_ASSERT(_mediationController, "the bus is on \"State\"");
     _dialogStateController = scene.FindController<DialogStateController>("State");
     _puzzleController = scene.FindController<PuzzleController>("Puzzle");
     _uiGroup = Owner().Get<UiGroup>();
@@ -42,14 +44,12 @@ void PuzzleMenuController::Start() {
         _fixTryButtonImage = imageOf(_fixTryButtonObject);
         if (SceneObject* name = safe->FindDescendant("Name")) _puzzleNameBinding = name->Get<UiTextBinding>();
     }
-    if (_mediationController) {
-        using M = MediationController;
-        _mediationController->Subscribe(M::TOPIC_PUZZLE_STARTED, *this, [this] { PuzzleStarted(); });
-        _mediationController->Subscribe(M::TOPIC_PUZZLE_CLOSED, *this, [this] { PuzzleClosed(); });
-        _mediationController->Subscribe(M::TOPIC_PUZZLE_SOLVED, *this, [this] { PuzzleClosed(); });
-        _mediationController->Subscribe(M::TOPIC_CONFIRMATION_YES, *this, [this] { ConfirmationYesPressed(); });
-        _mediationController->Subscribe(M::TOPIC_CONFIRMATION_NO, *this, [this] { ConfirmationNoPressed(); });
-    }
+    using M = MediationController;
+    _mediationController->Subscribe(M::TOPIC_PUZZLE_STARTED, *this, [this] { PuzzleStarted(); });
+    _mediationController->Subscribe(M::TOPIC_PUZZLE_CLOSED, *this, [this] { PuzzleClosed(); });
+    _mediationController->Subscribe(M::TOPIC_PUZZLE_SOLVED, *this, [this] { PuzzleClosed(); });
+    _mediationController->Subscribe(M::TOPIC_CONFIRMATION_YES, *this, [this] { ConfirmationYesPressed(); });
+    _mediationController->Subscribe(M::TOPIC_CONFIRMATION_NO, *this, [this] { ConfirmationNoPressed(); });
 
     scene.SetDumpSection("puzzleMenu", *this, [this] {
         nlohmann::json interactable = nlohmann::json::array();
@@ -190,19 +190,15 @@ void PuzzleMenuController::PuzzleClosed() {
 void PuzzleMenuController::ClosePuzzle() {
     if (dialogOpen()) return;
     _waitingForCloseConfirmation = true;
-    if (_mediationController) {
-        _mediationController->Broadcast(MediationController::TOPIC_CONFIRMATION_REQUIRED,
-                                        LocalizedQuitConfirmationString.Get(Svc().strings));
-    }
+    _mediationController->Broadcast(MediationController::TOPIC_CONFIRMATION_REQUIRED,
+                                    LocalizedQuitConfirmationString.Get(Svc().strings));
 }
 
 void PuzzleMenuController::RestartPuzzle() {
     if (dialogOpen()) return;
     _waitingForRestartConfirmation = true;
-    if (_mediationController) {
-        _mediationController->Broadcast(MediationController::TOPIC_CONFIRMATION_REQUIRED,
-                                        LocalizedRestartConfirmationString.Get(Svc().strings));
-    }
+    _mediationController->Broadcast(MediationController::TOPIC_CONFIRMATION_REQUIRED,
+                                    LocalizedRestartConfirmationString.Get(Svc().strings));
 }
 
 void PuzzleMenuController::ConfirmationYesPressed() {

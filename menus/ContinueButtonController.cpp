@@ -1,4 +1,4 @@
-#include "shell/ContinueButtonController.h"
+#include "menus/ContinueButtonController.h"
 
 #include "platform/Services.h"
 #include "platform/Widgets.h"

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/Scene.h"
+#include "shell/Navigation.h"
 #include "shell/Puzzle.h"
 
 namespace lumkin {
@@ -19,10 +20,10 @@ class OptionsMenuController;
 
 enum class Menu : int32_t { Main = 0, World = 1, Options = 2, Help = 3, Daily = 4 };
 
-class MenuController : public Controller {
+class MenuController : public Controller, public Navigation {
 public:
-    static constexpr std::string_view OBJECT_NAME = "Menu";
-    static constexpr std::string_view MAIN_MENU = "Main Menu";
+    using Navigation::MAIN_MENU;
+    using Navigation::OBJECT_NAME;
     static constexpr std::string_view WORLD_MENU_TEMPLATE = "Prefabs/World Menu";
     static constexpr std::string_view OPTIONS_MENU_TEMPLATE = "Prefabs/Options Menu";
     static constexpr std::string_view HELP_MENU_TEMPLATE = "Prefabs/Help Menu";
@@ -41,10 +42,10 @@ public:
     // The puzzle of the day: today's, its streak and calendar, and opening a code.
     void Daily();
     // Back to the main menu from an overlay; ignored while a dialog is open.
-    void Back();
+    void Back() override;
     // The main menu wanted again once a puzzle has ended; it takes input unless an overlay is open.
-    void Show();
-    bool IsOverlay() const { return _menu != Menu::Main; }
+    void Show() override;
+    bool IsOverlay() const override { return _menu != Menu::Main; }
 
     Menu CurrentMenu() const { return _menu; }
     bool IsVisible() const { return _isVisible; }

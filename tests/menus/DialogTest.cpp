@@ -7,13 +7,13 @@
 #include <vector>
 
 #include "content/Scene.h"
+#include "menus/AlertDialogController.h"
+#include "menus/ConfirmationController.h"
+#include "menus/LevelCompleteDialogController.h"
 #include "platform/Scene.h"
 #include "platform/Services.h"
 #include "platform/Ui.h"
-#include "shell/AlertDialogController.h"
-#include "shell/ConfirmationController.h"
 #include "shell/DialogStateController.h"
-#include "shell/LevelCompleteDialogController.h"
 #include "shell/MediationController.h"
 
 namespace lumkin {

@@ -1,4 +1,4 @@
-#include "assist/HintCaption.h"
+#include "board/HintCaption.h"
 
 #include <cmath>
 #include <cstdlib>

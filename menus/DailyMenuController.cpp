@@ -1,12 +1,12 @@
-#include "shell/DailyMenuController.h"
+#include "menus/DailyMenuController.h"
 
 #include <algorithm>
 
+#include "menus/DailyController.h"
+#include "menus/MenuController.h"
 #include "platform/Services.h"
 #include "platform/Ui.h"
-#include "shell/DailyController.h"
 #include "shell/MediationController.h"
-#include "shell/MenuController.h"
 #include "shell/ProgressController.h"
 
 namespace lumkin {

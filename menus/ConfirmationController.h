@@ -7,14 +7,15 @@
 
 #include "platform/Scene.h"
 #include "platform/Ui.h"
+#include "shell/ShownDialog.h"
 
 namespace lumkin {
 
 class MediationController;
 
-class ConfirmationController : public Controller {
+class ConfirmationController : public Controller, public ShownDialog {
 public:
-    static constexpr std::string_view OBJECT_NAME = "Confirmation Dialog";
+    static constexpr std::string_view OBJECT_NAME = ShownDialog::CONFIRMATION_OBJECT;
 
     void Start() override;
     // The back key answers no, except in the frame the question was asked: that key press may be the
@@ -26,8 +27,8 @@ public:
     void YesClicked();
     void NoClicked();
 
-    bool IsShown() const;
-    std::string Text() const { return _text ? _text->text : std::string(); }
+    bool IsShown() const override;
+    std::string Text() const override { return _text ? _text->text : std::string(); }
 
 private:
     MediationController* _mediationController = nullptr;

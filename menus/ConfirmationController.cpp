@@ -1,7 +1,7 @@
-#include "shell/ConfirmationController.h"
+#include "menus/ConfirmationController.h"
 
+#include "menus/DialogGroup.h"
 #include "platform/Services.h"
-#include "shell/DialogGroup.h"
 #include "shell/MediationController.h"
 
 namespace lumkin {

@@ -1,9 +1,9 @@
-#include "shell/LevelCompleteDialogController.h"
+#include "menus/LevelCompleteDialogController.h"
 
 #include <algorithm>
 
 #include "board/PuzzleController.h"
-#include "shell/DialogGroup.h"
+#include "menus/DialogGroup.h"
 #include "shell/MediationController.h"
 #include "shell/ProgressController.h"
 #include "shell/PuzzleCollectionController.h"

@@ -1,8 +1,9 @@
-#include "shell/MenuController.h"
+#include "menus/MenuController.h"
 
 #include "board/PuzzleController.h"
 #include "options/HelpMenuController.h"
 #include "options/OptionsMenuController.h"
+#include "platform/Assert.h"
 #include "platform/Services.h"
 #include "platform/Ui.h"
 #include "platform/Widgets.h"
@@ -59,7 +60,9 @@ void MenuController::Start() {
     Scene& scene = GetScene();
     _progressController = scene.FindController<ProgressController>("State");
     _dialogStateController = scene.FindController<DialogStateController>("State");
+    LUMKIN_ASSERT(_dialogStateController, "the dialog guard is on \"State\"");
     _mediationController = scene.FindController<MediationController>("State");
+    LUMKIN_ASSERT(_mediationController, "the bus is on \"State\"");
     _puzzleCollectionController = scene.FindController<PuzzleCollectionController>("Puzzle");
     _puzzleController = scene.FindController<PuzzleController>("Puzzle");
     if (SceneObject* main = Owner().FindChild(MAIN_MENU)) _mainMenuGroup = main->Get<UiGroup>();
@@ -164,7 +167,7 @@ void MenuController::offerUnsolvedWorld() {
     }
     if (lowest.empty()) return;
     _progressController->SetSelectedWorld(lowest);
-    if (_mediationController) _mediationController->Broadcast(MediationController::TOPIC_WORLD_SELECTED);
+    _mediationController->Broadcast(MediationController::TOPIC_WORLD_SELECTED);
 }
 
 void MenuController::Update() {
@@ -247,7 +250,7 @@ void MenuController::openOverlay(Menu menu) {
     setTakesInput(_mainMenuGroup, false);
     setTakesInput(group, true);
     _menu = menu;
-    if (_mediationController) _mediationController->Broadcast(MediationController::TOPIC_MENU_CHANGED);
+    _mediationController->Broadcast(MediationController::TOPIC_MENU_CHANGED);
     if (menu == Menu::Options && _optionsMenuController) _optionsMenuController->UpdateSettings();
 }
 
@@ -265,11 +268,11 @@ void MenuController::Daily() {
 }
 
 void MenuController::Back() {
-    if (_dialogStateController && _dialogStateController->IsDialogOpen()) return;
+    if (_dialogStateController->IsDialogOpen()) return;
     setTakesInput(_mainMenuGroup, true);
     for (Menu m : {Menu::World, Menu::Options, Menu::Help, Menu::Daily}) setTakesInput(OverlayGroup(m), false);
     _menu = Menu::Main;
-    if (_mediationController) _mediationController->Broadcast(MediationController::TOPIC_MENU_CHANGED);
+    _mediationController->Broadcast(MediationController::TOPIC_MENU_CHANGED);
 }
 
 }  // namespace lumkin

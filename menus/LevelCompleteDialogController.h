@@ -9,6 +9,7 @@
 #include "platform/Scene.h"
 #include "platform/Services.h"
 #include "platform/Ui.h"
+#include "shell/ShownDialog.h"
 
 namespace lumkin {
 
@@ -29,9 +30,9 @@ struct LevelCompleteText {
 LevelCompleteText ComposeLevelCompleteText(const Localization& strings, std::string_view world, int puzzle,
                                            int solvedAfter, int total, int gameSolvedAfter, int gameTotal);
 
-class LevelCompleteDialogController : public Controller {
+class LevelCompleteDialogController : public Controller, public ShownDialog {
 public:
-    static constexpr std::string_view OBJECT_NAME = "Level Complete Dialog";
+    static constexpr std::string_view OBJECT_NAME = ShownDialog::LEVEL_COMPLETE_OBJECT;
 
     void Start() override;
     void LateUpdate() override;
@@ -41,9 +42,9 @@ public:
     // The panel at full size with its text and OK button.
     void ShowContinue();
 
-    bool IsShown() const;
+    bool IsShown() const override;
     // The dialog's lines, one a line.
-    std::string Text() const;
+    std::string Text() const override;
 
 private:
     void _opened();
@@ -54,6 +55,7 @@ private:
     MediationController* _mediationController = nullptr;
     RectTransform* _overlayRect = nullptr;
     UiGroup* _contentsGroup = nullptr;
+    // Absent in a scene of the dialogs without a board (the dialog tests build one).
     PuzzleController* _puzzleController = nullptr;
     ProgressController* _progressController = nullptr;
     PuzzleCollectionController* _puzzleCollectionController = nullptr;

@@ -1,4 +1,4 @@
-#include "shell/DailyController.h"
+#include "menus/DailyController.h"
 
 #include <algorithm>
 #include <mutex>
@@ -8,6 +8,8 @@
 #include <nlohmann/json.hpp>
 
 #include "board/PuzzleController.h"
+#include "menus/MenuController.h"
+#include "platform/Assert.h"
 #include "platform/Services.h"
 #include "shell/DialogStateController.h"
 #include "shell/MediationController.h"
@@ -38,10 +40,12 @@ void DailyController::Awake() {
     _progress = GetScene().FindController<ProgressController>("State");
     _board = GetScene().FindController<PuzzleController>("Puzzle");
     _bus = GetScene().FindController<MediationController>("State");
+    LUMKIN_ASSERT(_progress, "the progress is on \"State\"");
+    LUMKIN_ASSERT(_board, "the board is on \"Puzzle\"");
+    LUMKIN_ASSERT(_bus, "the bus is on \"State\"");
     GetScene().SetDumpSection("daily", *this, [this] {
-        const std::string inPlay = _progress ? _progress->DailyInPlay() : std::string();
-        nlohmann::json days = nlohmann::json::array();
-        if (_progress) days = _progress->CurrentProgress().dailySolved;
+        const std::string inPlay = _progress->DailyInPlay();
+        const nlohmann::json days = _progress->CurrentProgress().dailySolved;
         return nlohmann::json{{"date", inPlay.empty() ? FormatDate(Today()) : inPlay},
                               {"solvedDays", days},
                               {"streak", Streak()},
@@ -59,7 +63,7 @@ void DailyController::Start() {
 void DailyController::Update() {
     if (std::string code = std::exchange(Svc().app.startCode, std::string()); !code.empty()) {
         ShareCodeError error;
-        if (!PlayCode(code, &error) && _bus) {
+        if (!PlayCode(code, &error)) {
             _bus->Broadcast(MediationController::TOPIC_ALERT_DIALOG_OPENED,
                             Localization::Format(Svc().strings.Get("Notices", error.pattern), {error.argument}));
         }
@@ -100,7 +104,7 @@ CalendarDate DailyController::Today() const {
 }
 
 bool DailyController::PlayDaily(const CalendarDate& date) {
-    if (!_board || !_board->Solved()) return false;
+    if (!_board->Solved()) return false;
     return startMaking(date, false);
 }
 
@@ -137,7 +141,7 @@ void DailyController::FinishMaking() {
 bool DailyController::PlayCode(std::string_view code, ShareCodeError* error) {
     auto puzzle = DecodeShareCode(code, error);
     if (!puzzle) return false;
-    if (!_board || !_board->Solved() || _making) {
+    if (!_board->Solved() || _making) {
         if (error) *error = {"A puzzle is already in play.", ""};
         return false;
     }
@@ -146,7 +150,7 @@ bool DailyController::PlayCode(std::string_view code, ShareCodeError* error) {
 }
 
 void DailyController::play(Puzzle puzzle, const std::string& day) {
-    if (!_board || !_board->Solved() || !_progress) return;
+    if (!_board->Solved()) return;
     _progress->PlayOutsideWorlds(day);
     if (auto* menu = GetScene().FindController<MenuController>("Menu")) {
         menu->PlayPuzzle(std::move(puzzle));
@@ -156,12 +160,12 @@ void DailyController::play(Puzzle puzzle, const std::string& day) {
 }
 
 std::string DailyController::CodeInPlay() const {
-    if (!_board || _board->Solved()) return "";
+    if (_board->Solved()) return "";
     return EncodeShareCode(_board->CurrentPuzzle());
 }
 
 bool DailyController::ShareCodeInPlay() {
-    if (!_board || _board->Solved()) return false;
+    if (_board->Solved()) return false;
     share(_board->CurrentPuzzle());
     return true;
 }
@@ -169,14 +173,11 @@ bool DailyController::ShareCodeInPlay() {
 void DailyController::share(const Puzzle& puzzle) {
     const std::string code = EncodeShareCode(puzzle);
     Svc().app.CopyText(code);
-    if (_bus) {
-        _bus->Broadcast(MediationController::TOPIC_ALERT_DIALOG_OPENED,
-                        Localization::Format(Svc().strings.Get("Notices", kCopied), {code}));
-    }
+    _bus->Broadcast(MediationController::TOPIC_ALERT_DIALOG_OPENED,
+                    Localization::Format(Svc().strings.Get("Notices", kCopied), {code}));
 }
 
 int DailyController::Streak() const {
-    if (!_progress) return 0;
     std::vector<CalendarDate> days;
     for (const auto& text : _progress->CurrentProgress().dailySolved) {
         if (auto d = ParseDate(text)) days.push_back(*d);
@@ -186,7 +187,6 @@ int DailyController::Streak() const {
 
 std::vector<int> DailyController::SolvedDaysOf(int32_t year, int32_t month) const {
     std::vector<int> days;
-    if (!_progress) return days;
     for (const auto& text : _progress->CurrentProgress().dailySolved) {
         if (auto d = ParseDate(text); d && d->year == year && d->month == month) days.push_back(d->day);
     }
