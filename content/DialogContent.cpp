@@ -47,7 +47,6 @@ UiText& label(Scene& scene, SceneObject& parent, const char* name, std::string t
     // Messages in the ink colour too: they are the dialog's point, not small print.
     ui.bold = type == look::Type::Title;
     ui.color = look::INK;
-    if (type == look::Type::Body) ui.fontSize = 48.0f;
     return ui;
 }
 

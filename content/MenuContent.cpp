@@ -232,8 +232,7 @@ void buildOptionsMenu(SceneObject& root) {
     look::Place(toggle.Owner(), {1.0f, 1.0f}, {1.0f, 1.0f}, {1.0f, 1.0f}, {-80.0f, -252.0f}, {176.0f, 96.0f});
     toggle.onValueChanged = [&controller](bool) { controller.CustomAudioTogglePressed(); };
     UiText& note = look::Text(scene, panel, "Custom Note", strings.Get("Options", "CustomNote"), look::Type::Body);
-    look::Place(note.Owner(), {0.0f, 1.0f}, {1.0f, 1.0f}, {0.5f, 1.0f}, {0.0f, -360.0f}, {-160.0f, 120.0f});
-    note.fontSize = 38.0f;
+    look::Place(note.Owner(), {0.0f, 1.0f}, {1.0f, 1.0f}, {0.5f, 1.0f}, {0.0f, -356.0f}, {-160.0f, 140.0f});
 
     SceneObject& levels = scene.Create("Audio Levels", &panel);
     look::Place(levels, {0.0f, 1.0f}, {1.0f, 1.0f}, {0.5f, 1.0f}, {0.0f, -500.0f}, {0.0f, 800.0f});
@@ -297,7 +296,6 @@ void helpPage(Scene& scene, SceneObject& panel, const char* name, const std::str
     }
     UiRichText& label = look::Paragraph(scene, *view.content, "Text", text, look::Type::Body);
     look::Place(label.Owner(), {0.0f, 1.0f}, {1.0f, 1.0f}, {0.5f, 1.0f}, {0.0f, top}, {-60.0f, 400.0f});
-    label.fontSize = 42.0f;
     auto& links = label.Owner().Add<OpenHyperlinks>();
     links.UiGroup = &group;
     view.fitTo = &label;

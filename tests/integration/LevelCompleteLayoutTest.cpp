@@ -63,8 +63,8 @@ TEST_P(LevelCompletePanel, CoversNoIslandOfATallBoard) {
         if (!number) continue;
         ++islands;
         const Vec2 c = camera.WorldToScreen(child->transform.Position());
-        const bool under = c.x + radius > panel.x && c.x - radius < panel.x + panel.width &&
-                           c.y + radius > panel.y && c.y - radius < panel.y + panel.height;
+        const bool under = c.x + radius > panel.x && c.x - radius < panel.x + panel.width && c.y + radius > panel.y &&
+                           c.y - radius < panel.y + panel.height;
         EXPECT_FALSE(under) << "the island at " << number->x << "," << number->y << " lies under the panel";
         EXPECT_TRUE(c.x - radius >= 0.0f && c.x + radius <= float(width) && c.y - radius >= 0.0f &&
                     c.y + radius <= float(height))
