@@ -110,7 +110,7 @@ void BuildDialogContent(Scene& scene) {
         };
         line("Text", look::Type::Label, -44.0f, 72.0f);
         line("Puzzle", look::Type::Caption, -114.0f, 56.0f);
-        line("Count", look::Type::Body, -168.0f, 100.0f);
+        line("Count", look::Type::Body, -168.0f, 90.0f);
         SceneObject& ok = look::TextButton(scene, contents, "Level Complete OK", strings.Get("Dialogs", "Continue"),
                                            [&complete] { complete.OkClicked(); });
         look::Place(ok, {0.5f, 0.0f}, {0.5f, 0.0f}, {0.5f, 0.0f}, {0.0f, 46.0f}, {390.0f, 140.0f});
