@@ -14,7 +14,7 @@
 #include "board/PuzzleController.h"
 #include "platform/Ui.h"
 #include "platform/UiLayout.h"
-#include "shell/DailyController.h"
+#include "menus/DailyController.h"
 #include "shell/DialogStateController.h"
 #include "shell/MediationController.h"
 #include "shell/ProgressController.h"

@@ -177,6 +177,51 @@ void PuzzleController::PlaceBoard(Vec3 position, float scale) {
     remapCreatures(oldPosition, oldScale);
 }
 
+void PuzzleController::KeepClearOf(Vec2 areaMin, Vec2 areaMax, float deltaTime) {
+    if (_numbers.empty() || _puzzleScale <= 0.0f) return;
+    const float W = float(_puzzle.width);
+    const float G = float(_puzzle.height);
+    // The islands' extent, half a cell around the outer grid points.
+    const Vec2 lo{_fittedPosition.x - 0.5f * _puzzleScale, _fittedPosition.y - 0.5f * _puzzleScale};
+    const Vec2 hi{_fittedPosition.x + (W - 0.5f) * _puzzleScale, _fittedPosition.y + (G - 0.5f) * _puzzleScale};
+    Vec3 target = _fittedPosition;
+    float targetScale = _puzzleScale;
+    const bool covered = lo.x < areaMax.x && hi.x > areaMin.x && lo.y < areaMax.y && hi.y > areaMin.y;
+    if (covered) {
+        // The room the fit used: below the bar, inside the safe area's height, the screen's width.
+        const float h = _camera->orthographicSize;
+        const float H = float(_camera->screenHeight);
+        const float halfWidth = h * _camera->Aspect();
+        float M = 0.0f;
+        if (const SceneObject* menu = GetScene().Find("PuzzleMenu")) M = 100.0f * menu->transform.localScale.y;
+        const float top = h - 2.0f * h * (H - _camera->safeArea.height - _camera->safeArea.y) / H - M;
+        const float bottom = -h + 2.0f * h * _camera->safeArea.y / H;
+        const Vec2 rooms[3][2] = {{{-halfWidth, std::max(bottom, areaMax.y)}, {halfWidth, top}},
+                                  {{-halfWidth, bottom}, {std::min(halfWidth, areaMin.x), top}},
+                                  {{std::max(-halfWidth, areaMax.x), bottom}, {halfWidth, top}}};
+        float best = 0.0f;
+        for (const auto& room : rooms) {
+            const Vec2 size = room[1] - room[0];
+            if (size.x <= 0.0f || size.y <= 0.0f) continue;
+            const float s = std::min({size.x / (W + 0.5f), size.y / G, _puzzleScale});
+            if (s <= best) continue;
+            best = s;
+            const Vec2 middle = (room[0] + room[1]) * 0.5f;
+            target = {middle.x - s * (W * 0.5f - 0.5f), middle.y - s * (G * 0.5f - 0.5f), 0.0f};
+            targetScale = s;
+        }
+    }
+    const Transform& board = Owner().transform;
+    const Vec3 position = board.Position();
+    const float scale = board.localScale.x;
+    if ((target - position).SqrLength() < 1e-8f && std::abs(targetScale - scale) < 1e-5f) return;
+    // Most of the way in a fifth of a second, landing exactly once close.
+    const float k = 1.0f - std::exp(-deltaTime * 14.0f);
+    const bool land = (target - position).SqrLength() < 1e-6f && std::abs(targetScale - scale) < 1e-4f;
+    PlaceBoard(land ? target : position + (target - position) * k,
+               land ? targetScale : scale + (targetScale - scale) * k);
+}
+
 void PuzzleController::fitToScreen() {
     _fittedWidth = _camera->screenWidth;
     _fittedHeight = _camera->screenHeight;

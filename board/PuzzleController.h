@@ -131,6 +131,10 @@ public:
     int FitCount() const { return _fitCount; }
     // Moves and scales the board (a zoom or a pan); creatures on their way follow it.
     void PlaceBoard(Vec3 position, float scale);
+    // Glides the board toward the largest place clear of a panel over the screen (`areaMin` to
+    // `areaMax`, world units): the fitted place when the panel leaves it free, else the room above the
+    // panel or beside it, whichever keeps the board larger. Called each frame while the panel is shown.
+    void KeepClearOf(Vec2 areaMin, Vec2 areaMax, float deltaTime);
     // The fixed lines as the solver reads them, in the map's walk order.
     BoardLineMap SolverLineMap() const;
 

@@ -47,7 +47,6 @@ UiText& label(Scene& scene, SceneObject& parent, const char* name, std::string t
     // Messages in the ink colour too: they are the dialog's point, not small print.
     ui.bold = type == look::Type::Title;
     ui.color = look::INK;
-    if (type == look::Type::Body) ui.fontSize = 48.0f;
     return ui;
 }
 
@@ -111,7 +110,7 @@ void BuildDialogContent(Scene& scene) {
         };
         line("Text", look::Type::Label, -44.0f, 72.0f);
         line("Puzzle", look::Type::Caption, -114.0f, 56.0f);
-        line("Count", look::Type::Body, -168.0f, 100.0f);
+        line("Count", look::Type::Body, -168.0f, 90.0f);
         SceneObject& ok = look::TextButton(scene, contents, "Level Complete OK", strings.Get("Dialogs", "Continue"),
                                            [&complete] { complete.OkClicked(); });
         look::Pin(ok, {.at = look::BOTTOM, .offset = {0.0f, 46.0f}, .size = {390.0f, 140.0f}});

@@ -9,6 +9,7 @@
 #include "menus/MenuController.h"
 #include "menus/WorldButtonProgressController.h"
 #include "menus/WorldMenuController.h"
+#include "jar/JarPlacementController.h"
 #include "options/HelpMenuController.h"
 #include "options/OpenHyperlinks.h"
 #include "options/OptionsMenuController.h"
@@ -109,6 +110,23 @@ void buildMainMenu(Scene& scene, SceneObject& menu) {
         if (auto* m = menuOf(scene)) m->Help();
     });
     look::Pin(help, {.at = look::BOTTOM, .offset = {222.0f, 190.0f}, .size = {416.0f, 150.0f}});
+
+    // On a landscape screen the title and the buttons stand larger in a column on the left, the jar on
+    // the right (JarPlacementController) and each has room.
+    auto& wide = safe.Add<WideLayout>();
+    constexpr float column = JarPlacementController::WIDE_MENU_CENTRE;
+    constexpr float grow = 1.18f;
+    const Vec2 bottom{column, 0.0f}, top{column, 1.0f};
+    auto entry = [&](const char* name, Vec2 anchor, Vec2 pivot, Vec2 position, Vec2 size) {
+        wide.entries.push_back({safe.FindChild(name), {anchor, anchor, pivot, position, size, {grow, grow}}});
+    };
+    entry("Title", top, {0.5f, 1.0f}, {0.0f, -70.0f}, {980.0f, 440.0f});
+    entry("All Solved", bottom, {0.5f, 0.0f}, {0.0f, 1100.0f}, {940.0f, 70.0f});
+    entry("Continue Button", bottom, {0.5f, 0.0f}, {0.0f, 660.0f}, {940.0f, 360.0f});
+    entry("Select World Button", bottom, {0.5f, 0.0f}, {-222.0f * grow, 430.0f}, {416.0f, 160.0f});
+    entry("Daily Button", bottom, {0.5f, 0.0f}, {222.0f * grow, 430.0f}, {416.0f, 160.0f});
+    entry("Options Button", bottom, {0.5f, 0.0f}, {-222.0f * grow, 200.0f}, {416.0f, 150.0f});
+    entry("Help Button", bottom, {0.5f, 0.0f}, {222.0f * grow, 200.0f}, {416.0f, 150.0f});
 }
 
 // An overlay's root: full screen, faded in by the menu, its panel and title, and a round back button.
@@ -122,6 +140,10 @@ SceneObject& overlayRoot(Scene& scene, SceneObject& root, const std::string& tit
     safe.Add<SafeAreaFitter>();
     SceneObject& panel = look::Panel(scene, safe, "Panel");
     look::Pin(panel, {.at = look::TOP, .offset = {0.0f, -60.0f}, .size = {1020.0f, panelHeight}});
+    // Over the menu's column on a landscape screen, the jar beside it in sight.
+    const Vec2 column{JarPlacementController::WIDE_MENU_CENTRE, 1.0f};
+    safe.Add<WideLayout>().entries.push_back(
+        {&panel, {column, column, {0.5f, 1.0f}, {0.0f, -60.0f}, {1020.0f, panelHeight}, {1.0f, 1.0f}}});
     UiText& heading = look::Text(scene, panel, "Title", title, look::Type::Title);
     // Clear of the back button (70 to 220 from the left).
     look::Place(heading.Owner(), {0.0f, 1.0f}, {1.0f, 1.0f}, {0.0f, 1.0f}, {250.0f, -70.0f}, {-250.0f - 70.0f, 130.0f});
@@ -210,8 +232,7 @@ void buildOptionsMenu(SceneObject& root) {
     look::Pin(toggle.Owner(), {.at = look::TOP_RIGHT, .offset = {-80.0f, -252.0f}, .size = {176.0f, 96.0f}});
     toggle.onValueChanged = [&controller](bool) { controller.CustomAudioTogglePressed(); };
     UiText& note = look::Text(scene, panel, "Custom Note", strings.Get("Options", "CustomNote"), look::Type::Body);
-    look::Place(note.Owner(), {0.0f, 1.0f}, {1.0f, 1.0f}, {0.5f, 1.0f}, {0.0f, -360.0f}, {-160.0f, 120.0f});
-    note.fontSize = 38.0f;
+    look::Place(note.Owner(), {0.0f, 1.0f}, {1.0f, 1.0f}, {0.5f, 1.0f}, {0.0f, -356.0f}, {-160.0f, 140.0f});
 
     SceneObject& levels = scene.Create("Audio Levels", &panel);
     look::Place(levels, {0.0f, 1.0f}, {1.0f, 1.0f}, {0.5f, 1.0f}, {0.0f, -500.0f}, {0.0f, 800.0f});
@@ -276,7 +297,6 @@ void helpPage(Scene& scene, SceneObject& panel, const char* name, const std::str
     }
     UiRichText& label = look::Paragraph(scene, *view.content, "Text", text, look::Type::Body);
     look::Place(label.Owner(), {0.0f, 1.0f}, {1.0f, 1.0f}, {0.5f, 1.0f}, {0.0f, top}, {-60.0f, 400.0f});
-    label.fontSize = 42.0f;
     auto& links = label.Owner().Add<OpenHyperlinks>();
     links.UiGroup = &group;
     view.fitTo = &label;

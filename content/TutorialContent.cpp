@@ -43,11 +43,10 @@ void buildDialog(SceneObject& root, int lesson) {
     look::Place(title.Owner(), {0.0f, 1.0f}, {1.0f, 1.0f}, {0.5f, 1.0f}, {0.0f, -510.0f}, {-140.0f, 110.0f});
     UiText& body = look::Text(scene, panel, "Text", strings.Get("Tutorial", "Body" + n), look::Type::Body);
     look::Place(body.Owner(), {0.0f, 1.0f}, {1.0f, 1.0f}, {0.5f, 1.0f}, {0.0f, -630.0f}, {-160.0f, 240.0f});
-    body.fontSize = 50.0f;
-    UiText& tap = look::Text(scene, panel, "Tap", strings.Get("Tutorial", "TapToContinue"), look::Type::Body);
+    UiText& tap = look::Text(scene, panel, "Tap", strings.Get("Tutorial", "TapToContinue"), look::Type::Caption);
     look::Place(tap.Owner(), {0.0f, 0.0f}, {1.0f, 0.0f}, {0.5f, 0.0f}, {0.0f, 70.0f}, {-160.0f, 70.0f});
     tap.color = look::INK_SOFT.WithAlpha(0.55f);
-    tap.fontSize = 40.0f;
+    tap.bold = false;
 
     root.Add<TutorialDialogController>();
 }

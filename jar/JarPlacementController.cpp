@@ -1,6 +1,5 @@
 #include "jar/JarPlacementController.h"
 
-#include "jar/JarController.h"
 #include "jar/JarLumkinController.h"
 #include "platform/Services.h"
 #include "platform/Ui.h"
@@ -13,10 +12,7 @@ void JarPlacementController::Update() {
     Transform& t = Owner().transform;
     Vec3 place{0.0f, 0.2f * h, 0.0f};  // the title takes the top quarter and the buttons the lower half
     if (camera.Aspect() > 1.0f) {
-        // World units per reference unit of a canvas fitted to the screen's height.
-        const float unit = 2.0f * h / CANVAS_REFERENCE_HEIGHT;
-        const float halfJar = JarController::MAX_X * t.localScale.x;
-        place = {(MENU_COLUMN_WIDTH * 0.5f + COLUMN_GAP) * unit + halfJar, 0.0f, 0.0f};
+        place = {(2.0f * WIDE_JAR_CENTRE - 1.0f) * h * camera.Aspect(), 0.0f, 0.0f};
     }
     const Vec3 delta = place - t.localPosition;
     if (delta.SqrLength() < 1e-10f) return;

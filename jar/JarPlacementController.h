@@ -8,10 +8,10 @@ namespace lumkin {
 
 class JarPlacementController : public Controller {
 public:
-    // The menu's column is this many reference units wide, of a canvas 1920 high.
-    static constexpr float MENU_COLUMN_WIDTH = 860.0f;
-    // Reference units of air between the column's edge and the jar's side.
-    static constexpr float COLUMN_GAP = 140.0f;
+    // On a landscape screen the menu's column stands around this share of the screen's width from
+    // the left and the jar around WIDE_JAR_CENTRE.
+    static constexpr float WIDE_MENU_CENTRE = 0.3f;
+    static constexpr float WIDE_JAR_CENTRE = 0.72f;
 
     void Update() override;
 };

@@ -16,7 +16,7 @@
 
 #include "platform/Scene.h"
 #include "shell/DailyPuzzle.h"
-#include "shell/MenuController.h"
+#include "menus/MenuController.h"
 #include "shell/ShareCode.h"
 
 namespace lumkin {

@@ -4,6 +4,7 @@
 
 #include "board/PuzzleController.h"
 #include "menus/DialogGroup.h"
+#include "platform/UiLayout.h"
 #include "shell/MediationController.h"
 #include "shell/ProgressController.h"
 #include "shell/PuzzleCollectionController.h"
@@ -70,6 +71,18 @@ void LevelCompleteDialogController::LateUpdate() {
         return;
     }
     if (IsShown() && Svc().input.backPressed) OkClicked();
+    if (IsShown()) keepBoardInSight();
+}
+
+void LevelCompleteDialogController::keepBoardInSight() {
+    SceneObject* overlay = _overlayRect ? &_overlayRect->Owner() : nullptr;
+    UiPlacement placement;
+    if (!_puzzleController || !overlay || !PlaceUi(*overlay, Svc().camera, placement)) return;
+    const UiRect r = ScreenRectOf(placement);
+    const Vec3 a = Svc().camera.ScreenToWorld({r.x, r.y + r.height});
+    const Vec3 b = Svc().camera.ScreenToWorld({r.x + r.width, r.y});
+    _puzzleController->KeepClearOf({std::min(a.x, b.x), std::min(a.y, b.y)}, {std::max(a.x, b.x), std::max(a.y, b.y)},
+                                   Svc().time.UnscaledFrameTime());
 }
 
 UiText* LevelCompleteDialogController::line(const char* name) const {

@@ -49,6 +49,8 @@ public:
 private:
     void _opened();
     void showSolve();
+    // The finished board moves clear of the panel.
+    void keepBoardInSight();
     UiText* line(const char* name) const;
 
     UiGroup* _uiGroup = nullptr;

@@ -282,6 +282,37 @@ void MaxWidthFitter::fit() {
     rt.anchorMax.x = centre + half;
 }
 
+// ---- WideLayout
+
+void WideLayout::fit() {
+    UiPlacement p;
+    if (!PlaceUi(Owner(), Svc().camera, p) || p.rect.height <= 0.0f) return;
+    const int wide = p.rect.width > p.rect.height ? 1 : 0;
+    if (wide == _wide) return;
+    if (_tall.empty()) {
+        for (const Entry& entry : entries) {
+            Place tall;
+            if (entry.object) {
+                const auto& rt = rectOf(*entry.object);
+                tall = {rt.anchorMin, rt.anchorMax, rt.pivot, rt.anchoredPosition, rt.sizeDelta, rt.scale};
+            }
+            _tall.push_back(tall);
+        }
+    }
+    _wide = wide;
+    for (size_t i = 0; i < entries.size(); ++i) {
+        if (!entries[i].object) continue;
+        const Place& place = wide ? entries[i].wide : _tall[i];
+        auto& rt = rectOf(*entries[i].object);
+        rt.anchorMin = place.anchorMin;
+        rt.anchorMax = place.anchorMax;
+        rt.pivot = place.pivot;
+        rt.anchoredPosition = place.position;
+        rt.sizeDelta = place.size;
+        rt.scale = place.scale;
+    }
+}
+
 // ---- UiFollowWorld
 
 void UiFollowWorld::follow() {

@@ -202,6 +202,28 @@ private:
     void fit();
 };
 
+// Lays its object's children out a second way on a parent wider than tall (a landscape screen): each
+// entry names a child and its rectangle there; the rectangle the child was built with holds otherwise.
+class WideLayout : public Controller {
+public:
+    // A rect transform's placement: anchors, pivot, position, size and scale (reference units, y up).
+    struct Place {
+        Vec2 anchorMin{0.5f, 0.5f}, anchorMax{0.5f, 0.5f}, pivot{0.5f, 0.5f}, position, size, scale{1.0f, 1.0f};
+    };
+    struct Entry {
+        SceneObject* object = nullptr;
+        Place wide;
+    };
+    std::vector<Entry> entries;
+    void Start() override { fit(); }
+    void Update() override { fit(); }
+
+private:
+    void fit();
+    std::vector<Place> _tall;
+    int _wide = -1;  // the layout last applied: 1 wide, 0 tall, -1 none yet
+};
+
 // Keeps its object's rectangle centred on the screen point of a spot in the world (a label over the
 // jar), however the screen is shaped.
 class UiFollowWorld : public Controller {

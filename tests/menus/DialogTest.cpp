@@ -251,16 +251,11 @@ TEST(LevelCompleteText, NamesThePuzzleAndCountsTheWorldOrSaysWhatIsFinished) {
     };
     const Case cases[] = {
         {"en", 38, 300, {"Puzzle solved!", "The Moorland · 38", "38 / 200 solved"}},
-        {"en", 200, 900, {"World finished!", "The Moorland · 38", "All 200 puzzles of The Moorland are solved."}},
-        {"en",
-         200,
-         1210,
-         {"Every puzzle solved!", "The Moorland · 38", "All 1,210 puzzles of all seven worlds are solved."}},
+        {"en", 200, 900, {"World finished!", "The Moorland · 38", "All 200 puzzles solved"}},
+        {"en", 200, 1210, {"Every puzzle solved!", "The Moorland · 38", "All seven worlds: 1,210 puzzles"}},
         {"de", 38, 300, {"Rätsel gelöst!", "Das Moorland · 38", "38 / 200 gelöst"}},
-        {"de",
-         200,
-         1210,
-         {"Alle Rätsel gelöst!", "Das Moorland · 38", "Alle 1.210 Rätsel aller sieben Welten sind gelöst."}},
+        {"de", 200, 900, {"Welt geschafft!", "Das Moorland · 38", "Alle 200 Rätsel gelöst"}},
+        {"de", 200, 1210, {"Alle Rätsel gelöst!", "Das Moorland · 38", "Alle sieben Welten: 1.210 Rätsel"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::Message() << c.language << " " << c.solvedAfter << " " << c.gameSolvedAfter);
