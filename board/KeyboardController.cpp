@@ -6,6 +6,7 @@
 #include <numbers>
 #include <tuple>
 
+#include "board/LineController.h"
 #include "board/NumberController.h"
 #include "board/PuzzleController.h"
 #include "board/TouchController.h"
@@ -17,10 +18,6 @@ namespace lumkin {
 
 namespace {
 
-// The warm light of the numbers, soft enough to leave the digit in front.
-constexpr Color kRingColor{1.0f, 1.0f, 100.0f / 255.0f, 0.6f};
-// Armed for a line: the ring brightens and thickens, as the glow under a finger does.
-constexpr Color kArmedRingColor{1.0f, 1.0f, 100.0f / 255.0f, 1.0f};
 constexpr int kRingSegments = 32;
 
 // Steps along a direction and across it, for a grid where y grows upwards.
@@ -93,7 +90,9 @@ void KeyboardController::Start() {
     _ringView = &_ring->Add<LineStripView>();
     _ringView->useWorldSpace = false;
     _ringView->width = RING_WIDTH;
-    _ringView->startColor = _ringView->endColor = kRingColor;
+    _ringView->haloColor = LineController::HALO_COLOR;
+    _ringView->haloWidth = LineController::HALO_WIDTH;
+    _ringView->startColor = _ringView->endColor = RING_COLOR;
     _ringView->sorting = {SortingLayer::Effects, 0};
     for (int i = 0; i <= kRingSegments; ++i) {
         const float a = 2.0f * std::numbers::pi_v<float> * float(i) / float(kRingSegments);
@@ -193,7 +192,7 @@ void KeyboardController::placeRing() {
     _ring->SetActive(cursor.has_value());
     if (!cursor) return;
     _ring->transform.localPosition = {float(cursor->x), float(cursor->y), 0.0f};
-    _ringView->startColor = _ringView->endColor = _armed ? kArmedRingColor : kRingColor;
+    _ringView->startColor = _ringView->endColor = _armed ? ARMED_RING_COLOR : RING_COLOR;
     _ringView->width = _armed ? RING_WIDTH * 1.6f : RING_WIDTH;
 }
 

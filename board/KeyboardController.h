@@ -31,6 +31,10 @@ public:
     // Radius of the cursor's ring and the width of its stroke, in grid units.
     static constexpr float RING_RADIUS = 0.5f;
     static constexpr float RING_WIDTH = 0.05f;
+    // The warm light of the numbers, soft enough to leave the digit in front.
+    static constexpr Color RING_COLOR{1.0f, 1.0f, 100.0f / 255.0f, 0.75f};
+    // Armed for a line: the ring brightens and thickens, as the glow under a finger does.
+    static constexpr Color ARMED_RING_COLOR{1.0f, 1.0f, 100.0f / 255.0f, 1.0f};
 
     void Start() override;
     void Update() override;

@@ -39,6 +39,10 @@ public:
 
     static constexpr Color COLOR{1.0f, 1.0f, 100.0f / 255.0f, 1.0f};
     static constexpr Color ERROR_COLOR{1.0f, 0.0f, 0.0f, 1.0f};
+    // A dark rim under every strand (and the board's other marks), so that the light and the red
+    // stand out on a bright day sky as well as at night.
+    static constexpr Color HALO_COLOR{0.02f, 0.016f, 0.06f, 0.9f};
+    static constexpr float HALO_WIDTH = 0.02f;
     // The error strand's wave, in grid units: amplitude, wavelength.
     static constexpr Vec4 ERROR_WAVE{0.06f, 0.3f, 0.0f, 0.0f};
 
