@@ -6,6 +6,7 @@
 #include <numbers>
 #include <tuple>
 
+#include "board/BoardZoomController.h"
 #include "board/LineController.h"
 #include "board/NumberController.h"
 #include "board/PuzzleController.h"
@@ -144,6 +145,10 @@ void KeyboardController::Update() {
         }
     }
     if (seen && _touchController) _touchController->LastInputTime = float(Svc().time.UnscaledTime());
+    // On a zoomed board the view follows the cursor.
+    if (const auto cursor = Cursor(); seen && cursor) {
+        if (auto* zoom = Owner().Get<BoardZoomController>()) zoom->Reveal({float(cursor->x), float(cursor->y)});
+    }
     placeRing();
 }
 
