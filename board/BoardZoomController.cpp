@@ -59,6 +59,23 @@ void BoardZoomController::PanBy(Vec2 screenDelta) {
     apply();
 }
 
+void BoardZoomController::Reveal(Vec2 grid) {
+    if (!_puzzleController || _zoom <= 1.0f) return;
+    const float scale = _puzzleController->PuzzleScale() * _zoom;
+    const float room = EDGE_ROOM * scale;
+    const auto area = _puzzleController->BoardArea();
+    const Vec2 at{_position.x + grid.x * scale, _position.y + grid.y * scale};
+    // The least pan that brings the island and its ring inside the area.
+    auto shift = [room](float v, float lo, float hi) {
+        if (v < lo + room) return lo + room - v;
+        if (v > hi - room) return hi - room - v;
+        return 0.0f;
+    };
+    _position.x += shift(at.x, area.min.x, area.max.x);
+    _position.y += shift(at.y, area.min.y, area.max.y);
+    apply();
+}
+
 void BoardZoomController::apply() {
     const float fit = _puzzleController->PuzzleScale();
     const Vec3 fitted = _puzzleController->FittedPosition();
@@ -66,16 +83,21 @@ void BoardZoomController::apply() {
         _zoom = 1.0f;
         _position = fitted;
     } else {
-        // The board's middle may move off the fitted middle only as far as the zoomed board is larger
-        // than the fitted one: an edge of the board never comes inside the fitted board's edge.
+        // Every island can be brought into the area below the bar with room for its ring, and no
+        // more: a board larger than the area never shows water beyond that room at its edges; a
+        // smaller one stays in the middle, as the fit put it.
         const auto& puzzle = _puzzleController->CurrentPuzzle();
-        const Vec3 half{(float(puzzle.width) - 1.0f) * 0.5f, (float(puzzle.height) - 1.0f) * 0.5f, 0.0f};
-        const Vec3 fittedMiddle = fitted + half * fit;
-        const Vec3 middle = _position + half * (fit * _zoom);
-        const Vec3 slack = half * (fit * (_zoom - 1.0f));
-        const Vec3 kept{std::clamp(middle.x, fittedMiddle.x - slack.x, fittedMiddle.x + slack.x),
-                        std::clamp(middle.y, fittedMiddle.y - slack.y, fittedMiddle.y + slack.y), 0.0f};
-        _position = kept - half * (fit * _zoom);
+        const float scale = fit * _zoom;
+        const Vec2 span{(float(puzzle.width) - 1.0f) * scale, (float(puzzle.height) - 1.0f) * scale};
+        const float room = EDGE_ROOM * scale;
+        const auto area = _puzzleController->BoardArea();
+        auto keep = [room](float position, float length, float lo, float hi) {
+            if (length + 2.0f * room <= hi - lo) return (lo + hi - length) * 0.5f;
+            return std::clamp(position, hi - room - length, lo + room);
+        };
+        _position.x = keep(_position.x, span.x, area.min.x, area.max.x);
+        _position.y = keep(_position.y, span.y, area.min.y, area.max.y);
+        _position.z = fitted.z;
     }
     _puzzleController->PlaceBoard(_position, fit * _zoom);
 }

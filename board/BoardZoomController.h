@@ -27,6 +27,10 @@ public:
     static constexpr float DOUBLE_TAP_TIME = 0.35f;
     static constexpr float DOUBLE_TAP_DISTANCE = 40.0f;
 
+    // Room kept between an island's middle and the edge of the area below the bar, in grid units: its
+    // ring and digit stay whole.
+    static constexpr float EDGE_ROOM = 0.6f;
+
     void Start() override;
     void Update() override;
 
@@ -40,6 +44,8 @@ public:
     void ZoomAround(Vec2 screen, float factor);
     void PanBy(Vec2 screenDelta);
     void ResetZoom();
+    // Pans the least that shows the island at a grid point whole below the bar (the keyboard's cursor).
+    void Reveal(Vec2 grid);
 
 private:
     void followPinch();

@@ -7,6 +7,8 @@
 #include <numbers>
 #include <tuple>
 
+#include "board/BoardZoomController.h"
+#include "board/LineController.h"
 #include "board/NumberController.h"
 #include "board/PuzzleController.h"
 #include "board/TouchController.h"
@@ -18,10 +20,6 @@ namespace lumkin {
 
 namespace {
 
-// The warm light of the numbers, soft enough to leave the digit in front.
-constexpr Color kRingColor = palette::WARM_LIGHT.WithAlpha(0.6f);
-// Armed for a line: the ring brightens and thickens, as the glow under a finger does.
-constexpr Color kArmedRingColor = palette::WARM_LIGHT;
 constexpr int kRingSegments = 32;
 
 // Steps along a direction and across it, for a grid where y grows upwards.
@@ -94,7 +92,9 @@ void KeyboardController::Start() {
     _ringView = &_ring->Add<LineStripView>();
     _ringView->useWorldSpace = false;
     _ringView->width = RING_WIDTH;
-    _ringView->startColor = _ringView->endColor = kRingColor;
+    _ringView->haloColor = LineController::HALO_COLOR;
+    _ringView->haloWidth = LineController::HALO_WIDTH;
+    _ringView->startColor = _ringView->endColor = RING_COLOR;
     _ringView->sorting = {SortingLayer::Effects, 0};
     for (int i = 0; i <= kRingSegments; ++i) {
         const float a = 2.0f * std::numbers::pi_v<float> * float(i) / float(kRingSegments);
@@ -146,6 +146,10 @@ void KeyboardController::Update() {
         }
     }
     if (seen && _touchController) _touchController->LastInputTime = float(Svc().time.UnscaledTime());
+    // On a zoomed board the view follows the cursor.
+    if (const auto cursor = Cursor(); seen && cursor) {
+        if (auto* zoom = Owner().Get<BoardZoomController>()) zoom->Reveal({float(cursor->x), float(cursor->y)});
+    }
     placeRing();
 }
 
@@ -194,7 +198,7 @@ void KeyboardController::placeRing() {
     _ring->SetActive(cursor.has_value());
     if (!cursor) return;
     _ring->transform.localPosition = {float(cursor->x), float(cursor->y), 0.0f};
-    _ringView->startColor = _ringView->endColor = _armed ? kArmedRingColor : kRingColor;
+    _ringView->startColor = _ringView->endColor = _armed ? ARMED_RING_COLOR : RING_COLOR;
     _ringView->width = _armed ? RING_WIDTH * 1.6f : RING_WIDTH;
 }
 

@@ -10,6 +10,7 @@
 
 #include "board/Direction.h"
 #include "platform/Math.h"
+#include "platform/Palette.h"
 #include "platform/Scene.h"
 
 namespace lumkin {
@@ -31,6 +32,10 @@ public:
     // Radius of the cursor's ring and the width of its stroke, in grid units.
     static constexpr float RING_RADIUS = 0.5f;
     static constexpr float RING_WIDTH = 0.05f;
+    // The warm light of the numbers, soft enough to leave the digit in front.
+    static constexpr Color RING_COLOR = palette::WARM_LIGHT.WithAlpha(0.75f);
+    // Armed for a line: the ring brightens and thickens, as the glow under a finger does.
+    static constexpr Color ARMED_RING_COLOR = palette::WARM_LIGHT;
 
     void Start() override;
     void Update() override;

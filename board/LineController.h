@@ -40,6 +40,10 @@ public:
 
     static constexpr Color COLOR = palette::WARM_LIGHT;
     static constexpr Color ERROR_COLOR = palette::ERROR_RED;
+    // A dark rim under every strand (and the board's other marks), so that the light and the red
+    // stand out on a bright day sky as well as at night.
+    static constexpr Color HALO_COLOR{0.02f, 0.016f, 0.06f, 0.9f};
+    static constexpr float HALO_WIDTH = 0.02f;
     // The error strand's wave, in grid units: amplitude, wavelength.
     static constexpr Vec4 ERROR_WAVE{0.06f, 0.3f, 0.0f, 0.0f};
 

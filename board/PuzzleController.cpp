@@ -246,6 +246,19 @@ void PuzzleController::fitToScreen() {
     ++_fitCount;
 }
 
+PuzzleController::Area PuzzleController::BoardArea() const {
+    if (!_camera) return {};
+    const float h = _camera->orthographicSize;
+    const float a = _camera->Aspect();
+    const float H = float(_camera->screenHeight);
+    if (H <= 0.0f) return {};
+    const float Sh = _camera->safeArea.height;
+    const float Sy = _camera->safeArea.y;
+    float M = 0.0f;
+    if (const SceneObject* menu = GetScene().Find("PuzzleMenu")) M = 100.0f * menu->transform.localScale.y;
+    return {{-h * a, -h + 2.0f * h * Sy / H}, {h * a, -h + 2.0f * h * (Sy + Sh) / H - M}};
+}
+
 float PuzzleController::FitScaleFor(int width, int height) const {
     const float h = _camera->orthographicSize;
     const float a = _camera->Aspect();

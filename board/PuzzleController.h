@@ -126,6 +126,12 @@ public:
     float PuzzleScale() const { return _puzzleScale; }
     // The board's scale when a puzzle of this size is fitted to the screen (as PuzzleScale is).
     float FitScaleFor(int width, int height) const;
+    // The world rectangle the board is fitted into: the screen's width, and the safe area's height
+    // below the menu bar.
+    struct Area {
+        Vec2 min, max;
+    };
+    Area BoardArea() const;
     // Where the fit put the board, and how often it fitted it: a zoom starts again from every fit.
     Vec3 FittedPosition() const { return _fittedPosition; }
     int FitCount() const { return _fitCount; }

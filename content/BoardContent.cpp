@@ -37,6 +37,8 @@ void buildNumber(SceneObject& root) {
         stroke.points = {{-0.09f, -0.09f * slope, 0.0f}, {0.09f, 0.09f * slope, 0.0f}};
         stroke.startColor = stroke.endColor = NumberController::ERROR_COLOR;
         stroke.width = 0.06f;
+        stroke.haloColor = LineController::HALO_COLOR;
+        stroke.haloWidth = LineController::HALO_WIDTH;
         stroke.useWorldSpace = false;
         stroke.sorting = {SortingLayer::Numbers, 2};
     }
@@ -52,6 +54,8 @@ void buildLine(SceneObject& root) {
         strand.endColor = LineController::COLOR;
         // Narrow enough that the two strands of a double line, 0.2 apart, stay clearly two.
         strand.width = 0.07f;
+        strand.haloColor = LineController::HALO_COLOR;
+        strand.haloWidth = LineController::HALO_WIDTH;
         strand.useWorldSpace = false;
         strand.sorting = {SortingLayer::Lines, 0};
     }

@@ -13,8 +13,6 @@ namespace lumkin {
 namespace {
 
 constexpr const char* kRingName = "Focus Ring";
-// The game's warm light, as the board's cursor ring.
-constexpr Color kRingColor = palette::WARM_LIGHT.WithAlpha(0.95f);
 
 bool takesFocus(const SceneObject& object) {
     if (object.Get<UiButton>() || object.Get<UiToggle>() || object.Get<UiSlider>()) return true;
@@ -179,24 +177,13 @@ void UiFocus::placeRing(Scene& scene, SceneObject* on) {
     frame.anchorMax = {1.0f, 1.0f};
     const float out = 2.0f * (kRingGap + kRingWidth);
     frame.sizeDelta = {out, out};
-    // Four bars: bottom, top, left, right.
-    const struct {
-        Vec2 min, max, size;
-    } sides[] = {{{0, 0}, {1, 0}, {0, kRingWidth}},
-                 {{0, 1}, {1, 1}, {0, kRingWidth}},
-                 {{0, 0}, {0, 1}, {kRingWidth, 0}},
-                 {{1, 0}, {1, 1}, {kRingWidth, 0}}};
-    for (const auto& side : sides) {
-        auto& bar = scene.Create("Side", &root);
-        auto& rect = bar.Add<RectTransform>();
-        rect.anchorMin = side.min;
-        rect.anchorMax = side.max;
-        rect.pivot = {side.min.x == side.max.x ? side.min.x : 0.5f, side.min.y == side.max.y ? side.min.y : 0.5f};
-        rect.sizeDelta = side.size;
-        auto& image = bar.Add<UiImage>();
-        image.color = kRingColor;
-        image.raycastTarget = false;
-    }
+    // Round around what is round or round-ended (buttons, switches, sliders), a soft frame around a link.
+    const bool link = !on->Get<UiButton>() && !on->Get<UiToggle>() && !on->Get<UiSlider>();
+    auto& image = root.Add<UiImage>();
+    image.sprite = link ? FRAME_SPRITE : ROUND_SPRITE;
+    // A round picture's border is half its size, so that it keeps a circle round and a pill's ends.
+    image.sliceBorder = link ? 32.0f : 128.0f;
+    image.raycastTarget = false;
     _ring = &root.Add<FocusRing>();
     _ringLife = _ring->LifeToken();
 }

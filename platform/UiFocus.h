@@ -27,6 +27,9 @@ public:
     // The thickness of the ring in canvas units and its gap around the widget.
     static constexpr float kRingWidth = 6.0f;
     static constexpr float kRingGap = 8.0f;
+    // The ring's pictures: the game's warm light between two dark rims.
+    static constexpr const char* ROUND_SPRITE = "Images/ui-focus-ring";
+    static constexpr const char* FRAME_SPRITE = "Images/ui-focus-frame";
     // A slider's knob moves by this share of its range for one arrow key.
     static constexpr float kSliderStep = 0.1f;
 

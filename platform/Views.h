@@ -59,6 +59,9 @@ public:
     Color startColor;
     Color endColor;
     float width = 0.1f;  // in the strip's space (local units unless useWorldSpace)
+    // A rim drawn under the strip, `haloWidth` wider on every side (at least a pixel); none while clear.
+    Color haloColor{0, 0, 0, 0};
+    float haloWidth = 0.0f;
     bool useWorldSpace = false;
     bool enabled = true;
     Sorting sorting{SortingLayer::Lines, 0};

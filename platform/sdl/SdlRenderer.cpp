@@ -313,7 +313,7 @@ void drawLine(SDL_Renderer* r, const LineStripView& line, const Camera& camera) 
     if (line.points.size() < 2) return;
     const Transform& t = line.Owner().transform;
     const bool world = line.useWorldSpace;
-    Mesh mesh([&](Vec2 p) { return camera.WorldToScreen(world ? Vec3(p) : t.TransformPoint(Vec3(p))); });
+    auto toScreen = [&](Vec2 p) { return camera.WorldToScreen(world ? Vec3(p) : t.TransformPoint(Vec3(p))); };
     std::vector<Vec2> pts;
     for (const Vec3& p : line.points) pts.push_back(p.XY());
     if (const Vec4 wave = line.GetVector("_Wave"); wave.x > 0.0f && wave.y > 0.0f)
@@ -323,31 +323,46 @@ void drawLine(SDL_Renderer* r, const LineStripView& line, const Camera& camera) 
     const float half = line.width * 0.5f;
     const Vec3 ws = world ? Vec3{1, 1, 1} : t.WorldScale();
     const float halfPx = half * (std::abs(ws.x) + std::abs(ws.y)) * 0.5f * camera.PixelsPerUnit();
-    const int segs = discSegments(halfPx);
     auto colourAt = [&](float s) {
         return toSdl(lerp(line.startColor, line.endColor, total > 0 ? Clamp01(s / total) : 0.0f));
     };
     const Vec4 f4 = line.GetVector("_Frequency");
     const Vec2 frequency{f4.x, f4.y};
     const bool tentative = frequency.x != 0.0f || frequency.y != 0.0f;
-    float along = 0;
-    for (size_t i = 1; i < pts.size(); ++i) {
-        const Vec2 a = pts[i - 1], b = pts[i];
-        const float length = Distance(a, b);
-        if (tentative) {
-            const Vec2 d = length > 0 ? (b - a) / length : Vec2{};
-            for (const auto& [s0, s1] : dashes(a, b, frequency)) {
-                pill(mesh, a + d * s0, a + d * s1, half, colourAt(along + s0), colourAt(along + s1), segs);
+    // The strand's shape grown by `extra` on every side, in the colours `colour` gives along it.
+    auto stroke = [&](Mesh& mesh, float extra, auto&& colour) {
+        const float w = half + extra;
+        const int n = discSegments(half > 0 ? halfPx * w / half : 0.0f);
+        float along = 0;
+        for (size_t i = 1; i < pts.size(); ++i) {
+            const Vec2 a = pts[i - 1], b = pts[i];
+            const float length = Distance(a, b);
+            if (tentative) {
+                const Vec2 d = length > 0 ? (b - a) / length : Vec2{};
+                for (const auto& [s0, s1] : dashes(a, b, frequency)) {
+                    pill(mesh, a + d * (s0 - extra), a + d * (s1 + extra), w, colour(along + s0), colour(along + s1),
+                         n);
+                }
+            } else {
+                if (length > 0) segment(mesh, a, b, w, colour(along), colour(along + length));
+                // Round joins and caps.
+                if (i == 1) mesh.Disc(a, w, colour(0), n);
+                mesh.Disc(b, w, colour(along + length), n);
             }
-        } else {
-            if (length > 0) segment(mesh, a, b, half, colourAt(along), colourAt(along + length));
-            // Round joins and caps.
-            if (i == 1) mesh.Disc(a, half, colourAt(0), segs);
-            mesh.Disc(b, half, colourAt(along + length), segs);
+            along += length;
         }
-        along += length;
-    }
+    };
     SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_BLEND);
+    if (line.haloWidth > 0.0f && line.haloColor.a > 0.0f && halfPx > 0.0f) {
+        // A dark rim of at least a pixel, so that the strand stands out on a bright backdrop too.
+        const float extra = std::max(line.haloWidth, half / halfPx);
+        const SDL_Color halo = toSdl(line.haloColor);
+        Mesh rim(toScreen);
+        stroke(rim, extra, [&](float) { return halo; });
+        rim.Draw(r, nullptr);
+    }
+    Mesh mesh(toScreen);
+    stroke(mesh, 0.0f, colourAt);
     mesh.Draw(r, nullptr);
 }
 
@@ -823,6 +838,8 @@ uint64_t SdlRenderer::Fingerprint(const Scene& scene, const Camera& camera, doub
                 d.add(v.startColor);
                 d.add(v.endColor);
                 d.add(v.width);
+                d.add(v.haloColor);
+                d.add(v.haloWidth);
                 d.add(v.useWorldSpace);
                 for (const auto& [name, value] : v.Vectors()) {
                     d.add(name);

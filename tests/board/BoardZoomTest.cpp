@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "BoardTestSupport.h"
 #include "BoardViewScene.h"
 #include "board/BoardZoomController.h"
+#include "board/KeyboardController.h"
 
 namespace lumkin {
 namespace {
@@ -56,17 +59,18 @@ TEST(BoardZoomTest, ZoomStaysBetweenTheFitAndTheSmallestBoardsIslands) {
     s.zoom->PanBy({300.0f, -300.0f});
     EXPECT_EQ(s.Position(), fitted);
 
-    // Zoomed, a pan stops where the board's edge would come inside the fitted board's edge.
+    // Zoomed, a pan stops where the outermost islands come within their room of the area's edges.
     s.zoom->ZoomAround({270.0f, 480.0f}, 100.0f);
+    const auto area = s.board->BoardArea();
+    const float room = BoardZoomController::EDGE_ROOM * s.Scale();
     s.zoom->PanBy({5000.0f, 5000.0f});
-    // Dragged right and down: the left and the top edge stop at the fitted ones.
-    const Vec3 fittedTopRight = fitted + Vec3{10.0f * fit, 15.0f * fit, 0.0f};
-    EXPECT_NEAR(s.Position().x, fitted.x, 1e-3f);
-    EXPECT_NEAR(s.WorldOf({10.0f, 15.0f}).y, fittedTopRight.y, 1e-3f);
-    // Dragged left and up: the right and the bottom edge.
+    // Dragged right and down: the left column and the top row stop inside the left and the top edge.
+    EXPECT_NEAR(s.Position().x, area.min.x + room, 1e-3f);
+    EXPECT_NEAR(s.WorldOf({10.0f, 15.0f}).y, area.max.y - room, 1e-3f);
+    // Dragged left and up: the right column and the bottom row.
     s.zoom->PanBy({-10000.0f, -10000.0f});
-    EXPECT_NEAR(s.WorldOf({10.0f, 15.0f}).x, fittedTopRight.x, 1e-3f);
-    EXPECT_NEAR(s.Position().y, fitted.y, 1e-3f);
+    EXPECT_NEAR(s.WorldOf({10.0f, 15.0f}).x, area.max.x - room, 1e-3f);
+    EXPECT_NEAR(s.Position().y, area.min.y + room, 1e-3f);
     EXPECT_FLOAT_EQ(s.zoom->Zoom(), max);
 
     // The next puzzle starts at the fit; a board as small as the smallest does not zoom.
@@ -81,6 +85,57 @@ TEST(BoardZoomTest, ZoomStaysBetweenTheFitAndTheSmallestBoardsIslands) {
 
 // A second finger during a drag makes it a pinch: the drag is dropped, nothing is laid or started
 // while both are down, nor when they lift one after the other.
+// Zoomed in, on a phone and a landscape window, every island can be brought whole into the area below
+// the bar, and the view follows the keyboard's cursor there.
+TEST(BoardZoomTest, EveryIslandCanBeShownWholeBelowTheBar) {
+    for (const auto& [w, h] : {std::pair{540, 960}, std::pair{1280, 720}}) {
+        SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
+        struct SizedScene : BoardViewScene {
+            BoardZoomController* zoom = nullptr;
+            KeyboardController* keyboard = nullptr;
+            SizedScene(int width, int height) : BoardViewScene(width, height) {
+                zoom = scene->FindController<BoardZoomController>("Puzzle");
+                keyboard = scene->FindController<KeyboardController>("Puzzle");
+                Load(bigPuzzle());
+            }
+        } s(w, h);
+        const auto area = s.board->BoardArea();
+        // The bar's lower edge is the area's upper one.
+        ASSERT_LT(area.max.y, s.services.camera.orthographicSize);
+        for (const float zoom : {1.5f, s.zoom->MaxZoom()}) {
+            s.zoom->ResetZoom();
+            s.zoom->ZoomAround({w * 0.5f, h * 0.5f}, zoom);
+            const float room = BoardZoomController::EDGE_ROOM * s.board->Owner().transform.localScale.x;
+            for (const auto& p : s.board->CurrentPuzzle().points) {
+                SCOPED_TRACE(std::to_string(p.x) + "," + std::to_string(p.y));
+                // From each corner the board can be panned to, the cursor's reveal shows the island.
+                for (const Vec2 corner : {Vec2{1e4f, 1e4f}, Vec2{-1e4f, 1e4f}, Vec2{1e4f, -1e4f}, Vec2{-1e4f, -1e4f}}) {
+                    s.zoom->PanBy(corner);
+                    s.zoom->Reveal({float(p.x), float(p.y)});
+                    const Vec3 now = s.WorldOf({float(p.x), float(p.y)});
+                    EXPECT_GE(now.x, area.min.x + room - 1e-3f);
+                    EXPECT_LE(now.x, area.max.x - room + 1e-3f);
+                    EXPECT_GE(now.y, area.min.y + room - 1e-3f);
+                    EXPECT_LE(now.y, area.max.y - room + 1e-3f);
+                }
+            }
+            // The keyboard's cursor, walked across the board from a far corner, is always in view.
+            s.zoom->PanBy({1e4f, -1e4f});
+            for (const Key key : {Key::Down, Key::Down, Key::Down, Key::Left, Key::Down, Key::Left, Key::Up}) {
+                s.services.input.keys.push_back({key, false});
+                s.Frames(1);
+                const auto cursor = s.keyboard->Cursor();
+                ASSERT_TRUE(cursor.has_value());
+                const Vec3 now = s.WorldOf({float(cursor->x), float(cursor->y)});
+                EXPECT_GE(now.x, area.min.x + room - 1e-3f);
+                EXPECT_LE(now.x, area.max.x - room + 1e-3f);
+                EXPECT_GE(now.y, area.min.y + room - 1e-3f);
+                EXPECT_LE(now.y, area.max.y - room + 1e-3f);
+            }
+        }
+    }
+}
+
 TEST(BoardZoomTest, APinchStartedDuringADragLaysNothing) {
     ZoomScene s;
     auto& input = s.services.input;
