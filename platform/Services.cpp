@@ -473,6 +473,10 @@ std::string Application::Today() const {
     return text;
 }
 
+int64_t Application::NowSeconds() const {
+    return int64_t(std::time(nullptr));
+}
+
 void RecordingAudio::PlayOnce(const std::string& clip, float /*volume*/) {
     played.push_back(clip);
     if (played.size() > 2 * kKeptPlays) played.erase(played.begin(), played.end() - kKeptPlays);

@@ -282,6 +282,8 @@ public:
     // The clipboard's text; without a backend's, the last text copied.
     std::string PasteText() const;
     std::string Today() const;
+    // Seconds since 1970 by the clock, to date what the player makes.
+    int64_t NowSeconds() const;
     static bool IsOpenableLink(std::string_view url);
 };
 

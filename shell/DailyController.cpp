@@ -118,6 +118,12 @@ bool DailyController::PlayCode(std::string_view code, ShareCodeError* error) {
     return true;
 }
 
+bool DailyController::PlayOwn(Puzzle puzzle) {
+    if (!_board || !_board->Solved() || _making) return false;
+    play(std::move(puzzle), "");
+    return true;
+}
+
 void DailyController::play(Puzzle puzzle, const std::string& day) {
     if (!_board || !_board->Solved() || !_progress) return;
     _progress->PlayOutsideWorlds(day);
