@@ -432,10 +432,9 @@ void buildEditorMenu(SceneObject& root) {
     verdict.bold = true;
     verdict.color = look::INK;
     controller.VerdictLabel = &verdict;
-    UiText& grade = look::Text(scene, panel, "Grade", "", look::Type::Caption);
-    look::Place(grade.Owner(), {0.0f, 1.0f}, {1.0f, 1.0f}, {0.5f, 1.0f}, {0.0f, -1242.0f}, {-140.0f, 64.0f});
-    grade.bold = false;
-    grade.color = look::INK_SOFT;
+    // A body text: in some languages the grade takes two lines.
+    UiText& grade = look::Text(scene, panel, "Grade", "", look::Type::Body);
+    look::Place(grade.Owner(), {0.0f, 1.0f}, {1.0f, 1.0f}, {0.5f, 1.0f}, {0.0f, -1240.0f}, {-140.0f, 76.0f});
     controller.GradeLabel = &grade;
 
     auto button = [&](const char* name, const std::string& caption, float x, float y, float width,
