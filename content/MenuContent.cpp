@@ -366,6 +366,38 @@ void buildDailyMenu(SceneObject& root) {
         if (auto* m = menuOf(scene)) m->MakePuzzle();
     });
     look::Place(make, {0.5f, 0.0f}, {0.5f, 0.0f}, {0.5f, 0.0f}, {0.0f, 220.0f}, {860.0f, 130.0f});
+
+    // Over the buttons while a code is typed: what is typed, pasting and opening it.
+    SceneObject& entry = look::Panel(scene, panel, "Code Entry");
+    look::Place(entry, {0.5f, 0.0f}, {0.5f, 0.0f}, {0.5f, 0.0f}, {0.0f, 0.0f}, {1020.0f, 560.0f});
+    UiText& heading = look::Text(scene, entry, "Title", strings.Get("Daily", "CodeTitle"), look::Type::Label);
+    look::Place(heading.Owner(), {0.0f, 1.0f}, {1.0f, 1.0f}, {0.0f, 1.0f}, {90.0f, -70.0f}, {-90.0f - 240.0f, 90.0f});
+    heading.alignment = TextAlign::Left;
+    SceneObject& close = look::IconButton(scene, entry, "Close Code Button", "Images/ui-icon-close",
+                                          [&controller] { controller.CloseCode(); });
+    look::Place(close, {1.0f, 1.0f}, {1.0f, 1.0f}, {1.0f, 1.0f}, {-70.0f, -50.0f}, {130.0f, 130.0f});
+    SceneObject& field = scene.Create("Code Box", &entry);
+    look::Place(field, {0.5f, 1.0f}, {0.5f, 1.0f}, {0.5f, 1.0f}, {0.0f, -190.0f}, {880.0f, 130.0f});
+    auto& frame = field.Add<UiImage>();
+    frame.sprite = "Images/ui-selected";
+    frame.sliceBorder = 40.0f;
+    frame.raycastTarget = false;
+    UiText& hint = look::Text(scene, field, "Code Hint", strings.Get("Daily", "CodeHint"), look::Type::Caption);
+    look::Place(hint.Owner(), {0.0f, 0.0f}, {1.0f, 1.0f}, {0.5f, 0.5f}, {0.0f, 0.0f}, {-60.0f, 0.0f});
+    hint.bold = false;
+    hint.color = look::INK_SOFT;
+    UiText& typed = look::Text(scene, field, "Code Field", "", look::Type::Label);
+    look::Place(typed.Owner(), {0.0f, 0.0f}, {1.0f, 1.0f}, {0.5f, 0.5f}, {0.0f, 0.0f}, {-60.0f, 0.0f});
+    controller.CodeField = &typed;
+    controller.CodeHint = &hint.Owner();
+    SceneObject& paste = look::TextButton(scene, entry, "Paste Code Button", strings.Get("Daily", "Paste"),
+                                          [&controller] { controller.PasteCode(); });
+    look::Place(paste, {0.5f, 0.0f}, {0.5f, 0.0f}, {0.5f, 0.0f}, {-222.0f, 70.0f}, {416.0f, 130.0f});
+    SceneObject& open = look::TextButton(scene, entry, "Open Code Button", strings.Get("Daily", "Open"),
+                                         [&controller] { controller.SubmitCode(); });
+    look::Place(open, {0.5f, 0.0f}, {0.5f, 0.0f}, {0.5f, 0.0f}, {222.0f, 70.0f}, {416.0f, 130.0f});
+    entry.SetActive(false);
+    controller.CodeEntry = &entry;
 }
 
 // One place of the editor's grid: a hit area the size of the place, with its island and number. The

@@ -44,6 +44,9 @@ void Input::EndFrame() {
     undoPressed = false;
     redoPressed = false;
     keys.clear();
+    typedText.clear();
+    erasePressed = false;
+    pastePressed = false;
     wheel = 0.0f;
     wheelWithCtrl = false;
     std::erase_if(touches,
