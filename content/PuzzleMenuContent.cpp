@@ -1,4 +1,5 @@
-// The bar above the board while a puzzle is played: its name and its seven round buttons.
+// The bar above the board while a puzzle is played: its name, its seven round buttons and the link
+// that shares the puzzle's code.
 
 #include <string>
 
@@ -7,6 +8,7 @@
 #include "platform/Services.h"
 #include "platform/Ui.h"
 #include "platform/Widgets.h"
+#include "shell/DailyController.h"
 #include "shell/DialogGroup.h"
 #include "shell/PuzzleMenuController.h"
 
@@ -21,6 +23,8 @@ constexpr float kNameRowHeight = 60.0f;
 // The board keeps 100 x the bar object's vertical scale free at the top: both rows and their margins.
 constexpr float kReservedHeight = 6.0f + kBarHeight + kNameRowHeight + 6.0f;
 constexpr float kButtonSize = 96.0f;
+// The share link at the end of the name row.
+constexpr float kShareWidth = 300.0f;
 
 // A round button whose whole picture is its child "Image", so that it can be swapped or hidden as one.
 // fromRight places its centre from the bar's right edge; a negative one from its left edge.
@@ -90,11 +94,23 @@ void BuildPuzzleMenuContent(Scene& scene, SceneObject& bar) {
 
     // One line at one size in every world, under the buttons.
     UiText& name = look::Text(scene, row, "Name", "", look::Type::Caption);
-    look::Place(name.Owner(), {0.0f, 0.0f}, {1.0f, 0.0f}, {0.0f, 1.0f}, {40.0f, 0.0f}, {-80.0f, kNameRowHeight});
+    look::Place(name.Owner(), {0.0f, 0.0f}, {1.0f, 0.0f}, {0.0f, 1.0f}, {40.0f, 0.0f},
+                {-80.0f - kShareWidth, kNameRowHeight});
     name.alignment = TextAlign::Left;
     auto& binding = name.Owner().Add<UiTextBinding>();
     binding.pattern = {"PuzzleMenu", "Name"};
     binding.arguments = [&menu] { return std::vector<std::string>{menu.SelectedWorldName, menu.SelectedPuzzleName}; };
+
+    // At the name row's end, as a link: copies the code of the puzzle in play to send to a friend.
+    UiText& share = look::Text(scene, row, "Share Code Button", scene.Svc().strings.Get("PuzzleMenu", "ShareCode"),
+                               look::Type::Caption);
+    look::Place(share.Owner(), {1.0f, 0.0f}, {1.0f, 0.0f}, {1.0f, 1.0f}, {-40.0f, 0.0f}, {kShareWidth, kNameRowHeight});
+    share.alignment = TextAlign::Right;
+    share.raycastTarget = true;
+    auto& shareButton = share.Owner().Add<UiButton>();
+    shareButton.onClick = [&scene] {
+        if (auto* daily = scene.FindController<DailyController>("State")) daily->ShareCodeInPlay();
+    };
 }
 
 }  // namespace lumkin
