@@ -37,6 +37,10 @@ int Random::RangeInt(int min, int max) {
     return dist(_engine);
 }
 
+double Time::RealMs() {
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
 void Input::EndFrame() {
     pointerPressed = false;
     pointerReleased = false;

@@ -30,6 +30,8 @@ public:
     double GameTime() const { return _gameTime; }
     double UnscaledTime() const { return _unscaledTime; }
     uint64_t FrameCount() const { return _frameCount; }
+    // Milliseconds of the wall clock from an arbitrary start, for work that must yield within a frame.
+    static double RealMs();
     float timeScale = 1.0f;
 
     void Advance(float unscaledDt) {

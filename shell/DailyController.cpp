@@ -1,6 +1,7 @@
 #include "shell/DailyController.h"
 
 #include <algorithm>
+#include <memory>
 #include <mutex>
 #include <thread>
 #include <utility>
@@ -16,6 +17,8 @@
 namespace lumkin {
 
 namespace {
+// The time a frame gives the making of a puzzle where there are no threads.
+constexpr double kSliceMs = 8.0;
 const std::string kCopied = "The puzzle's code {0} was copied. Anyone who opens it plays this puzzle.";
 }  // namespace
 
@@ -25,6 +28,7 @@ struct DailyController::Job {
     bool share = false;
     std::mutex mutex;
     std::optional<Puzzle> made;
+    std::unique_ptr<DailyMaker> slices;  // without threads: made a few candidates a frame
 };
 
 DailyController::~DailyController() {
@@ -56,6 +60,13 @@ void DailyController::Update() {
         }
     }
     if (!_making) return;
+    if (auto& maker = _making->slices) {
+        // Candidates until the slice is used up; one candidate is the longest a frame waits.
+        const double start = Time::RealMs();
+        while (!maker->Step() && Time::RealMs() - start < kSliceMs) {}
+        if (!maker->Done()) return;
+        _making->made = maker->Result();
+    }
     std::optional<Puzzle> made;
     {
         std::lock_guard lock(_making->mutex);
@@ -94,8 +105,8 @@ bool DailyController::startMaking(const CalendarDate& date, bool share) {
     job->share = share;
     _making = job;
 #if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
-    // No threads on this page: the making fits well inside a few frames' time.
-    job->made = MakeDailyPuzzle(date);
+    // No threads on this page: the frames make it a slice at a time.
+    job->slices = std::make_unique<DailyMaker>(date);
 #else
     if (_worker.joinable()) _worker.join();
     _worker = std::thread([job] {
