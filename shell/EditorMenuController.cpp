@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <memory>
+#include <mutex>
 #include <utility>
 
 #include <nlohmann/json.hpp>
@@ -81,18 +82,58 @@ void EditorMenuController::Start() {
 
 void EditorMenuController::Update() {
     if (!_laidOut) layout();
-    if (_verdict == EditorVerdict::Checking) poll(4.0);
+    if (_verdict == EditorVerdict::Checking || _grading) poll(4.0);
+}
+
+// A grade being made; shared with its worker, which may still run when the puzzle changes or goes.
+struct EditorMenuController::GradeJob {
+    Puzzle puzzle;
+    std::mutex mutex;
+    std::optional<EditorGrade> grade;
+};
+
+EditorMenuController::~EditorMenuController() {
+    if (_gradeWorker.joinable()) _gradeWorker.join();
 }
 
 void EditorMenuController::poll(double sliceMs) {
+    const EditorVerdict before = _verdict;
     _verdict = _editor->Poll(sliceMs);
-    if (_verdict == EditorVerdict::Unique && !_grade) {
-        const gen::Grade grade = gen::GradeWithHints(_editor->Current());
-        _grade = EditorGrade{grade.solved, grade.hints, grade.trialHints, difficultyOf(grade)};
+    if (_verdict == EditorVerdict::Unique && !_grade && !_grading) startGrading();
+    if (_grading) {
+        std::lock_guard lock(_grading->mutex);
+        if (_grading->grade) {
+            _grade = _grading->grade;
+            _grading.reset();
+        }
     }
-    if (_verdict == EditorVerdict::Checking) return;
+    if (_verdict == EditorVerdict::Checking || (before == _verdict && !_grade)) return;
     layout();
     refreshLabels();
+}
+
+void EditorMenuController::startGrading() {
+    auto job = std::make_shared<GradeJob>();
+    job->puzzle = _editor->Current();
+    auto grade = [](const Puzzle& puzzle) {
+        const gen::Grade g = gen::GradeWithHints(puzzle);
+        return EditorGrade{g.solved, g.hints, g.trialHints, difficultyOf(g)};
+    };
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+    job->grade = grade(job->puzzle);
+#else
+    if (Svc().headless) {
+        job->grade = grade(job->puzzle);
+    } else {
+        if (_gradeWorker.joinable()) _gradeWorker.join();
+        _gradeWorker = std::thread([job, grade] {
+            EditorGrade made = grade(job->puzzle);
+            std::lock_guard lock(job->mutex);
+            job->grade = std::move(made);
+        });
+    }
+#endif
+    _grading = std::move(job);
 }
 
 void EditorMenuController::Tap(int32_t x, int32_t y) {
@@ -121,6 +162,7 @@ void EditorMenuController::Clear() {
 void EditorMenuController::changed() {
     _ownId.clear();
     _grade.reset();
+    _grading.reset();
     _verdict = EditorVerdict::Checking;
     poll(0.0);
     if (_verdict == EditorVerdict::Checking) {
@@ -292,6 +334,8 @@ void EditorMenuController::refreshLabels() {
                                          std::to_string(_grade->hints), std::to_string(_grade->trialHints)});
         } else if (_grade) {
             line = text("GradeStuck");
+        } else if (_verdict == EditorVerdict::Unique) {
+            line = text("Grading");
         }
         GradeLabel->text = line;
     }

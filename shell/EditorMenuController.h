@@ -4,13 +4,15 @@
 // the grade the game's own hints give a puzzle with one solution, and saving, playing and sharing it.
 // The player's saved puzzles are walked through newest first, opened in the grid and deleted there.
 //
-// The hints grade a unique puzzle at once on the game thread; a hand-made 25 x 25 puzzle may stall
-// a frame while they do.
+// The hints grade a puzzle with one solution on a worker thread where the build has threads (a full
+// 25 x 25 puzzle takes them a good part of a second); on a page without threads, and without a window
+// (so that scripts see the same frames everywhere), in the frame the verdict comes in.
 
 #include <array>
 #include <memory>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/Scene.h"
@@ -38,6 +40,7 @@ public:
 
     void Start() override;
     void Update() override;
+    ~EditorMenuController() override;
 
     // A tap on the cell (x, y), row 0 at the bottom as on the board.
     void Tap(int32_t x, int32_t y);
@@ -81,6 +84,7 @@ private:
     void changed();
     // Asks the check for its verdict; grades a puzzle with one solution once.
     void poll(double sliceMs);
+    void startGrading();
     void reloadOwn();
     void layout();
     void refreshLabels();
@@ -88,7 +92,10 @@ private:
     std::string text(const std::string& key) const;
     void deleteConfirmed();
 
+    struct GradeJob;
     std::unique_ptr<PuzzleEditor> _editor;
+    std::shared_ptr<GradeJob> _grading;
+    std::thread _gradeWorker;
     EditorVerdict _verdict = EditorVerdict::Empty;
     std::optional<EditorGrade> _grade;
     std::vector<OwnPuzzle> _own;
