@@ -363,10 +363,8 @@ void ScriptRunner::addBuiltins() {
                          }});
     // The keys a player can press, by name; each goes down in the next frame.
     static const std::pair<const char*, bool Input::*> kKeys[] = {
-        {"back", &Input::backPressed},
-        {"undo", &Input::undoPressed},
-        {"redo", &Input::redoPressed},
-        {"u", &Input::undoPressed},
+        {"back", &Input::backPressed}, {"undo", &Input::undoPressed},   {"redo", &Input::redoPressed},
+        {"u", &Input::undoPressed},    {"erase", &Input::erasePressed}, {"paste", &Input::pastePressed},
     };
     static const std::pair<const char*, KeyPress> kPlayKeys[] = {
         {"left", {Key::Left}},
@@ -407,6 +405,11 @@ void ScriptRunner::addBuiltins() {
                            }
                            return std::string();
                        }});
+    AddCommand("type", {[](const auto& w) { return expectCount(w, 2, "type TEXT"); },
+                        [this](const auto& w) {
+                            _game.services.input.typedText += w[1];
+                            return std::string();
+                        }});
     AddCommand("press", {[](const auto& w) { return expectCount(w, 2, "press NAME"); },
                          [this](const auto& w) {
                              SceneObject* object = _game.scene->Find(w[1]);

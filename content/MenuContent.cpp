@@ -4,12 +4,13 @@
 
 #include "content/Scene.h"
 #include "content/UiLook.h"
+#include "jar/JarPlacementController.h"
 #include "menus/ContinueButtonController.h"
 #include "menus/DailyMenuController.h"
+#include "menus/EditorMenuController.h"
 #include "menus/MenuController.h"
 #include "menus/WorldButtonProgressController.h"
 #include "menus/WorldMenuController.h"
-#include "jar/JarPlacementController.h"
 #include "options/HelpMenuController.h"
 #include "options/OpenHyperlinks.h"
 #include "options/OptionsMenuController.h"
@@ -330,7 +331,7 @@ void buildDailyMenu(SceneObject& root) {
     const Localization& strings = scene.Svc().strings;
     auto& controller = root.Add<DailyMenuController>();
     SceneObject& panel = overlayRoot(
-        scene, root, strings.Get("Daily", "Title"), "Daily Back Button", [&controller] { controller.Back(); }, 1720.0f);
+        scene, root, strings.Get("Daily", "Title"), "Daily Back Button", [&controller] { controller.Back(); }, 1760.0f);
     auto line = [&](const char* name, look::Type type, float y) {
         UiText& text = look::Text(scene, panel, name, "", type);
         look::Place(text.Owner(), {0.0f, 1.0f}, {1.0f, 1.0f}, {0.5f, 1.0f}, {0.0f, y}, {-160.0f, 80.0f});
@@ -355,11 +356,10 @@ void buildDailyMenu(SceneObject& root) {
     }
     for (int c = 0; c < DailyMenuController::CALENDAR_CELLS; ++c) {
         SceneObject& day = scene.Create("Day " + std::to_string(c), &calendar);
-        look::Pin(
-            day,
-            {.at = look::TOP_LEFT, .offset = {(c % 7) * cell, -160.0f - (c / 7) * 104.0f}, .size = {cell, 100.0f}});
+        look::Place(day, {0.0f, 1.0f}, {0.0f, 1.0f}, {0.0f, 1.0f}, {(c % 7) * cell, -160.0f - (c / 7) * 96.0f},
+                    {cell, 92.0f});
         SceneObject& mark = scene.Create("Solved", &day);
-        look::Pin(mark, {.at = look::CENTRE, .offset = {0.0f, 0.0f}, .size = {100.0f, 96.0f}});
+        look::Place(mark, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.0f, 0.0f}, {100.0f, 88.0f});
         auto& glow = mark.Add<UiImage>();
         glow.sprite = "Images/ui-selected";
         glow.sliceBorder = 40.0f;
@@ -372,17 +372,140 @@ void buildDailyMenu(SceneObject& root) {
     }
 
     SceneObject& play = look::PillButton(scene, panel, "Play Today Button", [&controller] { controller.PlayToday(); });
-    look::Pin(play, {.at = look::BOTTOM, .offset = {0.0f, 250.0f}, .size = {860.0f, 170.0f}});
+    look::Place(play, {0.5f, 0.0f}, {0.5f, 0.0f}, {0.5f, 0.0f}, {0.0f, 370.0f}, {860.0f, 150.0f});
     UiText& caption = look::Text(scene, play, "Caption", "", look::Type::Label);
     look::Place(caption.Owner(), {0.0f, 0.0f}, {1.0f, 1.0f}, {0.5f, 0.5f}, {0.0f, 0.0f}, {-100.0f, -40.0f});
     caption.shrinkToFit = true;
     controller.PlayCaption = &caption;
     SceneObject& code = look::TextButton(scene, panel, "Enter Code Button", strings.Get("Daily", "EnterCode"),
                                          [&controller] { controller.OpenCode(); });
-    look::Pin(code, {.at = look::BOTTOM, .offset = {-222.0f, 80.0f}, .size = {416.0f, 140.0f}});
+    look::Place(code, {0.5f, 0.0f}, {0.5f, 0.0f}, {0.5f, 0.0f}, {-222.0f, 70.0f}, {416.0f, 130.0f});
     SceneObject& share = look::TextButton(scene, panel, "Share Button", strings.Get("Daily", "Share"),
                                           [&controller] { controller.ShareToday(); });
-    look::Pin(share, {.at = look::BOTTOM, .offset = {222.0f, 80.0f}, .size = {416.0f, 140.0f}});
+    look::Place(share, {0.5f, 0.0f}, {0.5f, 0.0f}, {0.5f, 0.0f}, {222.0f, 70.0f}, {416.0f, 130.0f});
+    SceneObject& make = look::TextButton(scene, panel, "Make Puzzle Button", strings.Get("Daily", "Make"), [&scene] {
+        if (auto* m = menuOf(scene)) m->MakePuzzle();
+    });
+    look::Place(make, {0.5f, 0.0f}, {0.5f, 0.0f}, {0.5f, 0.0f}, {0.0f, 220.0f}, {860.0f, 130.0f});
+
+    // Over the buttons while a code is typed: what is typed, pasting and opening it.
+    SceneObject& entry = look::Panel(scene, panel, "Code Entry");
+    look::Place(entry, {0.5f, 0.0f}, {0.5f, 0.0f}, {0.5f, 0.0f}, {0.0f, 0.0f}, {1020.0f, 560.0f});
+    UiText& heading = look::Text(scene, entry, "Title", strings.Get("Daily", "CodeTitle"), look::Type::Label);
+    look::Place(heading.Owner(), {0.0f, 1.0f}, {1.0f, 1.0f}, {0.0f, 1.0f}, {90.0f, -70.0f}, {-90.0f - 240.0f, 90.0f});
+    heading.alignment = TextAlign::Left;
+    SceneObject& close = look::IconButton(scene, entry, "Close Code Button", "Images/ui-icon-close",
+                                          [&controller] { controller.CloseCode(); });
+    look::Place(close, {1.0f, 1.0f}, {1.0f, 1.0f}, {1.0f, 1.0f}, {-70.0f, -50.0f}, {130.0f, 130.0f});
+    SceneObject& field = scene.Create("Code Box", &entry);
+    look::Place(field, {0.5f, 1.0f}, {0.5f, 1.0f}, {0.5f, 1.0f}, {0.0f, -190.0f}, {880.0f, 130.0f});
+    auto& frame = field.Add<UiImage>();
+    frame.sprite = "Images/ui-selected";
+    frame.sliceBorder = 40.0f;
+    frame.raycastTarget = false;
+    UiText& hint = look::Text(scene, field, "Code Hint", strings.Get("Daily", "CodeHint"), look::Type::Caption);
+    look::Place(hint.Owner(), {0.0f, 0.0f}, {1.0f, 1.0f}, {0.5f, 0.5f}, {0.0f, 0.0f}, {-60.0f, 0.0f});
+    hint.bold = false;
+    hint.color = look::INK_SOFT;
+    UiText& typed = look::Text(scene, field, "Code Field", "", look::Type::Label);
+    look::Place(typed.Owner(), {0.0f, 0.0f}, {1.0f, 1.0f}, {0.5f, 0.5f}, {0.0f, 0.0f}, {-60.0f, 0.0f});
+    controller.CodeField = &typed;
+    controller.CodeHint = &hint.Owner();
+    SceneObject& paste = look::TextButton(scene, entry, "Paste Code Button", strings.Get("Daily", "Paste"),
+                                          [&controller] { controller.PasteCode(); });
+    look::Place(paste, {0.5f, 0.0f}, {0.5f, 0.0f}, {0.5f, 0.0f}, {-222.0f, 70.0f}, {416.0f, 130.0f});
+    SceneObject& open = look::TextButton(scene, entry, "Open Code Button", strings.Get("Daily", "Open"),
+                                         [&controller] { controller.SubmitCode(); });
+    look::Place(open, {0.5f, 0.0f}, {0.5f, 0.0f}, {0.5f, 0.0f}, {222.0f, 70.0f}, {416.0f, 130.0f});
+    entry.SetActive(false);
+    controller.CodeEntry = &entry;
+}
+
+// One place of the editor's grid: a hit area the size of the place, with its island and number. The
+// controller lays the places out for the grid's size.
+void editorCell(Scene& scene, SceneObject& grid, EditorMenuController& controller, int32_t x, int32_t y) {
+    SceneObject& cell = scene.Create("Cell " + std::to_string(x) + " " + std::to_string(y), &grid);
+    look::Place(cell, {0.0f, 0.0f}, {0.0f, 0.0f}, {0.5f, 0.5f}, {0.0f, 0.0f}, {40.0f, 40.0f});
+    auto& hit = cell.Add<UiImage>();
+    hit.color = {0.0f, 0.0f, 0.0f, 0.0f};
+    auto& button = cell.Add<UiButton>();
+    button.onClick = [&controller, x, y] { controller.Tap(x, y); };
+    SceneObject& island = scene.Create("Island", &cell);
+    look::Place(island, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.0f, 0.0f}, {40.0f, 40.0f});
+    auto& art = island.Add<UiImage>();
+    art.sprite = "Images/ui-round-button";
+    art.raycastTarget = false;
+    UiText& number = look::Text(scene, cell, "Number", "", look::Type::Label);
+    look::Place(number.Owner(), {0.0f, 0.0f}, {1.0f, 1.0f}, {0.5f, 0.5f}, {0.0f, 0.0f}, {0.0f, 0.0f});
+    number.ellipsis = false;
+    const size_t i = size_t(y * EditorMenuController::MAX_SIDE + x);
+    controller.Cells[i] = &cell;
+    controller.CellImages[i] = &art;
+    controller.CellNumbers[i] = &number;
+}
+
+// Making a puzzle: its size, the grid of places, what the solver says of it and what the hints make
+// of it, and saving, playing, sharing, clearing, walking the saved ones and deleting one.
+void buildEditorMenu(SceneObject& root) {
+    Scene& scene = root.GetScene();
+    const Localization& strings = scene.Svc().strings;
+    auto& controller = root.Add<EditorMenuController>();
+    SceneObject& panel = overlayRoot(
+        scene, root, strings.Get("Editor", "Title"), "Editor Back Button", [&controller] { controller.Back(); },
+        1790.0f);
+
+    // The size row: smaller, the size, larger, and starting over.
+    SceneObject& smaller =
+        look::TextButton(scene, panel, "Smaller Button", "\u2212", [&controller] { controller.Smaller(); });
+    look::Place(smaller, {0.5f, 1.0f}, {0.5f, 1.0f}, {0.5f, 1.0f}, {-370.0f, -215.0f}, {180.0f, 130.0f});
+    UiText& size = look::Text(scene, panel, "Editor Size", "", look::Type::Label);
+    look::Place(size.Owner(), {0.5f, 1.0f}, {0.5f, 1.0f}, {0.5f, 1.0f}, {-110.0f, -225.0f}, {320.0f, 110.0f});
+    controller.SizeLabel = &size;
+    SceneObject& larger = look::TextButton(scene, panel, "Larger Button", "+", [&controller] { controller.Larger(); });
+    look::Place(larger, {0.5f, 1.0f}, {0.5f, 1.0f}, {0.5f, 1.0f}, {150.0f, -215.0f}, {180.0f, 130.0f});
+    SceneObject& clear = look::IconButton(scene, panel, "Clear Puzzle Button", "Images/ui-icon-restart",
+                                          [&controller] { controller.Clear(); });
+    look::Place(clear, {0.5f, 1.0f}, {0.5f, 1.0f}, {0.5f, 1.0f}, {385.0f, -205.0f}, {150.0f, 150.0f});
+
+    SceneObject& grid = scene.Create("Editor Grid", &panel);
+    look::Place(grid, {0.5f, 1.0f}, {0.5f, 1.0f}, {0.5f, 1.0f}, {0.0f, -370.0f}, {750.0f, 750.0f});
+    controller.Grid = &grid;
+    // Under the islands, so that the line it marks runs between them.
+    SceneObject& difference = scene.Create("Difference", &grid);
+    look::Place(difference, {0.0f, 0.0f}, {0.0f, 0.0f}, {0.5f, 0.5f}, {0.0f, 0.0f}, {0.0f, 0.0f});
+    difference.Add<UiImage>().raycastTarget = false;
+    difference.SetActive(false);
+    controller.DifferenceMark = &difference;
+    for (int32_t y = 0; y < EditorMenuController::MAX_SIDE; ++y) {
+        for (int32_t x = 0; x < EditorMenuController::MAX_SIDE; ++x) editorCell(scene, grid, controller, x, y);
+    }
+
+    UiText& verdict = look::Text(scene, panel, "Verdict", "", look::Type::Body);
+    look::Place(verdict.Owner(), {0.0f, 1.0f}, {1.0f, 1.0f}, {0.5f, 1.0f}, {0.0f, -1130.0f}, {-140.0f, 110.0f});
+    verdict.bold = true;
+    verdict.color = look::INK;
+    controller.VerdictLabel = &verdict;
+    // A body text: in some languages the grade takes two lines.
+    UiText& grade = look::Text(scene, panel, "Grade", "", look::Type::Body);
+    look::Place(grade.Owner(), {0.0f, 1.0f}, {1.0f, 1.0f}, {0.5f, 1.0f}, {0.0f, -1240.0f}, {-140.0f, 76.0f});
+    controller.GradeLabel = &grade;
+
+    auto button = [&](const char* name, const std::string& caption, float x, float y, float width,
+                      std::function<void()> onClick) {
+        SceneObject& object = look::TextButton(scene, panel, name, caption, std::move(onClick));
+        look::Place(object, {0.5f, 0.0f}, {0.5f, 0.0f}, {0.5f, 0.0f}, {x, y}, {width, 130.0f});
+        return object.Get<UiButton>();
+    };
+    controller.PlayButton = button("Play Puzzle Button", strings.Get("Editor", "Play"), 0.0f, 340.0f, 940.0f,
+                                   [&controller] { controller.Play(); });
+    controller.SaveButton = button("Save Puzzle Button", strings.Get("Editor", "Save"), -239.0f, 195.0f, 462.0f,
+                                   [&controller] { controller.Save(); });
+    controller.ShareButton = button("Share Puzzle Button", strings.Get("Editor", "Share"), 239.0f, 195.0f, 462.0f,
+                                    [&controller] { controller.Share(); });
+    UiButton* mine = button("Own Puzzles Button", "", -239.0f, 50.0f, 462.0f, [&controller] { controller.NextOwn(); });
+    if (SceneObject* label = mine->Owner().FindChild("Label")) controller.OwnCaption = label->Get<UiText>();
+    controller.DeleteButton = button("Delete Puzzle Button", strings.Get("Editor", "Delete"), 239.0f, 50.0f, 462.0f,
+                                     [&controller] { controller.DeleteOwn(); });
 }
 
 }  // namespace
@@ -395,6 +518,7 @@ void BuildMenuContent(Scene& scene) {
     scene.RegisterTemplate(std::string(MenuController::OPTIONS_MENU_TEMPLATE), buildOptionsMenu);
     scene.RegisterTemplate(std::string(MenuController::HELP_MENU_TEMPLATE), buildHelpMenu);
     scene.RegisterTemplate(std::string(MenuController::DAILY_MENU_TEMPLATE), buildDailyMenu);
+    scene.RegisterTemplate(std::string(MenuController::EDITOR_MENU_TEMPLATE), buildEditorMenu);
 }
 
 }  // namespace lumkin

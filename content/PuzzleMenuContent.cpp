@@ -1,10 +1,12 @@
-// The bar above the board while a puzzle is played: its name and its seven round buttons.
+// The bar above the board while a puzzle is played: its name, its seven round buttons and the link
+// that shares the puzzle's code.
 
 #include <string>
 
 #include "board/PuzzleController.h"
 #include "content/Scene.h"
 #include "content/UiLook.h"
+#include "menus/DailyController.h"
 #include "menus/DialogGroup.h"
 #include "menus/PuzzleMenuController.h"
 #include "platform/Services.h"
@@ -22,6 +24,8 @@ constexpr float kNameRowHeight = 60.0f;
 // The room the board keeps free at the top for the bar: both rows and their margins.
 constexpr float kReservedHeight = 6.0f + kBarHeight + kNameRowHeight + 6.0f;
 constexpr float kButtonSize = 96.0f;
+// The share link at the end of the name row.
+constexpr float kShareWidth = 300.0f;
 
 // A round button whose whole picture is its child "Image", so that it can be swapped or hidden as one.
 // fromRight places its centre from the bar's right edge; a negative one from its left edge.
@@ -91,11 +95,23 @@ void BuildPuzzleMenuContent(Scene& scene, SceneObject& bar) {
 
     // One line at one size in every world, under the buttons.
     UiText& name = look::Text(scene, row, "Name", "", look::Type::Caption);
-    look::Place(name.Owner(), {0.0f, 0.0f}, {1.0f, 0.0f}, {0.0f, 1.0f}, {40.0f, 0.0f}, {-80.0f, kNameRowHeight});
+    look::Place(name.Owner(), {0.0f, 0.0f}, {1.0f, 0.0f}, {0.0f, 1.0f}, {40.0f, 0.0f},
+                {-80.0f - kShareWidth, kNameRowHeight});
     name.alignment = TextAlign::Left;
     auto& binding = name.Owner().Add<UiTextBinding>();
     binding.pattern = {"PuzzleMenu", "Name"};
     binding.arguments = [&menu] { return std::vector<std::string>{menu.SelectedWorldName, menu.SelectedPuzzleName}; };
+
+    // At the name row's end, as a link: copies the code of the puzzle in play to send to a friend.
+    UiText& share = look::Text(scene, row, "Share Code Button", scene.Svc().strings.Get("PuzzleMenu", "ShareCode"),
+                               look::Type::Caption);
+    look::Place(share.Owner(), {1.0f, 0.0f}, {1.0f, 0.0f}, {1.0f, 1.0f}, {-40.0f, 0.0f}, {kShareWidth, kNameRowHeight});
+    share.alignment = TextAlign::Right;
+    share.raycastTarget = true;
+    auto& shareButton = share.Owner().Add<UiButton>();
+    shareButton.onClick = [&scene] {
+        if (auto* daily = scene.FindController<DailyController>("State")) daily->ShareCodeInPlay();
+    };
 }
 
 }  // namespace lumkin

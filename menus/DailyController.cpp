@@ -1,6 +1,7 @@
 #include "menus/DailyController.h"
 
 #include <algorithm>
+#include <memory>
 #include <mutex>
 #include <thread>
 #include <utility>
@@ -18,6 +19,8 @@
 namespace lumkin {
 
 namespace {
+// The time a frame gives the making of a puzzle where there are no threads.
+constexpr double kSliceMs = 8.0;
 const std::string kCopied = "The puzzle's code {0} was copied. Anyone who opens it plays this puzzle.";
 }  // namespace
 
@@ -30,6 +33,7 @@ struct DailyController::Job {
     uint64_t puzzlesStarted = 0;
     std::mutex mutex;
     std::optional<Puzzle> made;
+    std::unique_ptr<DailyMaker> slices;  // without threads: made a few candidates a frame
 };
 
 DailyController::~DailyController() {
@@ -69,6 +73,14 @@ void DailyController::Update() {
         }
     }
     if (!_making) return;
+    if (auto& maker = _making->slices) {
+        // Candidates until the slice is used up; one candidate is the longest a frame waits.
+        const double start = Time::RealMs();
+        while (!maker->Step() && Time::RealMs() - start < kSliceMs) {}
+        if (!maker->Done()) return;
+        _making->made = maker->Result();
+        maker.reset();
+    }
     if (!_made) {
         std::lock_guard lock(_making->mutex);
         _made = std::exchange(_making->made, std::nullopt);
@@ -121,8 +133,8 @@ bool DailyController::startMaking(const CalendarDate& date, bool share) {
     job->puzzlesStarted = _puzzlesStarted;
     _making = job;
 #if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
-    // No threads on this page: the making fits well inside a few frames' time.
-    job->made = _maker(date);
+    // No threads on this page: the frames make it a slice at a time.
+    job->slices = std::make_unique<DailyMaker>(date);
 #else
     if (_worker.joinable()) _worker.join();
     _worker = std::thread([job, maker = _maker] {
@@ -146,6 +158,12 @@ bool DailyController::PlayCode(std::string_view code, ShareCodeError* error) {
         return false;
     }
     play(std::move(*puzzle), "");
+    return true;
+}
+
+bool DailyController::PlayOwn(Puzzle puzzle) {
+    if (!_board || !_board->Solved() || _making) return false;
+    play(std::move(puzzle), "");
     return true;
 }
 

@@ -14,9 +14,9 @@
 #include <thread>
 #include <utility>
 
+#include "menus/MenuController.h"
 #include "platform/Scene.h"
 #include "shell/DailyPuzzle.h"
-#include "menus/MenuController.h"
 #include "shell/ShareCode.h"
 
 namespace lumkin {
@@ -56,6 +56,10 @@ public:
     std::string CodeInPlay() const;
     // Copies the code of the puzzle in play; false between puzzles.
     bool ShareCodeInPlay();
+    // Plays a puzzle of the player's own as a code's puzzle is played; false when one is in play.
+    bool PlayOwn(Puzzle puzzle);
+    // Copies a puzzle's code and tells the player.
+    void SharePuzzle(const Puzzle& puzzle) { share(puzzle); }
 
     int Streak() const;
     // The solved days of a month (1 to 31).

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include <nlohmann/json.hpp>
+
 #include "menus/DailyController.h"
 #include "menus/MenuController.h"
 #include "platform/Services.h"
@@ -19,7 +21,22 @@ constexpr const char* kWeekdayDifficulty[] = {"Very easy", "Very easy", "Easy", 
 
 }  // namespace
 
+void DailyMenuController::Start() {
+    GetScene().SetDumpSection("codeField", *this, [this] {
+        return nlohmann::json{{"open", CodeFieldOpen()}, {"text", _code}};
+    });
+}
+
 void DailyMenuController::Update() {
+    if (CodeFieldOpen()) {
+        Input& input = Svc().input;
+        if (!input.typedText.empty()) addToCode(input.typedText);
+        if (input.pastePressed) addToCode(Svc().app.PasteText());
+        if (input.erasePressed && !_code.empty()) {
+            _code.pop_back();
+            showCode();
+        }
+    }
     auto* daily = GetScene().FindController<DailyController>("State");
     auto* progress = GetScene().FindController<ProgressController>("State");
     if (!daily || !progress) return;
@@ -82,15 +99,58 @@ void DailyMenuController::ShareToday() {
 }
 
 void DailyMenuController::OpenCode() {
+    _code.clear();
+    if (CodeEntry) CodeEntry->SetActive(true);
+    if (Svc().app.wantText) Svc().app.wantText(true);
+    showCode();
+}
+
+void DailyMenuController::PasteCode() {
+    addToCode(Svc().app.PasteText());
+}
+
+void DailyMenuController::CloseCode() {
+    if (CodeEntry) CodeEntry->SetActive(false);
+    if (Svc().app.wantText) Svc().app.wantText(false);
+}
+
+bool DailyMenuController::CodeFieldOpen() const {
+    return CodeEntry && CodeEntry->ActiveSelf();
+}
+
+void DailyMenuController::SubmitCode() {
     auto* daily = GetScene().FindController<DailyController>("State");
     if (!daily) return;
     ShareCodeError error;
-    if (daily->PlayCode(Svc().app.PasteText(), &error)) return;
+    if (daily->PlayCode(_code, &error)) {
+        CloseCode();
+        return;
+    }
     const Localization& strings = Svc().strings;
     const std::string message = Localization::Format(strings.Get("Notices", error.pattern), {error.argument});
     if (auto* bus = GetScene().FindController<MediationController>("State")) {
         bus->Broadcast(MediationController::TOPIC_ALERT_DIALOG_OPENED, message);
     }
+}
+
+void DailyMenuController::addToCode(std::string_view text) {
+    for (char c : text) {
+        if (_code.size() >= CODE_FIELD_LIMIT) break;
+        if (c >= 'a' && c <= 'z') c = char(c - 'a' + 'A');
+        if ((c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' || (c == ' ' && !_code.empty())) {
+            _code += c;
+        }
+    }
+    showCode();
+}
+
+void DailyMenuController::showCode() {
+    if (!CodeField) return;
+    // The end is where the player types: a long code shows its last characters.
+    constexpr size_t kShown = 26;
+    if (CodeHint) CodeHint->SetActive(_code.empty());
+    CodeField->text =
+        _code.empty() ? "" : (_code.size() > kShown ? "\u2026" + _code.substr(_code.size() - kShown) : _code) + "|";
 }
 
 void DailyMenuController::Back() {

@@ -28,6 +28,7 @@ constexpr OverlayInfo kOverlays[] = {
     {Menu::Options, MenuController::OPTIONS_MENU_TEMPLATE, "Options"},
     {Menu::Help, MenuController::HELP_MENU_TEMPLATE, "Help"},
     {Menu::Daily, MenuController::DAILY_MENU_TEMPLATE, "Daily"},
+    {Menu::Editor, MenuController::EDITOR_MENU_TEMPLATE, "Editor"},
 };
 
 const OverlayInfo& overlayInfo(Menu menu) {
@@ -51,6 +52,8 @@ const char* MenuController::MenuName(Menu menu) {
             return "Help";
         case Menu::Daily:
             return "Daily";
+        case Menu::Editor:
+            return "Editor";
     }
     return "Main";
 }
@@ -100,7 +103,7 @@ void MenuController::Start() {
     });
     scene.SetDumpSection("menu", *this, [this] {
         nlohmann::json overlays = nlohmann::json::array();
-        for (Menu m : {Menu::World, Menu::Options, Menu::Help, Menu::Daily}) {
+        for (Menu m : {Menu::World, Menu::Options, Menu::Help, Menu::Daily, Menu::Editor}) {
             if (OverlayGroup(m)) overlays.push_back(MenuName(m));
         }
         auto labelText = [this](std::string_view path) {
@@ -133,6 +136,8 @@ UiGroup* MenuController::OverlayGroup(Menu menu) const {
             return _helpMenuGroup;
         case Menu::Daily:
             return _dailyMenuGroup;
+        case Menu::Editor:
+            return _editorMenuGroup;
         case Menu::Main:
             break;
     }
@@ -178,7 +183,7 @@ void MenuController::Update() {
     updateAlpha(_mainMenuGroup, _isVisible);
     const bool dialogOpen = _dialogStateController && _dialogStateController->IsDialogOpen();
     if (!dialogOpen) {
-        for (Menu m : {Menu::World, Menu::Options, Menu::Help, Menu::Daily})
+        for (Menu m : {Menu::World, Menu::Options, Menu::Help, Menu::Daily, Menu::Editor})
             updateAlpha(OverlayGroup(m), _isVisible && _menu == m);
     }
     const bool inPlay = _puzzleController && !_puzzleController->Solved();
@@ -240,6 +245,7 @@ void MenuController::openOverlay(Menu menu) {
     UiGroup*& group = menu == Menu::World     ? _worldMenuGroup
                       : menu == Menu::Options ? _optionsMenuGroup
                       : menu == Menu::Daily   ? _dailyMenuGroup
+                      : menu == Menu::Editor  ? _editorMenuGroup
                                               : _helpMenuGroup;
     if (!group) {
         SceneObject& object = _loadMenu(info.templateName);
@@ -248,6 +254,10 @@ void MenuController::openOverlay(Menu menu) {
         if (menu == Menu::Options) _optionsMenuController = object.Get<OptionsMenuController>();
     }
     setTakesInput(_mainMenuGroup, false);
+    // One overlay leads to another (the Daily screen to the editor and back): only the shown one is hit.
+    for (Menu m : {Menu::World, Menu::Options, Menu::Help, Menu::Daily, Menu::Editor}) {
+        if (m != menu) setTakesInput(OverlayGroup(m), false);
+    }
     setTakesInput(group, true);
     _menu = menu;
     _mediationController->Broadcast(MediationController::TOPIC_MENU_CHANGED);
@@ -266,11 +276,15 @@ void MenuController::Help() {
 void MenuController::Daily() {
     openOverlay(Menu::Daily);
 }
+void MenuController::MakePuzzle() {
+    openOverlay(Menu::Editor);
+}
 
 void MenuController::Back() {
     if (_dialogStateController->IsDialogOpen()) return;
     setTakesInput(_mainMenuGroup, true);
-    for (Menu m : {Menu::World, Menu::Options, Menu::Help, Menu::Daily}) setTakesInput(OverlayGroup(m), false);
+    for (Menu m : {Menu::World, Menu::Options, Menu::Help, Menu::Daily, Menu::Editor})
+        setTakesInput(OverlayGroup(m), false);
     _menu = Menu::Main;
     _mediationController->Broadcast(MediationController::TOPIC_MENU_CHANGED);
 }

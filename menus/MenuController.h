@@ -18,7 +18,7 @@ class MediationController;
 class UiGroup;
 class OptionsMenuController;
 
-enum class Menu : int32_t { Main = 0, World = 1, Options = 2, Help = 3, Daily = 4 };
+enum class Menu : int32_t { Main = 0, World = 1, Options = 2, Help = 3, Daily = 4, Editor = 5 };
 
 class MenuController : public Controller, public Navigation {
 public:
@@ -28,6 +28,7 @@ public:
     static constexpr std::string_view OPTIONS_MENU_TEMPLATE = "Prefabs/Options Menu";
     static constexpr std::string_view HELP_MENU_TEMPLATE = "Prefabs/Help Menu";
     static constexpr std::string_view DAILY_MENU_TEMPLATE = "Prefabs/Daily Menu";
+    static constexpr std::string_view EDITOR_MENU_TEMPLATE = "Prefabs/Editor Menu";
 
     void Start() override;
     void Update() override;
@@ -41,6 +42,8 @@ public:
     void Help();
     // The puzzle of the day: today's, its streak and calendar, and opening a code.
     void Daily();
+    // The editor of the player's own puzzles.
+    void MakePuzzle();
     // Back to the main menu from an overlay; ignored while a dialog is open.
     void Back() override;
     // The main menu wanted again once a puzzle has ended; it takes input unless an overlay is open.
@@ -72,6 +75,7 @@ private:
     UiGroup* _optionsMenuGroup = nullptr;
     UiGroup* _helpMenuGroup = nullptr;
     UiGroup* _dailyMenuGroup = nullptr;
+    UiGroup* _editorMenuGroup = nullptr;
     OptionsMenuController* _optionsMenuController = nullptr;
     DialogStateController* _dialogStateController = nullptr;
     MediationController* _mediationController = nullptr;

@@ -37,6 +37,10 @@ int Random::RangeInt(int min, int max) {
     return dist(_engine);
 }
 
+double Time::RealMs() {
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
 void Input::EndFrame() {
     pointerPressed = false;
     pointerReleased = false;
@@ -44,6 +48,9 @@ void Input::EndFrame() {
     undoPressed = false;
     redoPressed = false;
     keys.clear();
+    typedText.clear();
+    erasePressed = false;
+    pastePressed = false;
     wheel = 0.0f;
     wheelWithCtrl = false;
     std::erase_if(touches,
@@ -471,6 +478,10 @@ std::string Application::Today() const {
     char text[48];
     std::snprintf(text, sizeof text, "%04d-%02d-%02d", local.tm_year + 1900, local.tm_mon + 1, local.tm_mday);
     return text;
+}
+
+int64_t Application::NowSeconds() const {
+    return int64_t(std::time(nullptr));
 }
 
 void RecordingAudio::PlayOnce(const std::string& clip, float /*volume*/) {

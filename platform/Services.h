@@ -30,6 +30,8 @@ public:
     double GameTime() const { return _gameTime; }
     double UnscaledTime() const { return _unscaledTime; }
     uint64_t FrameCount() const { return _frameCount; }
+    // Milliseconds of the wall clock from an arbitrary start, for work that must yield within a frame.
+    static double RealMs();
     float timeScale = 1.0f;
 
     void Advance(float unscaledDt) {
@@ -104,6 +106,11 @@ public:
     bool redoPressed = false;
     // Keys that went down this frame, in order (held arrow keys repeat).
     std::vector<KeyPress> keys;
+    // Text typed this frame (UTF-8, as the system's keyboard or input method gives it), the erase key
+    // (Backspace, which repeats) and the paste key (Ctrl+V), for a text field.
+    std::string typedText;
+    bool erasePressed = false;
+    bool pastePressed = false;
 
     bool KeyDown(Key key) const {
         for (const KeyPress& k : keys) {
@@ -265,6 +272,9 @@ public:
     std::function<bool(const std::string&)> copyText;
     std::function<std::string()> pasteText;
     std::vector<std::string> copiedTexts;
+    // Asks the system for its keyboard while a text field wants typing (on a phone or a page the
+    // keyboard on the screen), set by the backend.
+    std::function<void(bool)> wantText;
     // A share code the game was started with (the page's #p=CODE, --code), opened once it is up.
     std::string startCode;
     // Today's local calendar day as "YYYY-MM-DD"; a set todayOverride stands in for the clock.
@@ -282,6 +292,8 @@ public:
     // The clipboard's text; without a backend's, the last text copied.
     std::string PasteText() const;
     std::string Today() const;
+    // Seconds since 1970 by the clock, to date what the player makes.
+    int64_t NowSeconds() const;
     static bool IsOpenableLink(std::string_view url);
 };
 

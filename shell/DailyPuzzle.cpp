@@ -115,36 +115,52 @@ const DailyPlan& DailyPlanFor(int weekday) {
     return kPlans[size_t(std::clamp(weekday, 0, 6))].plan;
 }
 
-Puzzle MakeDailyPuzzle(const CalendarDate& date) {
+DailyMaker::DailyMaker(const CalendarDate& date) {
     const WeekdayPlan& weekday = kPlans[size_t(Weekday(date))];
     const DailyPlan& plan = weekday.plan;
-    gen::MakerSettings settings;
-    settings.width = plan.width;
-    settings.height = plan.height;
-    settings.minIslands = plan.minIslands;
-    settings.maxIslands = plan.maxIslands;
-    settings.doublePercent = weekday.doublePercent;
-    settings.extraPercent = weekday.extraPercent;
-    settings.longPercent = 40;
-    const auto stream = kDailyStream ^ uint64_t(DayNumber(date)) * 0x100000001B3ull;
-    std::optional<Puzzle> fallback;
-    for (int index = 0; index < kCandidates; ++index) {
-        gen::Random random(gen::Random::SeedFor(stream, uint64_t(index)));
-        auto made = gen::MakeSolution(settings, random);
-        if (!made) continue;
-        const exact::ExactBoard board = exact::ExactBoard::Build(made->puzzle.points);
-        if (exact::ExactSolver::Solve(board).verdict != exact::Verdict::Unique) continue;
-        const gen::Grade grade = gen::GradeWithHints(made->puzzle);
-        if (!grade.solved) continue;
-        Puzzle puzzle = made->puzzle;
-        puzzle.difficulty = gen::Score(grade, int(puzzle.points.size()));
-        if (grade.trialHints >= plan.minTrialHints && grade.trialHints <= plan.maxTrialHints) return puzzle;
-        if (!fallback) fallback = puzzle;
+    _settings.width = plan.width;
+    _settings.height = plan.height;
+    _settings.minIslands = plan.minIslands;
+    _settings.maxIslands = plan.maxIslands;
+    _settings.doublePercent = weekday.doublePercent;
+    _settings.extraPercent = weekday.extraPercent;
+    _settings.longPercent = 40;
+    _minTrialHints = plan.minTrialHints;
+    _maxTrialHints = plan.maxTrialHints;
+    _stream = kDailyStream ^ uint64_t(DayNumber(date)) * 0x100000001B3ull;
+}
+
+bool DailyMaker::Step() {
+    if (_done) return true;
+    if (_index >= kCandidates) {
+        // Every plan finds a fitting candidate long before this on every date tried; the first sound
+        // one keeps a day from having no puzzle at all.
+        if (_fallback) _result = *_fallback;
+        _done = true;
+        return true;
     }
-    // Every plan finds a fitting candidate long before this on every date tried; the first sound one
-    // keeps a day from having no puzzle at all.
-    if (fallback) return *fallback;
-    return Puzzle{};
+    gen::Random random(gen::Random::SeedFor(_stream, uint64_t(_index++)));
+    auto made = gen::MakeSolution(_settings, random);
+    if (!made) return false;
+    const exact::ExactBoard board = exact::ExactBoard::Build(made->puzzle.points);
+    if (exact::ExactSolver::Solve(board).verdict != exact::Verdict::Unique) return false;
+    const gen::Grade grade = gen::GradeWithHints(made->puzzle);
+    if (!grade.solved) return false;
+    Puzzle puzzle = made->puzzle;
+    puzzle.difficulty = gen::Score(grade, int(puzzle.points.size()));
+    if (grade.trialHints >= _minTrialHints && grade.trialHints <= _maxTrialHints) {
+        _result = std::move(puzzle);
+        _done = true;
+        return true;
+    }
+    if (!_fallback) _fallback = std::move(puzzle);
+    return false;
+}
+
+Puzzle MakeDailyPuzzle(const CalendarDate& date) {
+    DailyMaker maker(date);
+    while (!maker.Step()) {}
+    return maker.Result();
 }
 
 }  // namespace lumkin

@@ -7,6 +7,7 @@
 // The calendar here is the proleptic Gregorian one, by day numbers counted from 1970-01-01.
 
 #include "shell/Puzzle.h"
+#include "tools/lumkin-gen/lib/SolutionMaker.h"
 
 #include <cstdint>
 #include <optional>
@@ -49,6 +50,28 @@ struct DailyPlan {
     int minTrialHints = 0;  // the fewest
 };
 const DailyPlan& DailyPlanFor(int weekday);
+
+// Makes a date's puzzle one candidate at a time, so that a build without threads can spread the work
+// over frames; the candidates and the puzzle are those MakeDailyPuzzle tries and makes.
+class DailyMaker {
+public:
+    explicit DailyMaker(const CalendarDate& date);
+    // Tries the next candidate; true once the puzzle is decided.
+    bool Step();
+    bool Done() const { return _done; }
+    // The puzzle once Done (no points in the unheard-of case that no candidate was sound).
+    const Puzzle& Result() const { return _result; }
+
+private:
+    gen::MakerSettings _settings;
+    int _minTrialHints = 0;
+    int _maxTrialHints = 0;
+    uint64_t _stream = 0;
+    int _index = 0;
+    bool _done = false;
+    std::optional<Puzzle> _fallback;
+    Puzzle _result;
+};
 
 // The date's puzzle: unique, solved to the end by the game's hints, difficulty set to the archives'
 // score. The same date always gives the same puzzle.

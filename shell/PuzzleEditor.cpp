@@ -59,6 +59,17 @@ int32_t PuzzleEditor::At(int32_t x, int32_t y) const {
     return _cells[size_t(y * _width + x)];
 }
 
+void PuzzleEditor::Load(const Puzzle& puzzle) {
+    _width = std::clamp(puzzle.width, kOwnPuzzleMinSide, kOwnPuzzleMaxSide);
+    _height = std::clamp(puzzle.height, kOwnPuzzleMinSide, kOwnPuzzleMaxSide);
+    _cells.assign(size_t(_width * _height), 0);
+    for (const auto& p : puzzle.points) {
+        if (p.x >= 0 && p.y >= 0 && p.x < _width && p.y < _height && p.n >= 1 && p.n <= 8)
+            _cells[size_t(p.y * _width + p.x)] = p.n;
+    }
+    changed();
+}
+
 Puzzle PuzzleEditor::Current() const {
     Puzzle puzzle;
     puzzle.width = _width;

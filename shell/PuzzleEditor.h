@@ -35,6 +35,10 @@ public:
     void Tap(int32_t x, int32_t y);
     // The number at a cell, 0 for none.
     int32_t At(int32_t x, int32_t y) const;
+    // Starts over from a puzzle (a saved one), its grid clamped as Resize does.
+    void Load(const Puzzle& puzzle);
+    int32_t Width() const { return _width; }
+    int32_t Height() const { return _height; }
 
     // The verdict now (polling the check, with a slice of sliceMs where it runs in slices).
     EditorVerdict Poll(double sliceMs = 4.0);

@@ -130,6 +130,13 @@ GameWindow::GameWindow(Services& services, Scene& scene) : _impl(std::make_uniqu
         SDL_free(text);
         return pasted;
     };
+    services.app.wantText = [](bool on) {
+        if (on) {
+            SDL_StartTextInput();
+        } else {
+            SDL_StopTextInput();
+        }
+    };
     _impl->draw = std::make_unique<SdlRenderer>(w.renderer, services.resources);
     _impl->last = SDL_GetPerformanceCounter();
 }
@@ -143,6 +150,7 @@ GameWindow::~GameWindow() {
     _impl->services.app.openUrl = nullptr;
     _impl->services.app.copyText = nullptr;
     _impl->services.app.pasteText = nullptr;
+    _impl->services.app.wantText = nullptr;
     _impl.reset();
     SDL_Quit();
 }

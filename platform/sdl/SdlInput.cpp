@@ -171,9 +171,17 @@ bool ApplyInputEvent(const SDL_Event& e, Input& input, PixelScale scale, int scr
                 input.backPressed = true;
                 return true;
             }
+            if (e.key.keysym.sym == SDLK_BACKSPACE) {
+                input.erasePressed = true;
+                return true;
+            }
             // Held keys repeat undo and redo, as editors do. The letters follow the keyboard's layout.
             if ((e.key.keysym.mod & (KMOD_CTRL | KMOD_GUI)) != 0 && !(e.key.keysym.mod & KMOD_ALT)) {
                 const bool shift = (e.key.keysym.mod & KMOD_SHIFT) != 0;
+                if (e.key.keysym.sym == SDLK_v && !shift && e.key.repeat == 0) {
+                    input.pastePressed = true;
+                    return true;
+                }
                 if (e.key.keysym.sym == SDLK_z) {
                     (shift ? input.redoPressed : input.undoPressed) = true;
                     return true;
@@ -184,6 +192,9 @@ bool ApplyInputEvent(const SDL_Event& e, Input& input, PixelScale scale, int scr
                 }
             }
             return playKey(input, e.key);
+        case SDL_TEXTINPUT:
+            input.typedText += e.text.text;
+            return true;
         default:
             return false;
     }

@@ -6,8 +6,8 @@
 #include <sstream>
 #include <string>
 
-#include "platform/UiLayout.h"
 #include "menus/MenuController.h"
+#include "platform/UiLayout.h"
 #include "tests/app/GameTestSupport.h"
 
 namespace lumkin {
@@ -34,8 +34,8 @@ TEST_P(LandscapeMenu, StandsBesideTheJar) {
     const SceneObject* jar = game.scene->Find("Jar");
     ASSERT_TRUE(jar);
     // The glass picture is 9.8 world units wide at the jar's scale of 1.
-    const float glassLeft = camera.WorldToScreen(jar->transform.Position()).x -
-                            4.9f * jar->transform.localScale.x * camera.PixelsPerUnit();
+    const float glassLeft =
+        camera.WorldToScreen(jar->transform.Position()).x - 4.9f * jar->transform.localScale.x * camera.PixelsPerUnit();
     EXPECT_GT(glassLeft, 0.4f * float(width)) << "the jar stands in the right part of the screen";
     auto rightEdge = [&](const char* path) {
         const SceneObject* object = game.scene->Find(path);
@@ -48,8 +48,8 @@ TEST_P(LandscapeMenu, StandsBesideTheJar) {
         EXPECT_GT(r.x, 0.0f) << path << " is cut at the screen's left";
         return r.x + r.width;
     };
-    for (const char* name : {"Title", "Continue Button", "Select World Button", "Daily Button", "Options Button",
-                             "Help Button"}) {
+    for (const char* name :
+         {"Title", "Continue Button", "Select World Button", "Daily Button", "Options Button", "Help Button"}) {
         EXPECT_LT(rightEdge((std::string("Menu/Main Menu/SafeArea/") + name).c_str()), glassLeft) << name;
     }
     ASSERT_EQ(runner.RunText("press \"Select World Button\"\nwait 1\n", "worlds"), 0) << err.str();

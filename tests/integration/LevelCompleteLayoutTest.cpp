@@ -8,8 +8,8 @@
 
 #include "board/NumberController.h"
 #include "board/PuzzleController.h"
-#include "platform/UiLayout.h"
 #include "menus/LevelCompleteDialogController.h"
+#include "platform/UiLayout.h"
 #include "tests/app/GameTestSupport.h"
 #include "tests/integration/ShippedSolution.h"
 

@@ -11,12 +11,12 @@
 #include <vector>
 
 #include "board/PuzzleController.h"
-#include "platform/Ui.h"
 #include "menus/AlertDialogController.h"
 #include "menus/ConfirmationController.h"
 #include "menus/DailyController.h"
-#include "shell/DialogStateController.h"
 #include "menus/MenuController.h"
+#include "platform/Ui.h"
+#include "shell/DialogStateController.h"
 #include "shell/ProgressController.h"
 #include "shell/ShareCode.h"
 #include "tests/app/GameTestSupport.h"

@@ -6,6 +6,7 @@
 #include <SDL_mixer.h>
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -400,6 +401,29 @@ TEST(SdlInput, TheMouseIsThePointerInDrawablePixels) {
         input.EndFrame();
         EXPECT_TRUE(input.keys.empty());
     }
+
+    // Typing for a text field: the system's text in order, the erase key as it repeats, Ctrl+V; all
+    // for one frame only.
+    for (const char* piece : {"4a", "\xc3\x9f", "Z"}) {
+        SDL_Event text{};
+        text.type = SDL_TEXTINPUT;
+        std::snprintf(text.text.text, sizeof text.text.text, "%s", piece);
+        apply(text);
+    }
+    EXPECT_EQ(input.typedText, "4a\xc3\x9fZ");
+    SDL_Event erase = key(SDLK_BACKSPACE);
+    erase.key.repeat = 1;
+    apply(erase);
+    SDL_Event paste = key(SDLK_v);
+    paste.key.keysym.mod = KMOD_LCTRL;
+    apply(paste);
+    EXPECT_TRUE(input.erasePressed);
+    EXPECT_TRUE(input.pastePressed);
+    EXPECT_TRUE(input.keys.empty()) << "neither is a key of play";
+    input.EndFrame();
+    EXPECT_EQ(input.typedText, "");
+    EXPECT_FALSE(input.erasePressed);
+    EXPECT_FALSE(input.pastePressed);
 
     // The middle button pans and the wheel with Ctrl zooms a big board; neither is the pointer.
     SDL_Event middle = mouse(SDL_MOUSEBUTTONDOWN, 7, 8);

@@ -79,6 +79,37 @@ TEST(PuzzleEditor, TapsCycleAndAChangeChecksAgain) {
     EXPECT_EQ(editor.At(2, 0), 2);
 }
 
+// A saved puzzle opens in the editor as it was saved and is checked afresh; what no editor grid holds
+// (a side beyond 25, a number beyond 8, a point outside) is clamped or left out, never kept.
+TEST(PuzzleEditor, LoadOpensASavedPuzzleAndChecksIt) {
+    PuzzleEditor editor(5, 5, exact::ExactCheck::Mode::Slices);
+    place(editor, 4, 4, 3);
+    Puzzle saved;
+    saved.width = 6;
+    saved.height = 8;
+    saved.points = {{0, 0, 2}, {0, 7, 3}, {5, 7, 1}};
+    editor.Load(saved);
+    EXPECT_EQ(editor.Width(), 6);
+    EXPECT_EQ(editor.Height(), 8);
+    EXPECT_EQ(editor.At(4, 4), 0) << "the grid before is gone";
+    const Puzzle back = editor.Current();
+    ASSERT_EQ(back.points.size(), 3u);
+    EXPECT_EQ(back.points[1].y, 7);
+    EXPECT_EQ(back.points[1].n, 3);
+    EXPECT_EQ(settle(editor), EditorVerdict::Unique);
+
+    Puzzle odd;
+    odd.width = 30;
+    odd.height = 3;
+    odd.points = {{0, 0, 9}, {27, 2, 1}, {1, 1, 4}, {-1, 0, 2}};
+    editor.Load(odd);
+    EXPECT_EQ(editor.Width(), 25);
+    EXPECT_EQ(editor.Height(), 5);
+    ASSERT_EQ(editor.Current().points.size(), 1u);
+    EXPECT_EQ(editor.At(1, 1), 4);
+    EXPECT_EQ(settle(editor), EditorVerdict::Empty);
+}
+
 TEST(PuzzleEditor, TheWorkerThreadAnswersToo) {
     PuzzleEditor editor(25, 25);
     place(editor, 0, 0, 3);
