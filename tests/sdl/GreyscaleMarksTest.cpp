@@ -16,6 +16,7 @@
 #include "platform/Services.h"
 #include "platform/Views.h"
 #include "platform/sdl/SdlRenderer.h"
+#include "shell/MediationController.h"
 
 namespace lumkin {
 namespace {
@@ -119,7 +120,11 @@ TEST(GreyscaleMarks, StrandsReadWithoutColourByDayAndByNight) {
         sky.width = 20.0f;
         sky.startColor = sky.endColor = backdrop.sky;
         sky.sorting = {SortingLayer::Background, 0};
-        // The board's own line template, under a board object as the game makes it.
+        // The board's own line template, under a board object as the game makes it, with the bus and
+        // the sound effects the board asks for.
+        scene.Create("State").Add<MediationController>();
+        scene.Create("Audio");
+        BuildAudioContent(scene);
         SceneObject& board = scene.Create("Puzzle");
         board.transform.localScale = {kBoardScale, kBoardScale, 1.0f};
         BuildBoardContent(scene);
