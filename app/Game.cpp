@@ -202,7 +202,8 @@ void Game::Step(float dt) {
     const auto* dialogs = scene->FindController<DialogStateController>("State");
     const bool boardTakesArrows =
         board && !board->Solved() && !board->Completed() && !(dialogs && dialogs->IsDialogOpen());
-    uiFocus.Update(*scene, services.input, services.camera, boardTakesArrows);
+    const bool typing = services.app.typing && !(dialogs && dialogs->IsDialogOpen());
+    uiFocus.Update(*scene, services.input, services.camera, boardTakesArrows, typing);
     // Buttons see the frame's input before the controllers do, as a click would arrive first.
     uiInput.Route(*scene, services.input, services.camera);
     services.app.pointerOverLink = uiInput.PointerOverLink();

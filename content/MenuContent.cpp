@@ -504,6 +504,7 @@ void buildEditorMenu(SceneObject& root) {
                                     [&controller] { controller.Share(); });
     UiButton* mine = button("Own Puzzles Button", "", -239.0f, 50.0f, 462.0f, [&controller] { controller.NextOwn(); });
     if (SceneObject* label = mine->Owner().FindChild("Label")) controller.OwnCaption = label->Get<UiText>();
+    controller.OwnButton = mine;
     controller.DeleteButton = button("Delete Puzzle Button", strings.Get("Editor", "Delete"), 239.0f, 50.0f, 462.0f,
                                      [&controller] { controller.DeleteOwn(); });
 }

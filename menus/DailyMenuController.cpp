@@ -8,6 +8,7 @@
 #include "menus/MenuController.h"
 #include "platform/Services.h"
 #include "platform/Ui.h"
+#include "shell/DialogStateController.h"
 #include "shell/MediationController.h"
 #include "shell/ProgressController.h"
 
@@ -28,6 +29,9 @@ void DailyMenuController::Start() {
 }
 
 void DailyMenuController::Update() {
+    // The field belongs to the Daily screen: leaving the screen closes it.
+    auto* menu = GetScene().FindController<MenuController>("Menu");
+    if (CodeFieldOpen() && menu && menu->CurrentMenu() != Menu::Daily) CloseCode();
     if (CodeFieldOpen()) {
         Input& input = Svc().input;
         if (!input.typedText.empty()) addToCode(input.typedText);
@@ -36,6 +40,9 @@ void DailyMenuController::Update() {
             _code.pop_back();
             showCode();
         }
+        // Enter opens what is typed, as the Open button does; under a message it is the message's.
+        auto* dialogs = GetScene().FindController<DialogStateController>("State");
+        if (input.KeyDown(Key::Enter) && !(dialogs && dialogs->IsDialogOpen())) SubmitCode();
     }
     auto* daily = GetScene().FindController<DailyController>("State");
     auto* progress = GetScene().FindController<ProgressController>("State");
@@ -101,6 +108,7 @@ void DailyMenuController::ShareToday() {
 void DailyMenuController::OpenCode() {
     _code.clear();
     if (CodeEntry) CodeEntry->SetActive(true);
+    Svc().app.typing = true;
     if (Svc().app.wantText) Svc().app.wantText(true);
     showCode();
 }
@@ -111,6 +119,7 @@ void DailyMenuController::PasteCode() {
 
 void DailyMenuController::CloseCode() {
     if (CodeEntry) CodeEntry->SetActive(false);
+    Svc().app.typing = false;
     if (Svc().app.wantText) Svc().app.wantText(false);
 }
 

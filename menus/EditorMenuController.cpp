@@ -345,6 +345,8 @@ void EditorMenuController::refreshLabels() {
     if (PlayButton) PlayButton->interactable = unique;
     if (ShareButton) ShareButton->interactable = unique;
     if (DeleteButton) DeleteButton->interactable = !_ownId.empty();
+    // Nothing saved, nothing to step through.
+    if (OwnButton) OwnButton->interactable = !_own.empty();
 }
 
 }  // namespace lumkin

@@ -75,6 +75,7 @@ public:
     UiText* VerdictLabel = nullptr;
     UiText* GradeLabel = nullptr;
     UiText* OwnCaption = nullptr;
+    UiButton* OwnButton = nullptr;
     UiButton* SaveButton = nullptr;
     UiButton* PlayButton = nullptr;
     UiButton* ShareButton = nullptr;

@@ -188,6 +188,11 @@ void MenuController::Update() {
     }
     const bool inPlay = _puzzleController && !_puzzleController->Solved();
     if (inPlay || !Svc().input.backPressed) return;
+    // The puzzle maker was opened from the Daily screen, and the back key returns there.
+    if (_menu == Menu::Editor && !dialogOpen) {
+        Daily();
+        return;
+    }
     if (_menu != Menu::Main) {
         Back();
         return;

@@ -275,6 +275,8 @@ public:
     // Asks the system for its keyboard while a text field wants typing (on a phone or a page the
     // keyboard on the screen), set by the backend.
     std::function<void(bool)> wantText;
+    // A text field is open and takes Enter and Space (the keyboard's focus ring leaves them to it).
+    bool typing = false;
     // A share code the game was started with (the page's #p=CODE, --code), opened once it is up.
     std::string startCode;
     // Today's local calendar day as "YYYY-MM-DD"; a set todayOverride stands in for the clock.

@@ -57,7 +57,7 @@ std::string UiFocus::FocusedName() const {
     return _shown && _focused != 0 ? _focusedName : std::string();
 }
 
-void UiFocus::Update(Scene& scene, Input& input, const Camera& camera, bool boardTakesArrows) {
+void UiFocus::Update(Scene& scene, Input& input, const Camera& camera, bool boardTakesArrows, bool typing) {
     const bool touched =
         input.pointerPressed || std::any_of(input.touches.begin(), input.touches.end(),
                                             [](const Touch& t) { return t.phase == TouchPhase::Began; });
@@ -129,8 +129,9 @@ void UiFocus::Update(Scene& scene, Input& input, const Camera& camera, bool boar
         }
         current = list.begin() + index;
         focus(*current);
-        const bool enter = wasShown && takeKey(input, Key::Enter);
-        const bool space = wasShown && !enter && takeKey(input, Key::Space);
+        // A text field being typed in takes Enter (to open what is typed) and Space (a character).
+        const bool enter = wasShown && !typing && takeKey(input, Key::Enter);
+        const bool space = wasShown && !typing && !enter && takeKey(input, Key::Space);
         if (enter || space) {
             placeRing(scene, nullptr);
             press(**current);

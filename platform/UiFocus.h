@@ -35,7 +35,7 @@ public:
 
     // Call once per frame before the input router: takes the keys it uses out of the frame's input.
     // boardTakesArrows: a puzzle is in play under no dialog, so the arrows are the board's.
-    void Update(Scene& scene, Input& input, const Camera& camera, bool boardTakesArrows);
+    void Update(Scene& scene, Input& input, const Camera& camera, bool boardTakesArrows, bool typing = false);
 
     // The name of the widget with the ring, or empty while the ring is hidden.
     std::string FocusedName() const;
