@@ -117,7 +117,9 @@ TEST(PuzzleEditor, TheWorkerThreadAnswersToo) {
     place(editor, 0, 24, 3);
     place(editor, 24, 24, 3);
     EditorVerdict verdict = editor.Poll();
-    for (int i = 0; i < 20000 && verdict == EditorVerdict::Checking; ++i) {
+    // A generous wait for an answer that must come: a loaded machine under the sanitizers is slow.
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(120);
+    while (verdict == EditorVerdict::Checking && std::chrono::steady_clock::now() < giveUp) {
         std::this_thread::sleep_for(std::chrono::microseconds(100));
         verdict = editor.Poll();
     }
