@@ -107,13 +107,16 @@ nlohmann::json PuzzleController::zoomJson() const {
 }
 
 std::string PuzzleController::levelName() const {
+    if (_progressController->OutsideWorlds()) return _progressController->OutsideLevelName();
     return Localization::Format(
         "{0}-{1}", {_progressController->SelectedWorld(), std::to_string(_progressController->SelectedPuzzle() + 1)});
 }
 
 void PuzzleController::LoadPuzzle(Puzzle puzzle) {
     if (_progressController) {
-        const bool tutorial = _progressController->SelectedWorld() == PuzzleCollectionController::WORLD_MEADOW;
+        // A puzzle of the day, of the player's own or from a code is no step of the selected world.
+        const bool tutorial = _progressController->SelectedWorld() == PuzzleCollectionController::WORLD_MEADOW &&
+                              !_progressController->OutsideWorlds();
         if (!tutorial) {
             Svc().analytics.Send("level_start", {{"level", levelName()}});
         } else if (_progressController->SelectedPuzzle() == 0) {
@@ -440,7 +443,8 @@ void PuzzleController::_checkSolution() {
     if (_completed) return;
     _completed = true;
     if (_progressController) {
-        if (_progressController->SelectedWorld() == PuzzleCollectionController::WORLD_MEADOW) {
+        if (_progressController->SelectedWorld() == PuzzleCollectionController::WORLD_MEADOW &&
+            !_progressController->OutsideWorlds()) {
             const int puzzle = _progressController->SelectedPuzzle();
             // The tutorial is complete with the last puzzle of its world, however many it has.
             const auto* collection = Owner().Get<PuzzleCollectionController>();

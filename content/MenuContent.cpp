@@ -9,6 +9,7 @@
 #include "menus/DailyMenuController.h"
 #include "menus/EditorMenuController.h"
 #include "menus/MenuController.h"
+#include "menus/OwnPuzzlesMenuController.h"
 #include "menus/WorldButtonProgressController.h"
 #include "menus/WorldMenuController.h"
 #include "options/HelpMenuController.h"
@@ -159,7 +160,13 @@ void buildWorldMenu(SceneObject& root) {
     auto& controller = root.Add<WorldMenuController>();
     SceneObject& panel = overlayRoot(
         scene, root, strings.Get("Menu", "WorldsTitle"), "World Back Button", [&controller] { controller.Back(); },
-        1700.0f);
+        1810.0f);
+    // Under the seven worlds, which keep their places.
+    SceneObject& make =
+        look::TextButton(scene, panel, "World Make Puzzle Button", strings.Get("Daily", "Make"), [&scene] {
+            if (auto* m = menuOf(scene)) m->MakePuzzle();
+        });
+    look::Pin(make, {.at = look::TOP, .offset = {0.0f, -1640.0f}, .size = {940.0f, 124.0f}});
     float y = -250.0f;
     for (std::string_view world : PuzzleCollectionController::WORLDS) {
         const std::string name(world);
@@ -502,11 +509,83 @@ void buildEditorMenu(SceneObject& root) {
                                    [&controller] { controller.Save(); });
     controller.ShareButton = button("Share Puzzle Button", strings.Get("Editor", "Share"), 239.0f, 195.0f, 462.0f,
                                     [&controller] { controller.Share(); });
-    UiButton* mine = button("Own Puzzles Button", "", -239.0f, 50.0f, 462.0f, [&controller] { controller.NextOwn(); });
+    UiButton* mine = button("Own Puzzles Button", "", -239.0f, 50.0f, 462.0f, [&controller] { controller.ShowOwn(); });
     if (SceneObject* label = mine->Owner().FindChild("Label")) controller.OwnCaption = label->Get<UiText>();
     controller.OwnButton = mine;
     controller.DeleteButton = button("Delete Puzzle Button", strings.Get("Editor", "Delete"), 239.0f, 50.0f, 462.0f,
                                      [&controller] { controller.DeleteOwn(); });
+}
+
+// One row of the list of own puzzles: the islands small on the left, the size and the day it was made
+// beside them, and opening, playing and deleting it below.
+OwnPuzzlesMenuController::Row ownRow(Scene& scene, SceneObject& content, OwnPuzzlesMenuController& controller,
+                                     size_t index) {
+    const Localization& strings = scene.Svc().strings;
+    const std::string n = std::to_string(index);
+    OwnPuzzlesMenuController::Row row;
+    SceneObject& root = scene.Create("Own Puzzle " + n, &content);
+    look::Place(root, {0.0f, 1.0f}, {1.0f, 1.0f}, {0.5f, 1.0f}, {0.0f, 0.0f}, {0.0f, 380.0f});
+    auto& back = root.Add<UiImage>();
+    back.sprite = "Images/ui-button";
+    back.sliceBorder = 56.0f;
+    back.color = {1.0f, 1.0f, 1.0f, 0.16f};
+    back.raycastTarget = false;
+    row.root = &root;
+
+    SceneObject& preview = scene.Create("Preview", &root);
+    look::Pin(preview, {.at = look::TOP_LEFT, .offset = {30.0f, -26.0f}, .size = {180.0f, 180.0f}});
+    auto& ground = preview.Add<UiImage>();
+    ground.color = {0.0f, 0.0f, 0.0f, 0.25f};
+    ground.raycastTarget = false;
+    row.preview = &preview;
+    UiText& size = look::Text(scene, root, "Size", "", look::Type::Caption);
+    look::Place(size.Owner(), {0.0f, 1.0f}, {1.0f, 1.0f}, {0.0f, 1.0f}, {240.0f, -40.0f}, {-270.0f, 66.0f});
+    size.alignment = TextAlign::Left;
+    row.size = &size;
+    UiText& made = look::Text(scene, root, "Made", "", look::Type::Caption);
+    look::Place(made.Owner(), {0.0f, 1.0f}, {1.0f, 1.0f}, {0.0f, 1.0f}, {240.0f, -120.0f}, {-270.0f, 66.0f});
+    made.alignment = TextAlign::Left;
+    made.bold = false;
+    made.color = look::INK_SOFT;
+    row.made = &made;
+
+    SceneObject& edit = look::TextButton(scene, root, "Edit Own " + n, strings.Get("Editor", "Edit"),
+                                         [&controller, index] { controller.Edit(index); });
+    look::Pin(edit, {.at = look::BOTTOM_LEFT, .offset = {20.0f, 20.0f}, .size = {350.0f, 130.0f}});
+    SceneObject& play = look::TextButton(scene, root, "Play Own " + n, strings.Get("Editor", "Play"),
+                                         [&controller, index] { controller.Play(index); });
+    look::Pin(play, {.at = look::BOTTOM_LEFT, .offset = {385.0f, 20.0f}, .size = {350.0f, 130.0f}});
+    SceneObject& erase = look::IconButton(scene, root, "Delete Own " + n, "Images/ui-icon-close",
+                                          [&controller, index] { controller.Delete(index); });
+    look::Pin(erase, {.at = look::BOTTOM_RIGHT, .offset = {-20.0f, 20.0f}, .size = {130.0f, 130.0f}});
+    return row;
+}
+
+// The player's saved puzzles, newest first, in a list that scrolls.
+void buildOwnMenu(SceneObject& root) {
+    Scene& scene = root.GetScene();
+    const Localization& strings = scene.Svc().strings;
+    auto& controller = root.Add<OwnPuzzlesMenuController>();
+    SceneObject& panel = overlayRoot(
+        scene, root, strings.Get("Editor", "OwnTitle"), "Own Back Button", [&controller] { controller.Back(); },
+        1760.0f);
+    UiScrollView& list = look::ScrollView(scene, panel, "Own Puzzles Scroll View");
+    look::Pin(list.Owner(), {.at = look::TOP, .offset = {0.0f, -240.0f}, .size = {920.0f, 1460.0f}});
+    controller.List = &list;
+    controller.RowStep = 400.0f;
+    controller.MakeRow = [&scene, &controller](SceneObject& content, size_t index) {
+        return ownRow(scene, content, controller, index);
+    };
+    controller.MakeDot = [&scene](SceneObject& preview) -> UiImage& {
+        SceneObject& dot = scene.Create("Island", &preview);
+        look::Place(dot, {0.0f, 0.0f}, {0.0f, 0.0f}, {0.5f, 0.5f}, {0.0f, 0.0f}, {10.0f, 10.0f});
+        auto& art = dot.Add<UiImage>();
+        art.raycastTarget = false;
+        return art;
+    };
+    UiText& empty = look::Text(scene, panel, "Own Empty", strings.Get("Editor", "OwnEmpty"), look::Type::Body);
+    look::Place(empty.Owner(), {0.0f, 1.0f}, {1.0f, 1.0f}, {0.5f, 1.0f}, {0.0f, -300.0f}, {-160.0f, 300.0f});
+    controller.EmptyNote = &empty.Owner();
 }
 
 }  // namespace
@@ -520,6 +599,7 @@ void BuildMenuContent(Scene& scene) {
     scene.RegisterTemplate(std::string(MenuController::HELP_MENU_TEMPLATE), buildHelpMenu);
     scene.RegisterTemplate(std::string(MenuController::DAILY_MENU_TEMPLATE), buildDailyMenu);
     scene.RegisterTemplate(std::string(MenuController::EDITOR_MENU_TEMPLATE), buildEditorMenu);
+    scene.RegisterTemplate(std::string(MenuController::OWN_MENU_TEMPLATE), buildOwnMenu);
 }
 
 }  // namespace lumkin

@@ -153,23 +153,32 @@ void DailyController::FinishMaking() {
 bool DailyController::PlayCode(std::string_view code, ShareCodeError* error) {
     auto puzzle = DecodeShareCode(code, error);
     if (!puzzle) return false;
-    if (!_board->Solved() || _making) {
+    if (!_board->Solved()) {
         if (error) *error = {"A puzzle is already in play.", ""};
         return false;
     }
+    // A code opened while the day's puzzle is being made is the one the player wants now.
+    stopMaking();
     play(std::move(*puzzle), "");
     return true;
 }
 
 bool DailyController::PlayOwn(Puzzle puzzle) {
-    if (!_board || !_board->Solved() || _making) return false;
-    play(std::move(puzzle), "");
+    if (!_board || !_board->Solved()) return false;
+    stopMaking();
+    play(std::move(puzzle), "", true);
     return true;
 }
 
-void DailyController::play(Puzzle puzzle, const std::string& day) {
+void DailyController::stopMaking() {
+    // The worker may still run; it finishes into the dropped job, joined before the next one starts.
+    _making.reset();
+    _made.reset();
+}
+
+void DailyController::play(Puzzle puzzle, const std::string& day, bool own) {
     if (!_board->Solved()) return;
-    _progress->PlayOutsideWorlds(day);
+    _progress->PlayOutsideWorlds(day, own);
     if (auto* menu = GetScene().FindController<MenuController>("Menu")) {
         menu->PlayPuzzle(std::move(puzzle));
     } else {

@@ -50,13 +50,15 @@ public:
     // Waits until the worker has made its puzzle, which the next frame then takes: for a run that must
     // repeat frame by frame, with a maker that holds the puzzle until the frame it chose.
     void FinishMaking();
-    // Opens a code's puzzle; nothing, with error set, for a code that does not open.
+    // Opens a code's puzzle, dropping the day's puzzle being made; nothing, with error set, for a code
+    // that does not open or while a puzzle is in play.
     bool PlayCode(std::string_view code, ShareCodeError* error);
     // The share code of the puzzle in play, or "" between puzzles.
     std::string CodeInPlay() const;
     // Copies the code of the puzzle in play; false between puzzles.
     bool ShareCodeInPlay();
-    // Plays a puzzle of the player's own as a code's puzzle is played; false when one is in play.
+    // Plays a puzzle of the player's own as a code's puzzle is played (the day's puzzle being made is
+    // dropped); false when one is in play.
     bool PlayOwn(Puzzle puzzle);
     // Copies a puzzle's code and tells the player.
     void SharePuzzle(const Puzzle& puzzle) { share(puzzle); }
@@ -70,7 +72,9 @@ private:
     enum class Delivery { Now, Wait, Drop };
     bool startMaking(const CalendarDate& date, bool share);
     Delivery delivery() const;
-    void play(Puzzle puzzle, const std::string& day);
+    void play(Puzzle puzzle, const std::string& day, bool own = false);
+    // Drops the puzzle being made, if any.
+    void stopMaking();
     void share(const Puzzle& puzzle);
 
     ProgressController* _progress = nullptr;

@@ -23,6 +23,10 @@ constexpr const char* kWeekdayDifficulty[] = {"Very easy", "Very easy", "Easy", 
 }  // namespace
 
 void DailyMenuController::Start() {
+    _menu = GetScene().FindController<MenuController>("Menu");
+    _daily = GetScene().FindController<DailyController>("State");
+    _progress = GetScene().FindController<ProgressController>("State");
+    _dialogs = GetScene().FindController<DialogStateController>("State");
     GetScene().SetDumpSection("codeField", *this, [this] {
         return nlohmann::json{{"open", CodeFieldOpen()}, {"text", _code}};
     });
@@ -30,8 +34,7 @@ void DailyMenuController::Start() {
 
 void DailyMenuController::Update() {
     // The field belongs to the Daily screen: leaving the screen closes it.
-    auto* menu = GetScene().FindController<MenuController>("Menu");
-    if (CodeFieldOpen() && menu && menu->CurrentMenu() != Menu::Daily) CloseCode();
+    if (CodeFieldOpen() && _menu && _menu->CurrentMenu() != Menu::Daily) CloseCode();
     if (CodeFieldOpen()) {
         Input& input = Svc().input;
         if (!input.typedText.empty()) addToCode(input.typedText);
@@ -41,14 +44,12 @@ void DailyMenuController::Update() {
             showCode();
         }
         // Enter opens what is typed, as the Open button does; under a message it is the message's.
-        auto* dialogs = GetScene().FindController<DialogStateController>("State");
-        if (input.KeyDown(Key::Enter) && !(dialogs && dialogs->IsDialogOpen())) SubmitCode();
+        if (input.KeyDown(Key::Enter) && !(_dialogs && _dialogs->IsDialogOpen())) SubmitCode();
     }
-    auto* daily = GetScene().FindController<DailyController>("State");
-    auto* progress = GetScene().FindController<ProgressController>("State");
-    if (!daily || !progress) return;
+    DailyController* daily = _daily;
+    if (!daily || !_progress) return;
     const CalendarDate today = daily->Today();
-    const auto& solved = progress->CurrentProgress().dailySolved;
+    const auto& solved = _progress->CurrentProgress().dailySolved;
     const std::string key = FormatDate(today) + "/" + std::to_string(solved.size()) + (daily->Making() ? "+" : "");
     if (key == _shown) return;
     _shown = key;

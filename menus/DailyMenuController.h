@@ -12,6 +12,10 @@
 
 namespace lumkin {
 
+class DailyController;
+class DialogStateController;
+class MenuController;
+class ProgressController;
 class UiText;
 
 class DailyMenuController : public Controller {
@@ -55,6 +59,10 @@ private:
     void addToCode(std::string_view text);
     void showCode();
 
+    MenuController* _menu = nullptr;
+    DailyController* _daily = nullptr;
+    ProgressController* _progress = nullptr;
+    DialogStateController* _dialogs = nullptr;
     std::string _code;
     std::string _shown;  // what the labels were last filled for
 };

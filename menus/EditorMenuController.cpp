@@ -183,9 +183,6 @@ void EditorMenuController::Save() {
         return;
     }
     reloadOwn();
-    for (size_t i = 0; i < _own.size(); ++i) {
-        if (_own[i].id == *id) _ownIndex = int(i);
-    }
     _ownId = *id;
     refreshLabels();
     alert(text("Saved"));
@@ -201,18 +198,23 @@ void EditorMenuController::Share() {
     if (auto* daily = GetScene().FindController<DailyController>("State")) daily->SharePuzzle(_editor->Current());
 }
 
-void EditorMenuController::NextOwn() {
-    reloadOwn();
-    if (_own.empty()) {
-        _ownIndex = -1;
-        refreshLabels();
-        return;
-    }
-    const int index = (_ownIndex + 1) % int(_own.size());
-    _editor->Load(_own[size_t(index)].puzzle);
+void EditorMenuController::ShowOwn() {
+    if (auto* menu = GetScene().FindController<MenuController>("Menu")) menu->OwnPuzzles();
+}
+
+void EditorMenuController::OpenOwn(const OwnPuzzle& own) {
+    _editor->Load(own.puzzle);
     changed();
-    _ownIndex = index;
-    _ownId = _own[size_t(index)].id;
+    reloadOwn();
+    _ownId = own.id;
+    refreshLabels();
+}
+
+void EditorMenuController::OwnChanged() {
+    reloadOwn();
+    const bool kept = std::any_of(_own.begin(), _own.end(), [this](const OwnPuzzle& o) { return o.id == _ownId; });
+    // Deleted from the list: the grid keeps it as a puzzle not saved, to be saved again.
+    if (!kept) _ownId.clear();
     refreshLabels();
 }
 
@@ -233,12 +235,11 @@ void EditorMenuController::deleteConfirmed() {
     // The grid keeps the puzzle, now one not saved, so that a delete by mistake can be saved again.
     _ownId.clear();
     reloadOwn();
-    _ownIndex = std::min(_ownIndex, int(_own.size())) - 1;
     refreshLabels();
 }
 
 void EditorMenuController::Back() {
-    if (auto* menu = GetScene().FindController<MenuController>("Menu")) menu->Daily();
+    if (auto* menu = GetScene().FindController<MenuController>("Menu")) menu->LeaveOverlay();
 }
 
 void EditorMenuController::reloadOwn() {
@@ -248,7 +249,6 @@ void EditorMenuController::reloadOwn() {
     for (const auto& name : list.setAside) {
         alert(Localization::Format(text("SetAside"), {name, (Svc().dataDir / "puzzles").string()}));
     }
-    if (_ownIndex >= int(_own.size())) _ownIndex = -1;
 }
 
 std::string EditorMenuController::text(const std::string& key) const {
@@ -345,7 +345,7 @@ void EditorMenuController::refreshLabels() {
     if (PlayButton) PlayButton->interactable = unique;
     if (ShareButton) ShareButton->interactable = unique;
     if (DeleteButton) DeleteButton->interactable = !_ownId.empty();
-    // Nothing saved, nothing to step through.
+    // Nothing saved, nothing to list.
     if (OwnButton) OwnButton->interactable = !_own.empty();
 }
 

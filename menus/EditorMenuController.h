@@ -2,7 +2,8 @@
 // The overlay where the player makes a puzzle: a grid where a tap places a number and raises it, its
 // size, the exact solver's verdict as it changes (with the line where two solutions differ marked),
 // the grade the game's own hints give a puzzle with one solution, and saving, playing and sharing it.
-// The player's saved puzzles are walked through newest first, opened in the grid and deleted there.
+// The player's saved puzzles are listed on a screen of their own (OwnPuzzlesMenuController), from
+// which one opens in the grid; the one the grid shows can be deleted here too.
 //
 // The hints grade a puzzle with one solution on a worker thread where the build has threads (a full
 // 25 x 25 puzzle takes them a good part of a second); on a page without threads, and without a window
@@ -53,8 +54,12 @@ public:
     void Play();
     // Copies its code; only a puzzle with one solution.
     void Share();
-    // Opens the next of the player's saved puzzles (newest first, then round again).
-    void NextOwn();
+    // The list of the player's saved puzzles.
+    void ShowOwn();
+    // Shows a saved puzzle in the grid, as it was saved.
+    void OpenOwn(const OwnPuzzle& own);
+    // The saved puzzles changed elsewhere (one deleted from the list).
+    void OwnChanged();
     // Asks, then deletes the saved puzzle the grid shows.
     void DeleteOwn();
     void Back();
@@ -101,7 +106,6 @@ private:
     std::optional<EditorGrade> _grade;
     std::vector<OwnPuzzle> _own;
     std::string _ownId;
-    int _ownIndex = -1;
     bool _laidOut = false;
     bool _waitingForDelete = false;
 };

@@ -29,7 +29,11 @@ constexpr OverlayInfo kOverlays[] = {
     {Menu::Help, MenuController::HELP_MENU_TEMPLATE, "Help"},
     {Menu::Daily, MenuController::DAILY_MENU_TEMPLATE, "Daily"},
     {Menu::Editor, MenuController::EDITOR_MENU_TEMPLATE, "Editor"},
+    {Menu::Own, MenuController::OWN_MENU_TEMPLATE, "Own Puzzles"},
 };
+
+// Every overlay, in the order the dump lists them.
+constexpr Menu kOverlayMenus[] = {Menu::World, Menu::Options, Menu::Help, Menu::Daily, Menu::Editor, Menu::Own};
 
 const OverlayInfo& overlayInfo(Menu menu) {
     for (const auto& o : kOverlays) {
@@ -54,6 +58,8 @@ const char* MenuController::MenuName(Menu menu) {
             return "Daily";
         case Menu::Editor:
             return "Editor";
+        case Menu::Own:
+            return "Own";
     }
     return "Main";
 }
@@ -103,7 +109,7 @@ void MenuController::Start() {
     });
     scene.SetDumpSection("menu", *this, [this] {
         nlohmann::json overlays = nlohmann::json::array();
-        for (Menu m : {Menu::World, Menu::Options, Menu::Help, Menu::Daily, Menu::Editor}) {
+        for (Menu m : kOverlayMenus) {
             if (OverlayGroup(m)) overlays.push_back(MenuName(m));
         }
         auto labelText = [this](std::string_view path) {
@@ -127,17 +133,24 @@ void MenuController::Start() {
 }
 
 UiGroup* MenuController::OverlayGroup(Menu menu) const {
+    UiGroup* const* slot = const_cast<MenuController*>(this)->groupSlot(menu);
+    return slot ? *slot : nullptr;
+}
+
+UiGroup** MenuController::groupSlot(Menu menu) {
     switch (menu) {
         case Menu::World:
-            return _worldMenuGroup;
+            return &_worldMenuGroup;
         case Menu::Options:
-            return _optionsMenuGroup;
+            return &_optionsMenuGroup;
         case Menu::Help:
-            return _helpMenuGroup;
+            return &_helpMenuGroup;
         case Menu::Daily:
-            return _dailyMenuGroup;
+            return &_dailyMenuGroup;
         case Menu::Editor:
-            return _editorMenuGroup;
+            return &_editorMenuGroup;
+        case Menu::Own:
+            return &_ownMenuGroup;
         case Menu::Main:
             break;
     }
@@ -183,14 +196,13 @@ void MenuController::Update() {
     updateAlpha(_mainMenuGroup, _isVisible);
     const bool dialogOpen = _dialogStateController && _dialogStateController->IsDialogOpen();
     if (!dialogOpen) {
-        for (Menu m : {Menu::World, Menu::Options, Menu::Help, Menu::Daily, Menu::Editor})
-            updateAlpha(OverlayGroup(m), _isVisible && _menu == m);
+        for (Menu m : kOverlayMenus) updateAlpha(OverlayGroup(m), _isVisible && _menu == m);
     }
     const bool inPlay = _puzzleController && !_puzzleController->Solved();
     if (inPlay || !Svc().input.backPressed) return;
-    // The puzzle maker was opened from the Daily screen, and the back key returns there.
-    if (_menu == Menu::Editor && !dialogOpen) {
-        Daily();
+    // The puzzle maker returns to the screen it was opened from, the list of own puzzles to the maker.
+    if ((_menu == Menu::Editor || _menu == Menu::Own) && !dialogOpen) {
+        LeaveOverlay();
         return;
     }
     if (_menu != Menu::Main) {
@@ -247,11 +259,9 @@ SceneObject& MenuController::_loadMenu(std::string_view path) {
 void MenuController::openOverlay(Menu menu) {
     const OverlayInfo& info = overlayInfo(menu);
     Svc().analytics.Send("screen_visit", {{"screen", info.screenName}});
-    UiGroup*& group = menu == Menu::World     ? _worldMenuGroup
-                      : menu == Menu::Options ? _optionsMenuGroup
-                      : menu == Menu::Daily   ? _dailyMenuGroup
-                      : menu == Menu::Editor  ? _editorMenuGroup
-                                              : _helpMenuGroup;
+    UiGroup** slot = groupSlot(menu);
+    if (!slot) return;
+    UiGroup*& group = *slot;
     if (!group) {
         SceneObject& object = _loadMenu(info.templateName);
         group = object.Get<UiGroup>();
@@ -260,7 +270,7 @@ void MenuController::openOverlay(Menu menu) {
     }
     setTakesInput(_mainMenuGroup, false);
     // One overlay leads to another (the Daily screen to the editor and back): only the shown one is hit.
-    for (Menu m : {Menu::World, Menu::Options, Menu::Help, Menu::Daily, Menu::Editor}) {
+    for (Menu m : kOverlayMenus) {
         if (m != menu) setTakesInput(OverlayGroup(m), false);
     }
     setTakesInput(group, true);
@@ -282,14 +292,28 @@ void MenuController::Daily() {
     openOverlay(Menu::Daily);
 }
 void MenuController::MakePuzzle() {
+    if (_menu == Menu::Daily || _menu == Menu::World) _editorFrom = _menu;
     openOverlay(Menu::Editor);
+}
+void MenuController::OwnPuzzles() {
+    openOverlay(Menu::Own);
+}
+
+void MenuController::LeaveOverlay() {
+    if (_dialogStateController->IsDialogOpen()) return;
+    if (_menu == Menu::Own) {
+        openOverlay(Menu::Editor);
+    } else if (_menu == Menu::Editor && _editorFrom != Menu::Main) {
+        openOverlay(_editorFrom);
+    } else {
+        Back();
+    }
 }
 
 void MenuController::Back() {
     if (_dialogStateController->IsDialogOpen()) return;
     setTakesInput(_mainMenuGroup, true);
-    for (Menu m : {Menu::World, Menu::Options, Menu::Help, Menu::Daily, Menu::Editor})
-        setTakesInput(OverlayGroup(m), false);
+    for (Menu m : kOverlayMenus) setTakesInput(OverlayGroup(m), false);
     _menu = Menu::Main;
     _mediationController->Broadcast(MediationController::TOPIC_MENU_CHANGED);
 }

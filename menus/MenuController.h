@@ -18,7 +18,7 @@ class MediationController;
 class UiGroup;
 class OptionsMenuController;
 
-enum class Menu : int32_t { Main = 0, World = 1, Options = 2, Help = 3, Daily = 4, Editor = 5 };
+enum class Menu : int32_t { Main = 0, World = 1, Options = 2, Help = 3, Daily = 4, Editor = 5, Own = 6 };
 
 class MenuController : public Controller, public Navigation {
 public:
@@ -29,6 +29,7 @@ public:
     static constexpr std::string_view HELP_MENU_TEMPLATE = "Prefabs/Help Menu";
     static constexpr std::string_view DAILY_MENU_TEMPLATE = "Prefabs/Daily Menu";
     static constexpr std::string_view EDITOR_MENU_TEMPLATE = "Prefabs/Editor Menu";
+    static constexpr std::string_view OWN_MENU_TEMPLATE = "Prefabs/Own Puzzles Menu";
 
     void Start() override;
     void Update() override;
@@ -42,8 +43,13 @@ public:
     void Help();
     // The puzzle of the day: today's, its streak and calendar, and opening a code.
     void Daily();
-    // The editor of the player's own puzzles.
+    // The editor of the player's own puzzles, from the Daily screen or the world menu.
     void MakePuzzle();
+    // The list of the player's saved puzzles, from the editor.
+    void OwnPuzzles();
+    // One step back from a screen that leads on from another: the list of own puzzles to the editor,
+    // the editor to the screen it was opened from; else as Back().
+    void LeaveOverlay();
     // Back to the main menu from an overlay; ignored while a dialog is open.
     void Back() override;
     // The main menu wanted again once a puzzle has ended; it takes input unless an overlay is open.
@@ -66,6 +72,7 @@ private:
     SceneObject& _loadMenu(std::string_view path);
     void openOverlay(Menu menu);
     static void setTakesInput(UiGroup* group, bool takesInput);
+    UiGroup** groupSlot(Menu menu);
 
     ProgressController* _progressController = nullptr;
     PuzzleCollectionController* _puzzleCollectionController = nullptr;
@@ -76,12 +83,14 @@ private:
     UiGroup* _helpMenuGroup = nullptr;
     UiGroup* _dailyMenuGroup = nullptr;
     UiGroup* _editorMenuGroup = nullptr;
+    UiGroup* _ownMenuGroup = nullptr;
     OptionsMenuController* _optionsMenuController = nullptr;
     DialogStateController* _dialogStateController = nullptr;
     MediationController* _mediationController = nullptr;
     bool _isVisible = true;
     bool _offered = false;  // the first frame's offer of an unfinished world
     Menu _menu = Menu::Main;
+    Menu _editorFrom = Menu::Daily;  // where the editor was opened from, where its back button goes
 };
 
 }  // namespace lumkin

@@ -484,6 +484,16 @@ int64_t Application::NowSeconds() const {
     return int64_t(std::time(nullptr));
 }
 
+std::string Application::LocalTime(int64_t seconds) {
+    const auto moment = std::time_t(seconds);
+    std::tm local{};
+    if (!localtime_r(&moment, &local)) return "";
+    char text[64];
+    std::snprintf(text, sizeof text, "%04d-%02d-%02d %02d:%02d", local.tm_year + 1900, local.tm_mon + 1, local.tm_mday,
+                  local.tm_hour, local.tm_min);
+    return text;
+}
+
 void RecordingAudio::PlayOnce(const std::string& clip, float /*volume*/) {
     played.push_back(clip);
     if (played.size() > 2 * kKeptPlays) played.erase(played.begin(), played.end() - kKeptPlays);

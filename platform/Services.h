@@ -296,6 +296,8 @@ public:
     std::string Today() const;
     // Seconds since 1970 by the clock, to date what the player makes.
     int64_t NowSeconds() const;
+    // A moment of NowSeconds() as the local "YYYY-MM-DD HH:MM".
+    static std::string LocalTime(int64_t seconds);
     static bool IsOpenableLink(std::string_view url);
 };
 

@@ -187,8 +187,15 @@ void ProgressController::SelectPuzzle(std::string_view world, int puzzle) {
     SaveProgress();
 }
 
-void ProgressController::PlayOutsideWorlds(std::string dailyDate) {
+void ProgressController::PlayOutsideWorlds(std::string dailyDate, bool own) {
     _outside = std::move(dailyDate);
+    _outsideOwn = own && _outside->empty();
+}
+
+std::string ProgressController::OutsideLevelName() const {
+    if (!_outside) return "";
+    if (!_outside->empty()) return "Daily-" + *_outside;
+    return _outsideOwn ? "Own" : "Code";
 }
 
 void ProgressController::PuzzleSolved() {

@@ -85,8 +85,11 @@ public:
     // A puzzle outside the worlds is in play (the puzzle of the day dailyDate, or with "" one opened
     // from a code): its solve records the day, if any, instead of a world's puzzle (a first solve of
     // a day adds a lumkin), and no board is kept for it. Ends with the puzzle's solve or close.
-    void PlayOutsideWorlds(std::string dailyDate);
+    // own: one of the player's own puzzles (else, without a day, one from a code).
+    void PlayOutsideWorlds(std::string dailyDate, bool own = false);
     bool OutsideWorlds() const { return _outside.has_value(); }
+    // What the analytics call the puzzle outside the worlds in play: "Daily-YYYY-MM-DD", "Own" or "Code".
+    std::string OutsideLevelName() const;
     // The day of the puzzle of the day in play, or "".
     std::string DailyInPlay() const { return _outside ? *_outside : std::string(); }
     int GetSolvedCount(std::string_view world) const;
@@ -136,6 +139,7 @@ private:
     MediationController* _mediationController = nullptr;
     // Set when a damaged file could not be moved aside: saving would destroy it, so nothing is saved.
     std::optional<std::string> _outside;
+    bool _outsideOwn = false;
     static inline const std::optional<SavedBoard> kNoBoard;
     bool _saveBlocked = false;
     bool _toldSaveFailure = false;

@@ -240,12 +240,15 @@ TEST_F(BoardTest, LoadAnnouncesTheStartBeforeTheNumbersAndPlaysTheStartSound) {
     EXPECT_EQ(played(), (std::vector<std::string>{"Sounds/level-start.wav"}));
 }
 
-// Analytics of a start and of a solve, by the selected world and puzzle.
+// Analytics of a start and of a solve, by the selected world and puzzle, or by what the puzzle outside
+// the worlds is (whatever world is selected meanwhile, the tutorial's included).
 TEST_F(BoardTest, AnalyticsNameTheLevelOrTheTutorialStep) {
     struct Case {
         const char* world;
         int puzzle;
         std::vector<std::pair<std::string, nlohmann::json>> onLoad, onSolve;
+        const char* day = nullptr;  // played outside the worlds: the day, or "" for a code
+        bool own = false;
     };
     const Case cases[] = {
         {"The Moorland",
@@ -259,6 +262,13 @@ TEST_F(BoardTest, AnalyticsNameTheLevelOrTheTutorialStep) {
         {"The Meadow", 0, {{"tutorial_start", nlohmann::json::object()}}, {{"tutorial_step", {{"step", 1}}}}},
         {"The Meadow", 4, {}, {{"tutorial_step", {{"step", 5}}}}},
         {"The Meadow", 9, {}, {{"tutorial_complete", nlohmann::json::object()}}},
+        {"The Meadow",
+         0,
+         {{"level_start", {{"level", "Daily-2027-03-01"}}}},
+         {{"level_complete", {{"level", "Daily-2027-03-01"}}}},
+         "2027-03-01"},
+        {"The Moorland", 2, {{"level_start", {{"level", "Code"}}}}, {{"level_complete", {{"level", "Code"}}}}, ""},
+        {"The Meadow", 4, {{"level_start", {{"level", "Own"}}}}, {{"level_complete", {{"level", "Own"}}}}, "", true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(::testing::Message() << c.world << " " << c.puzzle);
@@ -269,6 +279,7 @@ TEST_F(BoardTest, AnalyticsNameTheLevelOrTheTutorialStep) {
             for (const auto& e : services->analytics.Events()) out.emplace_back(e.name, e.parameters);
             return out;
         };
+        if (c.day) progress->PlayOutsideWorlds(c.day, c.own);
         board->LoadPuzzle(MakePuzzle(3, 1, {{0, 0, 1}, {2, 0, 1}}));
         EXPECT_EQ(events(), c.onLoad);
         drag(0, 0, 2, 0);

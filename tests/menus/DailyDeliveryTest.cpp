@@ -27,6 +27,8 @@ namespace {
 using namespace lumkin::testing;
 
 const CalendarDate kDay{2027, 3, 1};
+// Another day's puzzle, opened from its code.
+const std::string kOtherCode = "4628S12092PJK3NQHBNT0W";
 
 const Puzzle& dayPuzzle() {
     static const Puzzle puzzle = MakeDailyPuzzle(kDay);
@@ -159,6 +161,19 @@ TEST(DailyDelivery, WhatThePlayerDidMeanwhileDecidesWhatBecomesOfTheDaysPuzzle) 
              ASSERT_TRUE(g.press("Confirmation No"));
              g.frames(1);
              EXPECT_TRUE(g.board->Solved()) << "nor after the question";
+         }},
+        {"play asked for, then a code opened on the Daily screen", "Play Today Button",
+         [](DailyGame& g) {
+             g.game.services.app.CopyText(kOtherCode);
+             ASSERT_TRUE(g.press("Enter Code Button"));
+             ASSERT_TRUE(g.press("Paste Code Button"));
+             ASSERT_TRUE(g.press("Open Code Button"));
+             EXPECT_FALSE(g.alert->IsShown()) << "the code waits for nothing";
+             EXPECT_FALSE(g.daily->Making()) << "the day's puzzle gives way to the code";
+         },
+         [](DailyGame& g) {
+             EXPECT_FALSE(g.board->Solved());
+             EXPECT_EQ(g.daily->CodeInPlay(), kOtherCode);
          }},
         {"shared on the Daily screen", "Share Button", [](DailyGame&) {},
          [](DailyGame& g) {
