@@ -105,6 +105,16 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* lumkin_daily_code(const char* date) 
     return text.c_str();
 }
 
+// What the page's hidden text field took while the game wants typing (a phone's keyboard on the screen,
+// or a desktop's while the field has the focus): the characters typed, and an erase.
+extern "C" EMSCRIPTEN_KEEPALIVE void lumkin_type_text(const char* text) {
+    if (pageGame && text) pageGame->services.input.typedText += text;
+}
+
+extern "C" EMSCRIPTEN_KEEPALIVE void lumkin_erase() {
+    if (pageGame) pageGame->services.input.erasePressed = true;
+}
+
 extern "C" EMSCRIPTEN_KEEPALIVE const char* lumkin_locate(const char* what) {
     static std::string text;
     text = "null";

@@ -90,9 +90,9 @@ void OwnPuzzlesMenuController::fill(Row& row, const OwnPuzzle& own) {
     const Puzzle& p = own.puzzle;
     const Localization& strings = Svc().strings;
     if (row.size) {
-        row.size->text = Localization::Format(
-            text(p.points.size() == 1 ? "OwnSizeOne" : "OwnSize"),
-            {std::to_string(p.width), std::to_string(p.height), std::to_string(p.points.size())});
+        row.size->text =
+            Localization::Format(text(p.points.size() == 1 ? "OwnSizeOne" : "OwnSize"),
+                                 {std::to_string(p.width), std::to_string(p.height), std::to_string(p.points.size())});
     }
     if (row.made) {
         // "YYYY-MM-DD HH:MM", told with the month's name.
@@ -100,9 +100,9 @@ void OwnPuzzlesMenuController::fill(Row& row, const OwnPuzzle& own) {
         std::string line;
         if (at.size() == 16) {
             const int month = std::atoi(at.substr(5, 2).c_str());
-            line = Localization::Format(text("OwnMade"), {at.substr(0, 4), strings.Get("Daily", "Month/" + std::to_string(month)),
-                                                          std::to_string(std::atoi(at.substr(8, 2).c_str())),
-                                                          at.substr(11)});
+            line = Localization::Format(text("OwnMade"),
+                                        {at.substr(0, 4), strings.Get("Daily", "Month/" + std::to_string(month)),
+                                         std::to_string(std::atoi(at.substr(8, 2).c_str())), at.substr(11)});
         }
         row.made->text = line;
     }

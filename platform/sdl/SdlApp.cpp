@@ -311,6 +311,20 @@ void RunInBrowser(Services& services, Scene& scene, const std::function<void()>&
             text.c_str());
         return true;
     };
+    // SDL's text input alone raises no keyboard on a phone: the page's hidden text field takes the focus
+    // while the game wants typing, and hands what is typed to the game (index.html).
+    services.app.wantText = [](bool on) {
+        if (on) {
+            SDL_StartTextInput();
+        } else {
+            SDL_StopTextInput();
+        }
+        EM_ASM(
+            {
+                if (window.lumkinWantText) window.lumkinWantText(!!$0);
+            },
+            on ? 1 : 0);
+    };
     start();
     // 0 frames a second: one frame per animation callback, the display's own rate.
     emscripten_set_main_loop_arg(browserFrame, loop, 0, 0);

@@ -4,8 +4,9 @@
 //   node tests/web/page-test.mjs WEB_DIR LUMKIN_SOLVE SHOTS_DIR
 // Exit status: 0 passed, 1 failed, 77 when the browser cannot start here (skipped).
 import { execFileSync } from "node:child_process";
-import { mkdirSync, readFileSync, writeFileSync } from "node:fs";
-import { join } from "node:path";
+import { mkdirSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from "node:fs";
+import { tmpdir } from "node:os";
+import { dirname, join } from "node:path";
 import { gzipSync } from "node:zlib";
 import puppeteer from "puppeteer-core";
 import { serve } from "./serve.mjs";
@@ -335,6 +336,148 @@ async function offlineAndQuick() {
   if (warm.bytes > 50000) fail(`a warm visit takes ${warm.bytes} bytes from the network`);
 }
 
+// The native game's dump after a script of runner commands, on a data folder of its own.
+function nativeDump(lines) {
+  const lumkin = join(dirname(solver), "lumkin");
+  const dir = mkdtempSync(join(tmpdir(), "lumkin-page-"));
+  const script = join(dir, "script.lumkin");
+  writeFileSync(script, [...lines, "dump"].join("\n") + "\n");
+  const out = execFileSync(lumkin, ["--headless", "--script", script, "--data-dir", join(dir, "data")], { encoding: "utf8" });
+  rmSync(dir, { recursive: true, force: true });
+  return JSON.parse(out.trim().split("\n").pop());
+}
+const islands = (numbers) => JSON.stringify(numbers.map(({ x, y, n }) => [x, y, n]).sort());
+
+// From the main menu to the Daily screen's open code field.
+async function openCodeField(touch) {
+  await waitFor("the main menu", async () => (await dump()).menu.mainAlpha >= 1);
+  await press("Daily Button", touch);
+  await waitFor("the Daily screen", async () => (await dump()).menu.menu === "Daily", 5000);
+  await press("Enter Code Button", touch);
+  await waitFor("the code field", async () => (await dump()).codeField.open, 5000);
+}
+
+// A code typed on a desktop page: the first half while the page's text field has the focus, the rest
+// after a click on the game, into the canvas (SDL's own text input); Backspace erases, Enter opens it.
+async function typeACode() {
+  const code = "461GS0NT28S6VXB2SHB40";
+  await open(DESKTOP);
+  await openCodeField(false);
+  const focused = await page.evaluate(() => document.activeElement?.id);
+  if (focused !== "typing") fail(`the open code field leaves the focus on ${focused}, not the page's text field`);
+  await page.keyboard.type(code.slice(0, 10).toLowerCase() + "x");
+  await page.keyboard.press("Backspace");
+  await waitFor("the typed half", async () => (await dump()).codeField.text === code.slice(0, 10), 5000)
+    .catch(async () => fail(`typed into the page's field, the code field shows ${JSON.stringify((await dump()).codeField.text)}`));
+  const box = await locate("Code Box");
+  await page.mouse.click(box[0], box[1]);
+  await page.keyboard.type(code.slice(10));
+  await waitFor("the whole code", async () => (await dump()).codeField.text === code, 5000)
+    .catch(async () => fail(`typed into the canvas, the code field shows ${JSON.stringify((await dump()).codeField.text)}`));
+  await page.keyboard.press("Enter");
+  await waitFor("the typed code's puzzle", async () => (await dump()).daily.code === code)
+    .catch(() => fail("Enter in the code field did not open the typed code"));
+}
+
+// A phone: the code field gives the page's text field the focus, for which the phone shows its
+// keyboard; what its keys type lands in the game, and the field lets go when it closes.
+async function phoneKeyboard() {
+  await open(PHONE);
+  await openCodeField(true);
+  const state = await page.evaluate(() => ({ id: document.activeElement?.id, type: document.activeElement?.type }));
+  if (state.id !== "typing" || state.type !== "text") fail(`on a phone the code field focuses ${JSON.stringify(state)}, no text field`);
+  await page.keyboard.type("4411 c6");
+  await waitFor("the phone's typing", async () => (await dump()).codeField.text === "4411 C6", 5000)
+    .catch(async () => fail(`on a phone the code field shows ${JSON.stringify((await dump()).codeField.text)}`));
+  await press("Close Code Button", true);
+  await waitFor("the field to close", async () => !(await dump()).codeField.open, 5000);
+  const after = await page.evaluate(() => document.activeElement?.id);
+  if (after === "typing") fail("the page's text field keeps the focus (and a phone its keyboard) after the field closed");
+}
+
+// The Sunday puzzle made a slice a frame on the page: the longest frame while it is made, printed to
+// read, never a limit (it depends on the machine).
+async function slicedSunday() {
+  const tab = await watch(await browser.newPage());
+  // The page's clock on a Sunday at noon, its own time zone's.
+  await tab.evaluateOnNewDocument(() => {
+    const shift = new Date(2027, 0, 3, 12, 0, 0).getTime() - Date.now();
+    const now = Date.now;
+    Date.now = () => now() + shift;
+  });
+  await inTab(tab, async () => {
+    await open(PHONE);
+    await waitFor("the main menu", async () => (await dump()).menu.mainAlpha >= 1);
+    await press("Daily Button", true);
+    await waitFor("the Daily screen", async () => (await dump()).menu.menu === "Daily", 5000);
+    await page.evaluate(() => {
+      window.frameGaps = [];
+      let last = performance.now();
+      const tick = (t) => {
+        window.frameGaps.push(t - last);
+        last = t;
+        if (window.frameGaps.length < 2000) requestAnimationFrame(tick);
+      };
+      requestAnimationFrame(tick);
+    });
+    await press("Play Today Button", true);
+    await waitFor("the Sunday puzzle", async () => (await dump()).daily.code.length > 60);
+    const gaps = await page.evaluate(() => window.frameGaps.slice(1));
+    const code = (await dump()).daily.code;
+    if (code !== "4B3R5239MTZ8HANVMM2J66K9ME22NCJBN43J82JM2AR438RCTRB38GSC14D84") fail(`the page's Sunday 2027-01-03 is ${code}`);
+    const sorted = [...gaps].sort((a, b) => a - b);
+    console.log(`sliced Sunday: ${gaps.length} frames until it was played, worst ${Math.round(sorted.at(-1))} ms, median ${Math.round(sorted[sorted.length >> 1])} ms`);
+  });
+  await tab.close();
+}
+
+// Done when: a puzzle made on the page that the editor proves unique, shared (the phone's share sheet),
+// opens from its code in the native game; a native puzzle's code opens on the page.
+async function ownPuzzleBothWays() {
+  const tab = await watch(await browser.newPage());
+  await tab.evaluateOnNewDocument(() => {
+    window.sharedTexts = [];
+    navigator.share = (data) => { window.sharedTexts.push(data.text); return Promise.resolve(); };
+  });
+  await inTab(tab, async () => {
+    await open(PHONE);
+    await waitFor("the main menu", async () => (await dump()).menu.mainAlpha >= 1);
+    await press("Select World Button", true);
+    await press("World Make Puzzle Button", true);
+    await waitFor("the puzzle maker", async () => (await dump()).editor?.open, 5000);
+    await press("Smaller Button", true);
+    await press("Smaller Button", true);
+    for (const [x, y, taps] of [[0, 0, 2], [2, 0, 2], [0, 2, 2], [2, 2, 2]]) {
+      for (let i = 0; i < taps; ++i) await press(`Cell ${x} ${y}`, true);
+    }
+    await waitFor("the editor's proof", async () => (await dump()).editor.verdict === "unique")
+      .catch(async () => fail(`the page's editor says ${(await dump()).editor.verdict}`));
+    const made = (await dump()).editor;
+    await press("Share Puzzle Button", true);
+    const shared = await waitFor("the share sheet", () => page.evaluate(() => window.sharedTexts[0]), 5000).catch(() => null);
+    if (shared !== made.code) fail(`the page shared ${shared}, not the editor's code ${made.code}`);
+    const native = nativeDump([`code ${shared ?? made.code}`, "frames 2"]);
+    if (islands(native.board.numbers) !== islands(made.numbers)) {
+      fail(`the native game opens the page's code as ${islands(native.board.numbers)}, not ${islands(made.numbers)}`);
+    }
+    await press("Alert OK", true);
+
+    const shipped = nativeDump(['play "The Bayou" 7', "frames 2"]);
+    await press("Editor Back Button", true);
+    await press("World Back Button", true);
+    await openCodeField(true);
+    await page.keyboard.type(shipped.daily.code);
+    await page.keyboard.press("Enter");
+    await waitFor("the native code's puzzle", async () => (await dump()).daily.code === shipped.daily.code)
+      .catch(() => fail(`the page did not open the native code ${shipped.daily.code}`));
+    const board = (await dump()).board;
+    if (islands(board.numbers) !== islands(shipped.board.numbers)) fail("the page opens the native code as another puzzle");
+    await sleep(1500);  // the menus fade out
+    await page.screenshot({ path: join(shotsDir, "phone-native-code.png") });
+  });
+  await tab.close();
+}
+
 try {
   const size = downloadSize();
   console.log(`download: ${(size / 1e6).toFixed(2)} MB compressed`);
@@ -413,6 +556,10 @@ try {
   await page.goto(server.url + "#p=" + pinned["2027-03-01"], { waitUntil: "load" });
   await waitFor("the game to start", () => page.evaluate(() => window.lumkinReady === true));
   await waitFor("the code's puzzle", async () => (await dump()).daily.code === pinned["2027-03-01"]);
+  await typeACode();
+  await phoneKeyboard();
+  await slicedSunday();
+  await ownPuzzleBothWays();
 } catch (error) {
   fail(error.message);
   await page.screenshot({ path: join(shotsDir, "failure.png") }).catch(() => {});
