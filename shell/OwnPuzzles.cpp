@@ -20,6 +20,13 @@ bool isId(const std::string& id) {
            std::all_of(id.begin(), id.end(), [](char c) { return (c >= '0' && c <= '9') || c == '-'; });
 }
 
+// The number after the second of a puzzle saved in the same second as others ("1700-12": 12), else 1.
+long long sameSecondNumber(const std::string& id) {
+    const auto dash = id.rfind('-');
+    if (dash == std::string::npos || dash + 1 >= id.size() || id.size() - dash > 10) return 1;
+    return std::stoll(id.substr(dash + 1));
+}
+
 std::optional<OwnPuzzle> readOne(const std::filesystem::path& path) {
     const auto bytes = ReadWholeFile(path, kMaxFileBytes);
     if (!bytes) return std::nullopt;
@@ -64,7 +71,9 @@ OwnPuzzleList LoadOwnPuzzles(const std::filesystem::path& folder) {
         }
     }
     std::stable_sort(list.puzzles.begin(), list.puzzles.end(), [](const OwnPuzzle& a, const OwnPuzzle& b) {
-        return a.created != b.created ? a.created > b.created : a.id > b.id;
+        // By number, not by text: the tenth puzzle of a second is newer than the ninth.
+        if (a.created != b.created) return a.created > b.created;
+        return sameSecondNumber(a.id) > sameSecondNumber(b.id);
     });
     return list;
 }

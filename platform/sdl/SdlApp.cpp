@@ -311,6 +311,18 @@ void RunInBrowser(Services& services, Scene& scene, const std::function<void()>&
             text.c_str());
         return true;
     };
+    // The browser's clipboard answers later (and may ask the player first): its text arrives as typing.
+    services.app.pasteText = [] {
+        EM_ASM({
+            if (!navigator.clipboard || !navigator.clipboard.readText) return;
+            navigator.clipboard.readText()
+                .then(function(text) {
+                    if (text && window.lumkinReady) Module.ccall("lumkin_type_text", null, ["string"], [text]);
+                })
+                .catch(function(){});
+        });
+        return std::string();
+    };
     // SDL's text input alone raises no keyboard on a phone: the page's hidden text field takes the focus
     // while the game wants typing, and hands what is typed to the game (index.html).
     services.app.wantText = [](bool on) {

@@ -155,6 +155,13 @@ TEST(OwnPuzzles, SavedListedNewestFirstAndDeleted) {
     EXPECT_EQ(LoadOwnPuzzles(folder).puzzles.size(), 2u);
     EXPECT_FALSE(SaveOwnPuzzle(folder, pair(4), 3000, &error));
     EXPECT_FALSE(SaveOwnPuzzle(folder, pair(26), 3000, &error));
+
+    // A dozen in one second stay in the order they were made, the tenth after the ninth.
+    const fs::path many = dir.path() / "many";
+    for (int side = 5; side < 17; ++side) ASSERT_TRUE(SaveOwnPuzzle(many, pair(side), 4000, &error)) << error;
+    list = LoadOwnPuzzles(many);
+    ASSERT_EQ(list.puzzles.size(), 12u);
+    for (size_t i = 0; i < list.puzzles.size(); ++i) EXPECT_EQ(list.puzzles[i].puzzle.width, 16 - int(i));
 }
 
 TEST(OwnPuzzles, DamagedFilesAreSetAsideAndTheRestLoad) {

@@ -377,6 +377,16 @@ async function typeACode() {
   await page.keyboard.press("Enter");
   await waitFor("the typed code's puzzle", async () => (await dump()).daily.code === code)
     .catch(() => fail("Enter in the code field did not open the typed code"));
+
+  // The Paste button reads the browser's clipboard.
+  await browser.defaultBrowserContext().overridePermissions(server.url, ["clipboard-read", "clipboard-write", "clipboard-sanitized-write"]);
+  await open(DESKTOP);
+  await page.evaluate((c) => navigator.clipboard.writeText(c), code);
+  await openCodeField(false);
+  await press("Paste Code Button");
+  await waitFor("the pasted code", async () => (await dump()).codeField.text === code, 5000)
+    .catch(async () => fail(`after Paste the code field shows ${JSON.stringify((await dump()).codeField.text)}`));
+  await press("Close Code Button");
 }
 
 // A phone: the code field gives the page's text field the focus, for which the phone shows its
