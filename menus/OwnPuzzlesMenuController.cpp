@@ -11,6 +11,7 @@
 #include "platform/Palette.h"
 #include "platform/Services.h"
 #include "platform/Ui.h"
+#include "platform/UiFocus.h"
 #include "platform/Widgets.h"
 #include "shell/MediationController.h"
 
@@ -19,8 +20,13 @@ namespace lumkin {
 namespace {
 
 constexpr Color kIsland = palette::WARM_LIGHT;
-// The name of the ring the keyboard's focus puts under the widget it marks.
-constexpr std::string_view kRingName = "Focus Ring";
+// The keyboard's ring lives under the widget it marks.
+bool hasRing(const SceneObject& widget) {
+    for (const auto& child : widget.Children()) {
+        if (child->Get<FocusRing>() && !child->IsDestroyed()) return true;
+    }
+    return false;
+}
 
 }  // namespace
 
@@ -134,7 +140,7 @@ void OwnPuzzlesMenuController::followRing() {
     int ringRow = -1;
     for (size_t i = 0; i < _own.size() && i < _rows.size() && ringRow < 0; ++i) {
         for (const auto& child : _rows[i].root->Children()) {
-            if (child->FindChild(kRingName)) ringRow = int(i);
+            if (hasRing(*child)) ringRow = int(i);
         }
     }
     if (ringRow == _ringRow) return;
