@@ -420,23 +420,34 @@ async function slicedSunday() {
     await waitFor("the main menu", async () => (await dump()).menu.mainAlpha >= 1);
     await press("Daily Button", true);
     await waitFor("the Daily screen", async () => (await dump()).menu.menu === "Daily", 5000);
+    // Each frame's length, and whether the puzzle was being made before and after it (read after the
+    // game's own step, which runs first in each animation callback).
     await page.evaluate(() => {
-      window.frameGaps = [];
+      window.sundayFrames = [];
+      const making = () => JSON.parse(Module.ccall("lumkin_dump", "string", [], [])).daily.making;
       let last = performance.now();
+      let before = making();
       const tick = (t) => {
-        window.frameGaps.push(t - last);
-        last = t;
-        if (window.frameGaps.length < 2000) requestAnimationFrame(tick);
+        const now = making();
+        window.sundayFrames.push({ ms: t - last, during: before && now, delivered: before && !now });
+        last = performance.now();
+        before = now;
+        if (window.sundayFrames.length < 2000) requestAnimationFrame(tick);
       };
       requestAnimationFrame(tick);
     });
     await press("Play Today Button", true);
     await waitFor("the Sunday puzzle", async () => (await dump()).daily.code.length > 60);
-    const gaps = await page.evaluate(() => window.frameGaps.slice(1));
+    const frames = await page.evaluate(() => window.sundayFrames);
     const code = (await dump()).daily.code;
     if (code !== "4B3R5239MTZ8HANVMM2J66K9ME22NCJBN43J82JM2AR438RCTRB38GSC14D84") fail(`the page's Sunday 2027-01-03 is ${code}`);
-    const sorted = [...gaps].sort((a, b) => a - b);
-    console.log(`sliced Sunday: ${gaps.length} frames until it was played, worst ${Math.round(sorted.at(-1))} ms, median ${Math.round(sorted[sorted.length >> 1])} ms`);
+    const during = frames.filter((f) => f.during).map((f) => f.ms).sort((a, b) => a - b);
+    const laid = frames.find((f) => f.delivered);
+    if (during.length === 0) {
+      console.log("sliced Sunday: made within one frame");
+    } else {
+      console.log(`sliced Sunday: made over ${during.length} frames, worst ${Math.round(during.at(-1))} ms, median ${Math.round(during[during.length >> 1])} ms; the frame that laid it ${Math.round(laid?.ms ?? 0)} ms`);
+    }
   });
   await tab.close();
 }
