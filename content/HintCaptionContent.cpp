@@ -14,7 +14,7 @@ void BuildHintCaptionContent(Scene& scene) {
     SceneObject& root = scene.Create("Hint Caption");
     auto& canvas = root.Add<Canvas>();
     canvas.sortingOrder = UiOrder::BOARD;
-    canvas.legibleFontSize = look::FontSize(look::Type::Body);
+    canvas.legibleFontSize = look::FontSize(look::Type::Caption);
     look::Stretch(root);
     auto& group = root.Add<UiGroup>();
     group.alpha = 0.0f;

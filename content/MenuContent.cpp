@@ -36,7 +36,7 @@ UiText& boundLabel(Scene& scene, SceneObject& parent, std::string name, std::str
 
 // A phone turned on its side: its canvas is short (WideLayout's compact shape), and an overlay's panel
 // takes the screen's height and this width, its widgets in two columns.
-constexpr float kCompactPanelWidth = 1800.0f;
+constexpr float kCompactPanelWidth = 1880.0f;
 
 // Where a widget stands in the compact shape of the layout above it (the overlay's or the menu's).
 void compactPlace(SceneObject& object, Vec2 anchorMin, Vec2 anchorMax, Vec2 pivot, Vec2 position, Vec2 size) {
@@ -100,7 +100,7 @@ void buildMainMenu(Scene& scene, SceneObject& menu) {
     auto& canvas = main.Add<Canvas>();
     canvas.sortingOrder = UiOrder::MENU;
     // Its captions as readable as the overlays' text, which is drawn over it.
-    canvas.legibleFontSize = look::FontSize(look::Type::Body);
+    canvas.legibleFontSize = look::FontSize(look::Type::Caption);
     look::Stretch(main);
     // Fades in over the first second, as it does whenever a puzzle ends.
     main.Add<UiGroup>().alpha = 0.0f;
@@ -208,7 +208,7 @@ void buildWorldMenu(SceneObject& root) {
         y -= 198.0f;
         const float x = index < rows ? -440.0f : 440.0f;
         compactPin(button,
-                   {.at = look::TOP, .offset = {x, -230.0f - 180.0f * float(index % rows)}, .size = {840.0f, 172.0f}});
+                   {.at = look::TOP, .offset = {x, -225.0f - 190.0f * float(index % rows)}, .size = {840.0f, 184.0f}});
         ++index;
 
         // Shown on the world the continue button plays.
@@ -276,17 +276,18 @@ void buildOptionsMenu(SceneObject& root) {
     look::Pin(toggle.Owner(), {.at = look::TOP_RIGHT, .offset = {-80.0f, -252.0f}, .size = {176.0f, 96.0f}});
     toggle.onValueChanged = [&controller](bool) { controller.CustomAudioTogglePressed(); };
     UiText& note = look::Text(scene, panel, "Custom Note", strings.Get("Options", "CustomNote"), look::Type::Body);
-    look::Place(note.Owner(), {0.0f, 1.0f}, {1.0f, 1.0f}, {0.5f, 1.0f}, {0.0f, -356.0f}, {-160.0f, 140.0f});
+    // Room for four lines: the note keeps the body size in every language.
+    look::Place(note.Owner(), {0.0f, 1.0f}, {1.0f, 1.0f}, {0.5f, 1.0f}, {0.0f, -356.0f}, {-160.0f, 210.0f});
     // On a phone on its side: the switch, its note and the reset on the left, the levels on the right.
     compactPlace(customLabel.Owner(), look::TOP_LEFT, look::TOP_LEFT, look::TOP_LEFT, {80.0f, -250.0f},
-                 {560.0f, 100.0f});
-    compactPlace(toggle.Owner(), look::TOP_LEFT, look::TOP_LEFT, look::TOP_RIGHT, {840.0f, -252.0f}, {176.0f, 96.0f});
-    compactPlace(note.Owner(), look::TOP_LEFT, look::TOP_LEFT, look::TOP_LEFT, {80.0f, -370.0f}, {740.0f, 420.0f});
+                 {710.0f, 100.0f});
+    compactPlace(toggle.Owner(), look::TOP_LEFT, look::TOP_LEFT, look::TOP_RIGHT, {980.0f, -252.0f}, {176.0f, 96.0f});
+    compactPlace(note.Owner(), look::TOP_LEFT, look::TOP_LEFT, look::TOP_LEFT, {80.0f, -370.0f}, {880.0f, 420.0f});
 
     SceneObject& levels = scene.Create("Audio Levels", &panel);
-    look::Place(levels, {0.0f, 1.0f}, {1.0f, 1.0f}, {0.5f, 1.0f}, {0.0f, -500.0f}, {0.0f, 800.0f});
+    look::Place(levels, {0.0f, 1.0f}, {1.0f, 1.0f}, {0.5f, 1.0f}, {0.0f, -570.0f}, {0.0f, 800.0f});
     levels.Add<UiGroup>();
-    compactPlace(levels, {0.0f, 1.0f}, {1.0f, 1.0f}, {1.0f, 1.0f}, {0.0f, -240.0f}, {-860.0f, 800.0f});
+    compactPlace(levels, {0.0f, 1.0f}, {1.0f, 1.0f}, {1.0f, 1.0f}, {0.0f, -240.0f}, {-1000.0f, 800.0f});
     // In the order the players' ears meet them: the lighter voices first.
     const char* rows[] = {"Birds", "Crickets", "Owl", "Water", "Rain", "Wind"};
     float y = -20.0f;
@@ -297,8 +298,8 @@ void buildOptionsMenu(SceneObject& root) {
         name.alignment = TextAlign::Left;
         UiSlider& slider = look::Slider(scene, levels, std::string(channel) + " Slider");
         look::Pin(slider.Owner(), {.at = look::TOP_RIGHT, .offset = {-80.0f, y}, .size = {560.0f, 96.0f}});
-        compactPin(name.Owner(), {.at = look::TOP_LEFT, .offset = {60.0f, y}, .size = {300.0f, 96.0f}});
-        compactPin(slider.Owner(), {.at = look::TOP_RIGHT, .offset = {-60.0f, y}, .size = {500.0f, 96.0f}});
+        compactPin(name.Owner(), {.at = look::TOP_LEFT, .offset = {60.0f, y}, .size = {240.0f, 96.0f}});
+        compactPin(slider.Owner(), {.at = look::TOP_RIGHT, .offset = {-60.0f, y}, .size = {420.0f, 96.0f}});
         const std::string key(channel);
         slider.onValueChanged = [&controller, key](float) { controller.AudioLevelChanged(key); };
         y -= 128.0f;
@@ -307,7 +308,7 @@ void buildOptionsMenu(SceneObject& root) {
     SceneObject& reset = look::TextButton(scene, panel, "Reset Progress Button", strings.Get("Options", "Reset"),
                                           [&controller] { controller.ResetProgressPressed(); });
     look::Pin(reset, {.at = look::BOTTOM, .offset = {0.0f, 80.0f}, .size = {680.0f, 150.0f}});
-    compactPlace(reset, look::BOTTOM_LEFT, look::BOTTOM_LEFT, look::BOTTOM, {460.0f, 80.0f}, {640.0f, 150.0f});
+    compactPlace(reset, look::BOTTOM_LEFT, look::BOTTOM_LEFT, look::BOTTOM, {500.0f, 80.0f}, {700.0f, 150.0f});
 }
 
 // A tab of the help menu: its picture is a soft highlight that the menu shows on the chosen page's tab.
@@ -458,10 +459,10 @@ void buildDailyMenu(SceneObject& root) {
         if (auto* m = menuOf(scene)) m->MakePuzzle();
     });
     look::Place(make, {0.5f, 0.0f}, {0.5f, 0.0f}, {0.5f, 0.0f}, {0.0f, 220.0f}, {860.0f, 130.0f});
-    compactPin(play, {.at = look::BOTTOM_LEFT, .offset = {70.0f, 340.0f}, .size = {780.0f, 150.0f}});
-    compactPin(make, {.at = look::BOTTOM_LEFT, .offset = {70.0f, 195.0f}, .size = {780.0f, 130.0f}});
-    compactPin(code, {.at = look::BOTTOM_LEFT, .offset = {70.0f, 50.0f}, .size = {380.0f, 130.0f}});
-    compactPin(share, {.at = look::BOTTOM_LEFT, .offset = {470.0f, 50.0f}, .size = {380.0f, 130.0f}});
+    compactPin(play, {.at = look::BOTTOM_LEFT, .offset = {60.0f, 340.0f}, .size = {840.0f, 150.0f}});
+    compactPin(make, {.at = look::BOTTOM_LEFT, .offset = {60.0f, 195.0f}, .size = {840.0f, 130.0f}});
+    compactPin(code, {.at = look::BOTTOM_LEFT, .offset = {60.0f, 50.0f}, .size = {410.0f, 130.0f}});
+    compactPin(share, {.at = look::BOTTOM_LEFT, .offset = {490.0f, 50.0f}, .size = {410.0f, 130.0f}});
 
     // Over the buttons while a code is typed: what is typed, pasting and opening it.
     SceneObject& entry = look::Panel(scene, panel, "Code Entry");
@@ -545,12 +546,15 @@ void buildEditorMenu(SceneObject& root) {
     SceneObject& clear = look::IconButton(scene, panel, "Clear Puzzle Button", "Images/ui-icon-restart",
                                           [&controller] { controller.Clear(); });
     look::Place(clear, {0.5f, 1.0f}, {0.5f, 1.0f}, {0.5f, 1.0f}, {385.0f, -205.0f}, {150.0f, 150.0f});
-    // On a phone on its side: the grid on the left, the size row, the verdict and the buttons on the right.
+    // On a phone on its side: the grid on the left; the size row beside the title, the verdict and the
+    // buttons on the right.
     constexpr float right = 410.0f;
-    compactPlace(smaller, look::TOP, look::TOP, look::TOP, {right - 370.0f, -215.0f}, {180.0f, 130.0f});
-    compactPlace(size.Owner(), look::TOP, look::TOP, look::TOP, {right - 110.0f, -225.0f}, {320.0f, 110.0f});
-    compactPlace(larger, look::TOP, look::TOP, look::TOP, {right + 150.0f, -215.0f}, {180.0f, 130.0f});
-    compactPlace(clear, look::TOP, look::TOP, look::TOP, {right + 385.0f, -205.0f}, {150.0f, 150.0f});
+    compactPlace(*panel.FindChild("Title"), {0.0f, 1.0f}, {1.0f, 1.0f}, {0.0f, 1.0f}, {250.0f, -70.0f},
+                 {-250.0f - 960.0f, 130.0f});
+    compactPlace(smaller, look::TOP, look::TOP, look::TOP, {right - 370.0f, -70.0f}, {180.0f, 130.0f});
+    compactPlace(size.Owner(), look::TOP, look::TOP, look::TOP, {right - 110.0f, -80.0f}, {320.0f, 110.0f});
+    compactPlace(larger, look::TOP, look::TOP, look::TOP, {right + 150.0f, -70.0f}, {180.0f, 130.0f});
+    compactPlace(clear, look::TOP, look::TOP, look::TOP, {right + 370.0f, -60.0f}, {150.0f, 150.0f});
 
     SceneObject& grid = scene.Create("Editor Grid", &panel);
     look::Place(grid, {0.5f, 1.0f}, {0.5f, 1.0f}, {0.5f, 1.0f}, {0.0f, -370.0f}, {750.0f, 750.0f});
@@ -567,15 +571,15 @@ void buildEditorMenu(SceneObject& root) {
     }
 
     UiText& verdict = look::Text(scene, panel, "Verdict", "", look::Type::Body);
-    look::Place(verdict.Owner(), {0.0f, 1.0f}, {1.0f, 1.0f}, {0.5f, 1.0f}, {0.0f, -1130.0f}, {-140.0f, 110.0f});
-    compactPlace(verdict.Owner(), {0.5f, 1.0f}, {1.0f, 1.0f}, {0.5f, 1.0f}, {-10.0f, -380.0f}, {-100.0f, 110.0f});
+    look::Place(verdict.Owner(), {0.0f, 1.0f}, {1.0f, 1.0f}, {0.5f, 1.0f}, {0.0f, -1125.0f}, {-140.0f, 120.0f});
+    compactPlace(verdict.Owner(), {0.5f, 1.0f}, {1.0f, 1.0f}, {0.5f, 1.0f}, {-10.0f, -230.0f}, {-100.0f, 170.0f});
     verdict.bold = true;
     verdict.color = look::INK;
     controller.VerdictLabel = &verdict;
     // A body text: in some languages the grade takes two lines.
     UiText& grade = look::Text(scene, panel, "Grade", "", look::Type::Body);
-    look::Place(grade.Owner(), {0.0f, 1.0f}, {1.0f, 1.0f}, {0.5f, 1.0f}, {0.0f, -1240.0f}, {-140.0f, 76.0f});
-    compactPlace(grade.Owner(), {0.5f, 1.0f}, {1.0f, 1.0f}, {0.5f, 1.0f}, {-10.0f, -490.0f}, {-100.0f, 150.0f});
+    look::Place(grade.Owner(), {0.0f, 1.0f}, {1.0f, 1.0f}, {0.5f, 1.0f}, {0.0f, -1248.0f}, {-140.0f, 72.0f});
+    compactPlace(grade.Owner(), {0.5f, 1.0f}, {1.0f, 1.0f}, {0.5f, 1.0f}, {-10.0f, -410.0f}, {-100.0f, 150.0f});
     controller.GradeLabel = &grade;
 
     auto button = [&](const char* name, const std::string& caption, float x, float y, float width,

@@ -22,7 +22,7 @@ void buildDialog(SceneObject& root, int lesson) {
     auto& canvas = root.Add<Canvas>();
     canvas.sortingOrder = UiOrder::DIALOG;
     canvas.modal = true;
-    canvas.legibleFontSize = look::FontSize(look::Type::Body);
+    canvas.legibleFontSize = look::FontSize(look::Type::Caption);
     look::Stretch(root);
     root.Add<UiGroup>().alpha = 0.0f;
     look::Dim(scene, root, 0.45f);
