@@ -113,7 +113,8 @@ void look(const Canvas& canvas, const Camera& camera, const FontMetrics& metrics
     ForEachUiObject(canvas, camera, [&](const SceneObject& o, const UiPlacement& p, float alpha) {
         if (alpha <= 0.01f || !visible(o)) return;
         const UiRect r = ScreenRectOf(p);
-        if (const auto* image = o.Get<UiImage>(); top && image && image->enabled && image->sprite == "Images/ui-panel") {
+        if (const auto* image = o.Get<UiImage>();
+            top && image && image->enabled && image->sprite == "Images/ui-panel") {
             f.panels.push_back({r, &o, f.widgets.size()});
         }
         const auto* label = o.Get<UiText>();
@@ -131,7 +132,8 @@ void look(const Canvas& canvas, const Camera& camera, const FontMetrics& metrics
                     f.smallestPath = pathOf(o) + " \"" + label->text.substr(0, 40) + "\"";
                 }
             }
-            if (top && label->ellipsis && metrics.Width(label->text, px, label->bold, false) > std::floor(r.width) + 1.0f) {
+            if (top && label->ellipsis &&
+                metrics.Width(label->text, px, label->bold, false) > std::floor(r.width) + 1.0f) {
                 f.cut.push_back(pathOf(o) + " \"" + label->text + "\"");
             }
             const Wrapped w = wrap(*label, px, std::max(1.0f, std::floor(r.width)), metrics);
@@ -158,7 +160,8 @@ void look(const Canvas& canvas, const Camera& camera, const FontMetrics& metrics
         if (p.clipped) {
             const UiRect c = ScreenRectOf(p, p.clip);
             const float x0 = std::max(box.x, c.x), y0 = std::max(box.y, c.y);
-            const float x1 = std::min(box.x + box.width, c.x + c.width), y1 = std::min(box.y + box.height, c.y + c.height);
+            const float x1 = std::min(box.x + box.width, c.x + c.width),
+                        y1 = std::min(box.y + box.height, c.y + c.height);
             if (x1 <= x0 || y1 <= y0) return;
             box = {x0, y0, x1 - x0, y1 - y0};
         }
@@ -172,7 +175,8 @@ void look(const Canvas& canvas, const Camera& camera, const FontMetrics& metrics
 }
 
 bool contains(const UiRect& outer, const UiRect& inner) {
-    return inner.x >= outer.x - 1.0f && inner.y >= outer.y - 1.0f && inner.x + inner.width <= outer.x + outer.width + 1.0f &&
+    return inner.x >= outer.x - 1.0f && inner.y >= outer.y - 1.0f &&
+           inner.x + inner.width <= outer.x + outer.width + 1.0f &&
            inner.y + inner.height <= outer.y + outer.height + 1.0f;
 }
 
@@ -268,8 +272,9 @@ TEST_P(ReadableText, EveryOverlayKeepsItsBodyTextReadableAndOnScreen) {
     check("help credits", "press \"Credits Button\"\nwait 1\n");
     check("options", "press \"Help Back Button\"\nwait 1\npress \"Options Button\"\nwait 1\n");
     check("confirmation", "press \"Reset Progress Button\"\nwait 1\n");
-    check("worlds", "press \"Confirmation No\"\nwait 1\npress \"Options Back Button\"\nwait 1\n"
-                    "press \"Select World Button\"\nwait 1\n");
+    check("worlds",
+          "press \"Confirmation No\"\nwait 1\npress \"Options Back Button\"\nwait 1\n"
+          "press \"Select World Button\"\nwait 1\n");
     check("daily", "press \"World Back Button\"\nwait 1\npress \"Daily Button\"\nwait 1\n");
     check("code entry", "press \"Enter Code Button\"\nwait 1\n");
     check("puzzle maker", "press \"Close Code Button\"\nwait 1\npress \"Make Puzzle Button\"\nwait 1\n");
@@ -284,8 +289,9 @@ TEST_P(ReadableText, EveryOverlayKeepsItsBodyTextReadableAndOnScreen) {
         }
         solve << "wait 2\n";
         check("level complete", solve.str());
-        check("hint caption", "press \"Level Complete OK\"\nwait 5\nplay \"The Moorland\" 1\nwait 3\n"
-                              "press \"Hint Button\"\nwait 3\n");
+        check("hint caption",
+              "press \"Level Complete OK\"\nwait 5\nplay \"The Moorland\" 1\nwait 3\n"
+              "press \"Hint Button\"\nwait 3\n");
         ASSERT_EQ(runner.RunText("press \"Close Button\"\nwait 1\npress \"Confirmation Yes\"\nwait 3\n", "close"), 0)
             << err.str();
     }
@@ -303,7 +309,8 @@ constexpr Page kPages[] = {
     {1280, 720, 1.0f},   // the desktop's window
 };
 
-INSTANTIATE_TEST_SUITE_P(Pages, ReadableText, ::testing::Combine(::testing::Values("en", "de"), ::testing::ValuesIn(kPages)),
+INSTANTIATE_TEST_SUITE_P(Pages, ReadableText,
+                         ::testing::Combine(::testing::Values("en", "de"), ::testing::ValuesIn(kPages)),
                          [](const auto& param) {
                              const Page& p = std::get<1>(param.param);
                              return std::string(std::get<0>(param.param)) + "_" + std::to_string(p.width) + "x" +
