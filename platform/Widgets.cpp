@@ -287,8 +287,10 @@ void MaxWidthFitter::fit() {
 void WideLayout::fit() {
     UiPlacement p;
     if (!PlaceUi(Owner(), Svc().camera, p) || p.rect.height <= 0.0f) return;
-    const int wide = p.rect.width <= p.rect.height ? 0 : p.rect.height < compactBelow && !compact.empty() ? 2 : 1;
-    if (wide == _wide) return;
+    const Shape shape = p.rect.width <= p.rect.height                      ? Shape::Tall
+                        : p.rect.height < compactBelow && !compact.empty() ? Shape::Compact
+                                                                           : Shape::Wide;
+    if (shape == _shape) return;
     auto placeOf = [](const RectTransform& rt) {
         return Place{rt.anchorMin, rt.anchorMax, rt.pivot, rt.anchoredPosition, rt.sizeDelta, rt.scale};
     };
@@ -297,7 +299,7 @@ void WideLayout::fit() {
             for (const Entry& entry : *list) _tall.push_back(entry.object ? placeOf(rectOf(*entry.object)) : Place{});
         }
     }
-    _wide = wide;
+    _shape = shape;
     auto apply = [](SceneObject& object, const Place& place) {
         auto& rt = rectOf(object);
         rt.anchorMin = place.anchorMin;
@@ -312,9 +314,9 @@ void WideLayout::fit() {
         if (compact[i].object) apply(*compact[i].object, _tall[entries.size() + i]);
     }
     for (size_t i = 0; i < entries.size(); ++i) {
-        if (entries[i].object) apply(*entries[i].object, wide != 0 ? entries[i].wide : _tall[i]);
+        if (entries[i].object) apply(*entries[i].object, shape != Shape::Tall ? entries[i].wide : _tall[i]);
     }
-    if (wide != 2) return;
+    if (shape != Shape::Compact) return;
     for (const Entry& entry : compact) {
         if (entry.object) apply(*entry.object, entry.wide);
     }

@@ -225,8 +225,9 @@ public:
 
 private:
     void fit();
-    std::vector<Place> _tall;  // of entries, then of compact
-    int _wide = -1;            // the layout last applied: 2 compact, 1 wide, 0 tall, -1 none yet
+    enum class Shape { None, Tall, Wide, Compact };
+    std::vector<Place> _tall;    // of entries, then of compact
+    Shape _shape = Shape::None;  // the layout last applied
 };
 
 // Keeps its object's rectangle centred on the screen point of a spot in the world (a label over the
