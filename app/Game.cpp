@@ -36,6 +36,7 @@ Game::Game(const GameOptions& opts) : options(opts) {
     services.headless = options.headless;
     services.random.Seed(options.seed ? *options.seed : std::random_device{}());
     services.camera.SetScreenSize(options.width, options.height);
+    services.camera.pixelRatio = options.pixelRatio;
     services.resources.contentDir = options.contentDir.empty() ? DefaultContentDir() : options.contentDir;
     services.analytics.logFile = options.analyticsLog;
     services.strings.Load(services.resources, PreferredLanguages());

@@ -25,6 +25,7 @@ struct GameOptions {
     std::optional<uint64_t> seed;
     int width = 540;
     int height = 960;
+    float pixelRatio = 1.0f;      // screen pixels per point (Camera::pixelRatio); the window measures its own
     int frames = -1;              // windowed: quit after this many frames (smoke tests)
     bool gallery = false;         // the widget gallery instead of the game
     bool storageMissing = false;  // a page whose browser keeps nothing: progress lives in memory, said once

@@ -61,6 +61,9 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* lumkin_dump() {
     if (!pageGame) return "null";
     nlohmann::json line = pageGame->scene->Dump();
     line["focus"] = pageGame->FocusJson();
+    const lumkin::Camera& camera = pageGame->services.camera;
+    line["screen"] = {
+        {"width", camera.screenWidth}, {"height", camera.screenHeight}, {"pixelRatio", camera.pixelRatio}};
     line["frame"] = pageGame->services.time.FrameCount();
     line["time"] = pageGame->services.time.GameTime();
     text = line.dump();

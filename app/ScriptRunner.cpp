@@ -255,6 +255,9 @@ nlohmann::json ScriptRunner::dumpNow() const {
     const nlohmann::json sections = _game.scene->Dump();
     for (const auto& [key, value] : sections.items()) line[key] = value;
     line["focus"] = _game.FocusJson();
+    const Camera& camera = _game.services.camera;
+    line["screen"] = {
+        {"width", camera.screenWidth}, {"height", camera.screenHeight}, {"pixelRatio", camera.pixelRatio}};
     return line;
 }
 

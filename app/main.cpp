@@ -38,6 +38,10 @@ int main(int argc, char** argv) {
     cli.add_option("--code", code, "Open the puzzle of a share code once the game is up")->type_name("CODE");
     cli.add_option("--size", size, "Window or screenshot size in pixels, each side 16 to 16384 (default 540x960)")
         ->type_name("WxH");
+    cli.add_option("--pixel-ratio", options.pixelRatio,
+                   "Screen pixels per point headless, as a page's devicePixelRatio (default 1; 0.5 to 8)")
+        ->type_name("R")
+        ->check(CLI::Range(0.5f, 8.0f).description(""));
     cli.add_option("--analytics-log", analyticsLog, "Write analytics events to FILE as JSON lines")->type_name("FILE");
     cli.add_flag("--gallery", options.gallery, "Show every menu widget in each of its states instead of the game");
     auto* framesOption = cli.add_option("--frames", options.frames,

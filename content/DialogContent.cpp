@@ -23,6 +23,7 @@ SceneObject& dialogRoot(Scene& scene, std::string_view name, float dim = 0.3f) {
     auto& canvas = root.Add<Canvas>();
     canvas.sortingOrder = UiOrder::DIALOG;
     canvas.modal = true;
+    canvas.legibleFontSize = look::FontSize(look::Type::Caption);
     look::Stretch(root);
     SetDialogGroupOpen(&root.Add<UiGroup>(), false);
     look::Dim(scene, root, dim);
@@ -70,7 +71,7 @@ void BuildDialogContent(Scene& scene) {
     volume.SetActive(false);
     scene.Find("State")->Add<DialogStateController>().UiGlobalVolume = &volume;
     // Overlay menus are drawn and hit through it, above the dimming and below the dialogs.
-    scene.Create("Overlay Camera").Add<OverlayCamera>();
+    scene.Create("Overlay Camera").Add<OverlayCamera>().legibleFontSize = look::FontSize(look::Type::Caption);
 
     {
         SceneObject& root = dialogRoot(scene, ConfirmationController::OBJECT_NAME);

@@ -12,7 +12,9 @@ namespace lumkin {
 
 void BuildHintCaptionContent(Scene& scene) {
     SceneObject& root = scene.Create("Hint Caption");
-    root.Add<Canvas>().sortingOrder = UiOrder::BOARD;
+    auto& canvas = root.Add<Canvas>();
+    canvas.sortingOrder = UiOrder::BOARD;
+    canvas.legibleFontSize = look::FontSize(look::Type::Caption);
     look::Stretch(root);
     auto& group = root.Add<UiGroup>();
     group.alpha = 0.0f;

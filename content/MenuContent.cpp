@@ -35,6 +35,25 @@ UiText& boundLabel(Scene& scene, SceneObject& parent, std::string name, std::str
     return label;
 }
 
+// A phone turned on its side: its canvas is short (WideLayout's compact shape), and an overlay's panel
+// takes the screen's height and this width, its widgets in two columns.
+constexpr float kCompactPanelWidth = 1880.0f;
+
+// Where a widget stands in the compact shape of the layout above it (the overlay's or the menu's).
+void compactPlace(SceneObject& object, Vec2 anchorMin, Vec2 anchorMax, Vec2 pivot, Vec2 position, Vec2 size) {
+    for (SceneObject* o = object.Parent(); o != nullptr; o = o->Parent()) {
+        if (auto* layout = o->Get<WideLayout>()) {
+            layout->compact.push_back({&object, {anchorMin, anchorMax, pivot, position, size, {1.0f, 1.0f}}});
+            return;
+        }
+    }
+}
+
+// The same, held by one point as look::Pin holds a widget.
+void compactPin(SceneObject& object, const look::Pinned& pinned) {
+    compactPlace(object, pinned.at, pinned.at, pinned.at, pinned.offset, pinned.size);
+}
+
 MenuController* menuOf(Scene& scene) {
     return scene.FindController<MenuController>("Menu");
 }
@@ -79,7 +98,10 @@ void buildContinueButton(Scene& scene, SceneObject& parent) {
 void buildMainMenu(Scene& scene, SceneObject& menu) {
     const Localization& strings = scene.Svc().strings;
     SceneObject& main = scene.Create(std::string(MenuController::MAIN_MENU), &menu);
-    main.Add<Canvas>().sortingOrder = UiOrder::MENU;
+    auto& canvas = main.Add<Canvas>();
+    canvas.sortingOrder = UiOrder::MENU;
+    // Its captions as readable as the overlays' text, which is drawn over it.
+    canvas.legibleFontSize = look::FontSize(look::Type::Caption);
     look::Stretch(main);
     // Fades in over the first second, as it does whenever a puzzle ends.
     main.Add<UiGroup>().alpha = 0.0f;
@@ -119,6 +141,7 @@ void buildMainMenu(Scene& scene, SceneObject& menu) {
     constexpr float column = JarPlacementController::WIDE_MENU_CENTRE;
     constexpr float grow = 1.18f;
     const Vec2 bottom{column, 0.0f}, top{column, 1.0f};
+    constexpr Vec2 BOTTOM = look::BOTTOM;
     auto entry = [&](const char* name, Vec2 anchor, Vec2 pivot, Vec2 position, Vec2 size) {
         wide.entries.push_back({safe.FindChild(name), {anchor, anchor, pivot, position, size, {grow, grow}}});
     };
@@ -129,6 +152,17 @@ void buildMainMenu(Scene& scene, SceneObject& menu) {
     entry("Daily Button", bottom, {0.5f, 0.0f}, {222.0f * grow, 430.0f}, {416.0f, 160.0f});
     entry("Options Button", bottom, {0.5f, 0.0f}, {-222.0f * grow, 200.0f}, {416.0f, 150.0f});
     entry("Help Button", bottom, {0.5f, 0.0f}, {222.0f * grow, 200.0f}, {416.0f, 150.0f});
+    // A phone on its side: the buttons at their own size from the bottom up, the title in what is left.
+    auto low = [&](const char* name, Vec2 position, Vec2 size) {
+        if (SceneObject* object = safe.FindChild(name)) compactPlace(*object, bottom, bottom, BOTTOM, position, size);
+    };
+    compactPlace(title, bottom, top, look::TOP, {0.0f, -30.0f}, {860.0f, -850.0f});
+    low("All Solved", {0.0f, 750.0f}, {940.0f, 70.0f});
+    low("Continue Button", {0.0f, 380.0f}, {940.0f, 360.0f});
+    low("Select World Button", {-222.0f, 205.0f}, {416.0f, 160.0f});
+    low("Daily Button", {222.0f, 205.0f}, {416.0f, 160.0f});
+    low("Options Button", {-222.0f, 30.0f}, {416.0f, 150.0f});
+    low("Help Button", {222.0f, 30.0f}, {416.0f, 150.0f});
 }
 
 // An overlay's root: full screen, faded in by the menu, its panel and title, and a round back button.
@@ -146,6 +180,8 @@ SceneObject& overlayRoot(Scene& scene, SceneObject& root, const std::string& tit
     const Vec2 column{JarPlacementController::WIDE_MENU_CENTRE, 1.0f};
     safe.Add<WideLayout>().entries.push_back(
         {&panel, {column, column, {0.5f, 1.0f}, {0.0f, -60.0f}, {1020.0f, panelHeight}, {1.0f, 1.0f}}});
+    // On a phone on its side: the screen's height, and room for two columns.
+    compactPlace(panel, {0.5f, 0.0f}, {0.5f, 1.0f}, {0.5f, 1.0f}, {0.0f, -20.0f}, {kCompactPanelWidth, -40.0f});
     UiText& heading = look::Text(scene, panel, "Title", title, look::Type::Title);
     // Clear of the back button (70 to 220 from the left).
     look::Place(heading.Owner(), {0.0f, 1.0f}, {1.0f, 1.0f}, {0.0f, 1.0f}, {250.0f, -70.0f}, {-250.0f - 70.0f, 130.0f});
@@ -168,12 +204,19 @@ void buildWorldMenu(SceneObject& root) {
         });
     look::Pin(make, {.at = look::TOP, .offset = {0.0f, -1640.0f}, .size = {940.0f, 124.0f}});
     float y = -250.0f;
+    // On a phone on its side, two columns of worlds, in order down the first and then the second.
+    const size_t rows = (PuzzleCollectionController::WORLDS.size() + 1) / 2;
+    size_t index = 0;
     for (std::string_view world : PuzzleCollectionController::WORLDS) {
         const std::string name(world);
         SceneObject& button =
             look::PillButton(scene, panel, name + " Button", [&controller, name] { controller.SelectWorld(name); });
         look::Pin(button, {.at = look::TOP, .offset = {0.0f, y}, .size = {940.0f, 190.0f}});
         y -= 198.0f;
+        const float x = index < rows ? -440.0f : 440.0f;
+        compactPin(button,
+                   {.at = look::TOP, .offset = {x, -225.0f - 190.0f * float(index % rows)}, .size = {840.0f, 184.0f}});
+        ++index;
 
         // Shown on the world the continue button plays.
         SceneObject& marker = scene.Create("Selected", &button);
@@ -240,11 +283,18 @@ void buildOptionsMenu(SceneObject& root) {
     look::Pin(toggle.Owner(), {.at = look::TOP_RIGHT, .offset = {-80.0f, -252.0f}, .size = {176.0f, 96.0f}});
     toggle.onValueChanged = [&controller](bool) { controller.CustomAudioTogglePressed(); };
     UiText& note = look::Text(scene, panel, "Custom Note", strings.Get("Options", "CustomNote"), look::Type::Body);
-    look::Place(note.Owner(), {0.0f, 1.0f}, {1.0f, 1.0f}, {0.5f, 1.0f}, {0.0f, -356.0f}, {-160.0f, 140.0f});
+    // Room for four lines: the note keeps the body size in every language.
+    look::Place(note.Owner(), {0.0f, 1.0f}, {1.0f, 1.0f}, {0.5f, 1.0f}, {0.0f, -356.0f}, {-160.0f, 210.0f});
+    // On a phone on its side: the switch, its note and the reset on the left, the levels on the right.
+    compactPlace(customLabel.Owner(), look::TOP_LEFT, look::TOP_LEFT, look::TOP_LEFT, {80.0f, -250.0f},
+                 {710.0f, 100.0f});
+    compactPlace(toggle.Owner(), look::TOP_LEFT, look::TOP_LEFT, look::TOP_RIGHT, {980.0f, -252.0f}, {176.0f, 96.0f});
+    compactPlace(note.Owner(), look::TOP_LEFT, look::TOP_LEFT, look::TOP_LEFT, {80.0f, -370.0f}, {880.0f, 420.0f});
 
     SceneObject& levels = scene.Create("Audio Levels", &panel);
-    look::Place(levels, {0.0f, 1.0f}, {1.0f, 1.0f}, {0.5f, 1.0f}, {0.0f, -500.0f}, {0.0f, 800.0f});
+    look::Place(levels, {0.0f, 1.0f}, {1.0f, 1.0f}, {0.5f, 1.0f}, {0.0f, -570.0f}, {0.0f, 800.0f});
     levels.Add<UiGroup>();
+    compactPlace(levels, {0.0f, 1.0f}, {1.0f, 1.0f}, {1.0f, 1.0f}, {0.0f, -240.0f}, {-1000.0f, 800.0f});
     // In the order the players' ears meet them: the lighter voices first.
     const char* rows[] = {"Birds", "Crickets", "Owl", "Water", "Rain", "Wind"};
     float y = -20.0f;
@@ -255,6 +305,8 @@ void buildOptionsMenu(SceneObject& root) {
         name.alignment = TextAlign::Left;
         UiSlider& slider = look::Slider(scene, levels, std::string(channel) + " Slider");
         look::Pin(slider.Owner(), {.at = look::TOP_RIGHT, .offset = {-80.0f, y}, .size = {560.0f, 96.0f}});
+        compactPin(name.Owner(), {.at = look::TOP_LEFT, .offset = {60.0f, y}, .size = {240.0f, 96.0f}});
+        compactPin(slider.Owner(), {.at = look::TOP_RIGHT, .offset = {-60.0f, y}, .size = {420.0f, 96.0f}});
         const std::string key(channel);
         slider.onValueChanged = [&controller, key](float) { controller.AudioLevelChanged(key); };
         y -= 128.0f;
@@ -263,6 +315,7 @@ void buildOptionsMenu(SceneObject& root) {
     SceneObject& reset = look::TextButton(scene, panel, "Reset Progress Button", strings.Get("Options", "Reset"),
                                           [&controller] { controller.ResetProgressPressed(); });
     look::Pin(reset, {.at = look::BOTTOM, .offset = {0.0f, 80.0f}, .size = {680.0f, 150.0f}});
+    compactPlace(reset, look::BOTTOM_LEFT, look::BOTTOM_LEFT, look::BOTTOM, {500.0f, 80.0f}, {700.0f, 150.0f});
 }
 
 // A tab of the help menu: its picture is a soft highlight that the menu shows on the chosen page's tab.
@@ -270,6 +323,8 @@ SceneObject& helpTab(Scene& scene, SceneObject& parent, const char* name, const 
                      std::function<void()> onClick, bool chosen) {
     SceneObject& tab = scene.Create(name, &parent);
     look::Pin(tab, {.at = look::TOP, .offset = {x, -230.0f}, .size = {316.0f, 120.0f}});
+    // On a phone on its side the tabs share the title's row, at its right.
+    compactPin(tab, {.at = look::TOP_RIGHT, .offset = {-386.0f + x, -75.0f}, .size = {316.0f, 120.0f}});
     auto& highlight = tab.Add<UiImage>();
     highlight.sprite = "Images/ui-button";
     highlight.sliceBorder = 56.0f;
@@ -285,6 +340,7 @@ void helpPage(Scene& scene, SceneObject& panel, const char* name, const std::str
               std::vector<const char*> pictures, bool shown) {
     UiScrollView& view = look::ScrollView(scene, panel, name);
     look::Place(view.Owner(), {0.0f, 0.0f}, {1.0f, 1.0f}, {0.5f, 0.0f}, {0.0f, 60.0f}, {-110.0f, -420.0f});
+    compactPlace(view.Owner(), {0.0f, 0.0f}, {1.0f, 1.0f}, {0.5f, 0.0f}, {0.0f, 60.0f}, {-110.0f, -290.0f});
     auto& group = view.Owner().Add<UiGroup>();
     group.alpha = shown ? 1.0f : 0.0f;
     group.interactable = group.blocksRaycasts = shown;
@@ -300,11 +356,16 @@ void helpPage(Scene& scene, SceneObject& panel, const char* name, const std::str
             art.sprite = pictures[i];
             art.fit = ImageFit::Fit;
             art.raycastTarget = false;
+            // On a phone on its side: down the left of the text.
+            compactPin(picture,
+                       {.at = look::TOP_LEFT, .offset = {30.0f, -20.0f - 230.0f * float(i)}, .size = {400.0f, 200.0f}});
         }
         top -= 230.0f;
     }
     UiRichText& label = look::Paragraph(scene, *view.content, "Text", text, look::Type::Body);
     look::Place(label.Owner(), {0.0f, 1.0f}, {1.0f, 1.0f}, {0.5f, 1.0f}, {0.0f, top}, {-60.0f, 400.0f});
+    compactPlace(label.Owner(), {0.0f, 1.0f}, {1.0f, 1.0f}, {1.0f, 1.0f}, {-30.0f, -20.0f},
+                 {pictures.empty() ? -60.0f : -490.0f, 400.0f});
     auto& links = label.Owner().Add<OpenHyperlinks>();
     links.UiGroup = &group;
     view.fitTo = &label;
@@ -316,6 +377,9 @@ void buildHelpMenu(SceneObject& root) {
     auto& controller = root.Add<HelpMenuController>();
     SceneObject& panel = overlayRoot(
         scene, root, strings.Get("Help", "Title"), "Help Back Button", [&controller] { controller.Back(); }, 1760.0f);
+    // Short of the tabs beside it.
+    compactPlace(*panel.FindChild("Title"), {0.0f, 1.0f}, {1.0f, 1.0f}, {0.0f, 1.0f}, {250.0f, -70.0f},
+                 {-1280.0f, 130.0f});
     helpTab(
         scene, panel, "How To Play Button", strings.Get("Help", "HowToPlay"), -316.0f,
         [&controller] { controller.HowToPlayPressed(); }, true);
@@ -348,9 +412,17 @@ void buildDailyMenu(SceneObject& root) {
     controller.DateLabel = line("Date", look::Type::Caption, -220.0f);
     controller.PlanLabel = line("Plan", look::Type::Body, -300.0f);
     controller.StreakLabel = line("Streak", look::Type::Label, -390.0f);
+    // On a phone on its side: the day and the buttons on the left, the calendar on the right.
+    compactPin(controller.DateLabel->Owner(),
+               {.at = look::TOP_LEFT, .offset = {80.0f, -230.0f}, .size = {760.0f, 80.0f}});
+    compactPin(controller.PlanLabel->Owner(),
+               {.at = look::TOP_LEFT, .offset = {80.0f, -310.0f}, .size = {760.0f, 80.0f}});
+    compactPin(controller.StreakLabel->Owner(),
+               {.at = look::TOP_LEFT, .offset = {80.0f, -400.0f}, .size = {760.0f, 80.0f}});
 
     SceneObject& calendar = scene.Create("Calendar", &panel);
     look::Pin(calendar, {.at = look::TOP, .offset = {0.0f, -490.0f}, .size = {868.0f, 800.0f}});
+    compactPin(calendar, {.at = look::TOP_RIGHT, .offset = {-60.0f, -200.0f}, .size = {868.0f, 800.0f}});
     UiText& month = look::Text(scene, calendar, "Month", "", look::Type::Body);
     look::Place(month.Owner(), {0.0f, 1.0f}, {1.0f, 1.0f}, {0.5f, 1.0f}, {0.0f, 0.0f}, {0.0f, 70.0f});
     controller.MonthLabel = &month;
@@ -394,10 +466,15 @@ void buildDailyMenu(SceneObject& root) {
         if (auto* m = menuOf(scene)) m->MakePuzzle();
     });
     look::Place(make, {0.5f, 0.0f}, {0.5f, 0.0f}, {0.5f, 0.0f}, {0.0f, 220.0f}, {860.0f, 130.0f});
+    compactPin(play, {.at = look::BOTTOM_LEFT, .offset = {60.0f, 340.0f}, .size = {840.0f, 150.0f}});
+    compactPin(make, {.at = look::BOTTOM_LEFT, .offset = {60.0f, 195.0f}, .size = {840.0f, 130.0f}});
+    compactPin(code, {.at = look::BOTTOM_LEFT, .offset = {60.0f, 50.0f}, .size = {410.0f, 130.0f}});
+    compactPin(share, {.at = look::BOTTOM_LEFT, .offset = {490.0f, 50.0f}, .size = {410.0f, 130.0f}});
 
     // Over the buttons while a code is typed: what is typed, pasting and opening it.
     SceneObject& entry = look::Panel(scene, panel, "Code Entry");
     look::Place(entry, {0.5f, 0.0f}, {0.5f, 0.0f}, {0.5f, 0.0f}, {0.0f, 0.0f}, {1020.0f, 560.0f});
+    compactPin(entry, {.at = look::BOTTOM_LEFT, .offset = {0.0f, 0.0f}, .size = {920.0f, 560.0f}});
     UiText& heading = look::Text(scene, entry, "Title", strings.Get("Daily", "CodeTitle"), look::Type::Label);
     look::Place(heading.Owner(), {0.0f, 1.0f}, {1.0f, 1.0f}, {0.0f, 1.0f}, {90.0f, -70.0f}, {-90.0f - 240.0f, 90.0f});
     heading.alignment = TextAlign::Left;
@@ -406,6 +483,7 @@ void buildDailyMenu(SceneObject& root) {
     look::Place(close, {1.0f, 1.0f}, {1.0f, 1.0f}, {1.0f, 1.0f}, {-70.0f, -50.0f}, {130.0f, 130.0f});
     SceneObject& field = scene.Create("Code Box", &entry);
     look::Place(field, {0.5f, 1.0f}, {0.5f, 1.0f}, {0.5f, 1.0f}, {0.0f, -190.0f}, {880.0f, 130.0f});
+    compactPin(field, {.at = look::TOP, .offset = {0.0f, -190.0f}, .size = {780.0f, 130.0f}});
     auto& frame = field.Add<UiImage>();
     frame.sprite = "Images/ui-selected";
     frame.sliceBorder = 40.0f;
@@ -421,9 +499,11 @@ void buildDailyMenu(SceneObject& root) {
     SceneObject& paste = look::TextButton(scene, entry, "Paste Code Button", strings.Get("Daily", "Paste"),
                                           [&controller] { controller.PasteCode(); });
     look::Place(paste, {0.5f, 0.0f}, {0.5f, 0.0f}, {0.5f, 0.0f}, {-222.0f, 70.0f}, {416.0f, 130.0f});
+    compactPin(paste, {.at = look::BOTTOM, .offset = {-200.0f, 70.0f}, .size = {380.0f, 130.0f}});
     SceneObject& open = look::TextButton(scene, entry, "Open Code Button", strings.Get("Daily", "Open"),
                                          [&controller] { controller.SubmitCode(); });
     look::Place(open, {0.5f, 0.0f}, {0.5f, 0.0f}, {0.5f, 0.0f}, {222.0f, 70.0f}, {416.0f, 130.0f});
+    compactPin(open, {.at = look::BOTTOM, .offset = {200.0f, 70.0f}, .size = {380.0f, 130.0f}});
     entry.SetActive(false);
     controller.CodeEntry = &entry;
 }
@@ -473,9 +553,19 @@ void buildEditorMenu(SceneObject& root) {
     SceneObject& clear = look::IconButton(scene, panel, "Clear Puzzle Button", "Images/ui-icon-restart",
                                           [&controller] { controller.Clear(); });
     look::Place(clear, {0.5f, 1.0f}, {0.5f, 1.0f}, {0.5f, 1.0f}, {385.0f, -205.0f}, {150.0f, 150.0f});
+    // On a phone on its side: the grid on the left; the size row beside the title, the verdict and the
+    // buttons on the right.
+    constexpr float right = 410.0f;
+    compactPlace(*panel.FindChild("Title"), {0.0f, 1.0f}, {1.0f, 1.0f}, {0.0f, 1.0f}, {250.0f, -70.0f},
+                 {-250.0f - 960.0f, 130.0f});
+    compactPlace(smaller, look::TOP, look::TOP, look::TOP, {right - 370.0f, -70.0f}, {180.0f, 130.0f});
+    compactPlace(size.Owner(), look::TOP, look::TOP, look::TOP, {right - 110.0f, -80.0f}, {320.0f, 110.0f});
+    compactPlace(larger, look::TOP, look::TOP, look::TOP, {right + 150.0f, -70.0f}, {180.0f, 130.0f});
+    compactPlace(clear, look::TOP, look::TOP, look::TOP, {right + 370.0f, -60.0f}, {150.0f, 150.0f});
 
     SceneObject& grid = scene.Create("Editor Grid", &panel);
     look::Place(grid, {0.5f, 1.0f}, {0.5f, 1.0f}, {0.5f, 1.0f}, {0.0f, -370.0f}, {750.0f, 750.0f});
+    compactPin(grid, {.at = look::TOP_LEFT, .offset = {70.0f, -230.0f}, .size = {750.0f, 750.0f}});
     controller.Grid = &grid;
     // Under the islands, so that the line it marks runs between them.
     SceneObject& difference = scene.Create("Difference", &grid);
@@ -488,19 +578,26 @@ void buildEditorMenu(SceneObject& root) {
     }
 
     UiText& verdict = look::Text(scene, panel, "Verdict", "", look::Type::Body);
-    look::Place(verdict.Owner(), {0.0f, 1.0f}, {1.0f, 1.0f}, {0.5f, 1.0f}, {0.0f, -1130.0f}, {-140.0f, 110.0f});
+    look::Place(verdict.Owner(), {0.0f, 1.0f}, {1.0f, 1.0f}, {0.5f, 1.0f}, {0.0f, -1125.0f}, {-140.0f, 120.0f});
+    compactPlace(verdict.Owner(), {0.5f, 1.0f}, {1.0f, 1.0f}, {0.5f, 1.0f}, {-10.0f, -230.0f}, {-100.0f, 170.0f});
     verdict.bold = true;
     verdict.color = look::INK;
     controller.VerdictLabel = &verdict;
     // A body text: in some languages the grade takes two lines.
     UiText& grade = look::Text(scene, panel, "Grade", "", look::Type::Body);
-    look::Place(grade.Owner(), {0.0f, 1.0f}, {1.0f, 1.0f}, {0.5f, 1.0f}, {0.0f, -1240.0f}, {-140.0f, 76.0f});
+    look::Place(grade.Owner(), {0.0f, 1.0f}, {1.0f, 1.0f}, {0.5f, 1.0f}, {0.0f, -1248.0f}, {-140.0f, 72.0f});
+    compactPlace(grade.Owner(), {0.5f, 1.0f}, {1.0f, 1.0f}, {0.5f, 1.0f}, {-10.0f, -410.0f}, {-100.0f, 150.0f});
     controller.GradeLabel = &grade;
 
     auto button = [&](const char* name, const std::string& caption, float x, float y, float width,
                       std::function<void()> onClick) {
         SceneObject& object = look::TextButton(scene, panel, name, caption, std::move(onClick));
         look::Place(object, {0.5f, 0.0f}, {0.5f, 0.0f}, {0.5f, 0.0f}, {x, y}, {width, 130.0f});
+        // The same rows in the right column, a little lower and closer.
+        const float compactY = y > 300.0f ? 300.0f : y > 100.0f ? 165.0f : 30.0f;
+        const float compactX = right + (x > 0.0f ? 212.0f : x < 0.0f ? -212.0f : 0.0f);
+        compactPlace(object, look::BOTTOM, look::BOTTOM, look::BOTTOM, {compactX, compactY},
+                     {width > 900.0f ? 840.0f : 412.0f, 120.0f});
         return object.Get<UiButton>();
     };
     controller.PlayButton = button("Play Puzzle Button", strings.Get("Editor", "Play"), 0.0f, 340.0f, 940.0f,

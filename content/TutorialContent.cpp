@@ -22,6 +22,7 @@ void buildDialog(SceneObject& root, int lesson) {
     auto& canvas = root.Add<Canvas>();
     canvas.sortingOrder = UiOrder::DIALOG;
     canvas.modal = true;
+    canvas.legibleFontSize = look::FontSize(look::Type::Caption);
     look::Stretch(root);
     root.Add<UiGroup>().alpha = 0.0f;
     look::Dim(scene, root, 0.45f);
@@ -47,6 +48,18 @@ void buildDialog(SceneObject& root, int lesson) {
     look::Place(tap.Owner(), {0.0f, 0.0f}, {1.0f, 0.0f}, {0.5f, 0.0f}, {0.0f, 70.0f}, {-160.0f, 70.0f});
     tap.color = look::INK_SOFT.WithAlpha(0.55f);
     tap.bold = false;
+
+    // On a phone on its side the picture stands beside the words, in a panel as wide as two. The panel's
+    // width is the fitter's span plus its size.
+    auto& wide = root.Add<WideLayout>();
+    auto compact = [&wide](SceneObject& object, Vec2 anchorMin, Vec2 anchorMax, Vec2 pivot, Vec2 position, Vec2 size) {
+        wide.compact.push_back({&object, {anchorMin, anchorMax, pivot, position, size, {1.0f, 1.0f}}});
+    };
+    compact(panel, {0.06f, 0.5f}, {0.94f, 0.5f}, look::CENTRE, {0.0f, 0.0f}, {740.0f, 640.0f});
+    compact(picture, look::LEFT, look::LEFT, look::LEFT, {70.0f, 0.0f}, {700.0f, 460.0f});
+    compact(title.Owner(), {0.0f, 1.0f}, {1.0f, 1.0f}, {1.0f, 1.0f}, {-70.0f, -80.0f}, {-850.0f, 110.0f});
+    compact(body.Owner(), {0.0f, 1.0f}, {1.0f, 1.0f}, {1.0f, 1.0f}, {-70.0f, -210.0f}, {-850.0f, 270.0f});
+    compact(tap.Owner(), {0.0f, 0.0f}, {1.0f, 0.0f}, {1.0f, 0.0f}, {-70.0f, 60.0f}, {-850.0f, 70.0f});
 
     root.Add<TutorialDialogController>();
 }

@@ -132,6 +132,9 @@ public:
     float orthographicSize = 5.0f;  // half-height in world units
     int screenWidth = 540;
     int screenHeight = 960;
+    // Screen pixels per point (a CSS pixel on the page, a window coordinate on the desktop): 2 on a
+    // phone whose page is drawn at twice its size. What keeps text readable is measured in points.
+    float pixelRatio = 1.0f;
     struct SafeArea {
         float x = 0, y = 0, width = 540, height = 960;
         bool operator==(const SafeArea&) const = default;

@@ -15,6 +15,8 @@ namespace lumkin {
 // from (a canvas fitted to the screen's height has this many units over it).
 inline constexpr float CANVAS_REFERENCE_WIDTH = 1080.0f;
 inline constexpr float CANVAS_REFERENCE_HEIGHT = 1920.0f;
+// The smallest reading text a canvas that asks for it shows, in points (CSS pixels on the page).
+inline constexpr float MIN_TEXT_POINTS = 14.0f;
 
 // The root of a UI tree. Its children are laid out in reference units.
 class Canvas final : public Component {
@@ -27,6 +29,12 @@ public:
     // A canvas below another one is normally part of it; with this set it is drawn and hit on its own,
     // in its own sorting order (an overlay menu under the menu's object).
     bool overrideSorting = false;
+    // The size of the smallest reading text below this canvas, in reference units; 0 when it has
+    // none. On a screen wider than tall the canvas is never scaled down so far that this text shows
+    // under MIN_TEXT_POINTS: on a phone turned on its side it has fewer units than its reference
+    // height, and its layouts take the short shape (WideLayout). It never gets narrower than its
+    // reference width, so a portrait phone keeps the layout it was made for.
+    float legibleFontSize = 0.0f;
 };
 
 // Drawing and input order of the game's canvases, lowest first. Overlay menus lie above the main

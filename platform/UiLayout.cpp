@@ -39,9 +39,9 @@ const RectTransform* layoutOf(const SceneObject& o) {
     return o.Get<Canvas>() ? nullptr : o.Get<RectTransform>();
 }
 
-Vec2 canvasSize(const Canvas& canvas, int w, int h) {
-    const float s = CanvasScale(canvas, w, h);
-    return {float(w) / s, float(h) / s};
+Vec2 canvasSize(const Canvas& canvas, const Camera& camera) {
+    const float s = CanvasScale(canvas, camera);
+    return {float(camera.screenWidth) / s, float(camera.screenHeight) / s};
 }
 
 Frame childFrame(const Frame& parent, const RectTransform& rt) {
@@ -172,10 +172,16 @@ bool ancestorsBlock(const SceneObject& root) {
 
 }  // namespace
 
-float CanvasScale(const Canvas& canvas, int screenWidth, int screenHeight) {
-    const float sx = float(screenWidth) / std::max(1.0f, canvas.referenceWidth);
-    const float sy = float(screenHeight) / std::max(1.0f, canvas.referenceHeight);
-    return std::max(1e-4f, std::min(sx, sy));
+float CanvasScale(const Canvas& canvas, const Camera& camera) {
+    const float sx = float(camera.screenWidth) / std::max(1.0f, canvas.referenceWidth);
+    const float sy = float(camera.screenHeight) / std::max(1.0f, canvas.referenceHeight);
+    float scale = std::min(sx, sy);
+    if (canvas.legibleFontSize > 0.0f && std::isfinite(camera.pixelRatio) && camera.pixelRatio > 0.0f) {
+        // Never narrower than the reference width: only a short screen gives up canvas height.
+        const float legible = camera.pixelRatio * MIN_TEXT_POINTS / canvas.legibleFontSize;
+        scale = std::max(scale, std::min(legible, sx));
+    }
+    return std::max(1e-4f, scale);
 }
 
 bool PlaceUi(const SceneObject& object, const Camera& camera, UiPlacement& out) {
@@ -183,7 +189,7 @@ bool PlaceUi(const SceneObject& object, const Camera& camera, UiPlacement& out) 
     const Canvas* canvas = canvasOf(object, chain);
     if (!canvas) return false;
     Frame f;
-    f.size = canvasSize(*canvas, camera.screenWidth, camera.screenHeight);
+    f.size = canvasSize(*canvas, camera);
     // The chain runs from the object up to the canvas; lay out from the top down.
     bool clipped = false;
     UiRect clip;
@@ -196,7 +202,7 @@ bool PlaceUi(const SceneObject& object, const Camera& camera, UiPlacement& out) 
     out.canvas = canvas;
     out.rect = toRect(f);
     out.scale = f.scale;
-    out.canvasScale = CanvasScale(*canvas, camera.screenWidth, camera.screenHeight);
+    out.canvasScale = CanvasScale(*canvas, camera);
     out.screenHeight = camera.screenHeight;
     return true;
 }
@@ -240,10 +246,10 @@ void ForEachUiObject(const Canvas& canvas, const Camera& camera,
     const SceneObject& root = canvas.Owner();
     if (!root.ActiveInHierarchy()) return;
     Frame f;
-    f.size = canvasSize(canvas, camera.screenWidth, camera.screenHeight);
+    f.size = canvasSize(canvas, camera);
     UiPlacement p;
     p.canvas = &canvas;
-    p.canvasScale = CanvasScale(canvas, camera.screenWidth, camera.screenHeight);
+    p.canvasScale = CanvasScale(canvas, camera);
     p.screenHeight = camera.screenHeight;
     drawWalk(root, f, p, ancestorAlpha(root), visit);
 }
@@ -254,10 +260,10 @@ SceneObject* UiHitTest(const Scene& scene, const Camera& camera, Vec2 screen) {
         const Canvas& canvas = **it;
         SceneObject& root = canvas.Owner();
         if (!root.ActiveInHierarchy()) continue;
-        const float s = CanvasScale(canvas, camera.screenWidth, camera.screenHeight);
+        const float s = CanvasScale(canvas, camera);
         const Vec2 point{screen.x / s, (float(camera.screenHeight) - screen.y) / s};
         Frame f;
-        f.size = canvasSize(canvas, camera.screenWidth, camera.screenHeight);
+        f.size = canvasSize(canvas, camera);
         // The canvas's own rectangle is the screen: its object is walked like any other, from there.
         SceneObject* hit = nullptr;
         if (ancestorsBlock(root)) hitWalk(root, f, point, ancestorAlpha(root), false, UiRect{}, hit);

@@ -3,8 +3,8 @@
 // headless runner and the tests see the same rectangles and the same clicks as the window.
 //
 // Canvas units: reference units with y up and the origin at the canvas's bottom left. The canvas is
-// scaled so that 1080 x 1920 fits the screen and then stretched to fill it, so edge anchors reach the
-// screen's edges whatever the aspect.
+// scaled so that 1080 x 1920 fits the screen (or larger, see Canvas::legibleFontSize) and then
+// stretched to fill it, so edge anchors reach the screen's edges whatever the aspect.
 
 #include <functional>
 #include <vector>
@@ -21,8 +21,9 @@ struct UiRect {
     bool Contains(Vec2 p) const { return p.x >= x && p.x <= x + width && p.y >= y && p.y <= y + height; }
 };
 
-// Reference units to pixels for a canvas on a screen of this size.
-float CanvasScale(const Canvas& canvas, int screenWidth, int screenHeight);
+// Reference units to pixels for a canvas on the camera's screen: the reference size fitted to it, or
+// more where the canvas's reading text would show too small otherwise.
+float CanvasScale(const Canvas& canvas, const Camera& camera);
 
 // An object's rectangle in its canvas's units and the canvas that holds it; false when the object is
 // not below a canvas. Objects without a rect transform take their parent's rectangle.

@@ -287,29 +287,38 @@ void MaxWidthFitter::fit() {
 void WideLayout::fit() {
     UiPlacement p;
     if (!PlaceUi(Owner(), Svc().camera, p) || p.rect.height <= 0.0f) return;
-    const int wide = p.rect.width > p.rect.height ? 1 : 0;
-    if (wide == _wide) return;
+    const Shape shape = p.rect.width <= p.rect.height                      ? Shape::Tall
+                        : p.rect.height < compactBelow && !compact.empty() ? Shape::Compact
+                                                                           : Shape::Wide;
+    if (shape == _shape) return;
+    auto placeOf = [](const RectTransform& rt) {
+        return Place{rt.anchorMin, rt.anchorMax, rt.pivot, rt.anchoredPosition, rt.sizeDelta, rt.scale};
+    };
     if (_tall.empty()) {
-        for (const Entry& entry : entries) {
-            Place tall;
-            if (entry.object) {
-                const auto& rt = rectOf(*entry.object);
-                tall = {rt.anchorMin, rt.anchorMax, rt.pivot, rt.anchoredPosition, rt.sizeDelta, rt.scale};
-            }
-            _tall.push_back(tall);
+        for (const auto* list : {&entries, &compact}) {
+            for (const Entry& entry : *list) _tall.push_back(entry.object ? placeOf(rectOf(*entry.object)) : Place{});
         }
     }
-    _wide = wide;
-    for (size_t i = 0; i < entries.size(); ++i) {
-        if (!entries[i].object) continue;
-        const Place& place = wide ? entries[i].wide : _tall[i];
-        auto& rt = rectOf(*entries[i].object);
+    _shape = shape;
+    auto apply = [](SceneObject& object, const Place& place) {
+        auto& rt = rectOf(object);
         rt.anchorMin = place.anchorMin;
         rt.anchorMax = place.anchorMax;
         rt.pivot = place.pivot;
         rt.anchoredPosition = place.position;
         rt.sizeDelta = place.size;
         rt.scale = place.scale;
+    };
+    // Every object first takes the place it has without the compact list, then the compact ones theirs.
+    for (size_t i = 0; i < compact.size(); ++i) {
+        if (compact[i].object) apply(*compact[i].object, _tall[entries.size() + i]);
+    }
+    for (size_t i = 0; i < entries.size(); ++i) {
+        if (entries[i].object) apply(*entries[i].object, shape != Shape::Tall ? entries[i].wide : _tall[i]);
+    }
+    if (shape != Shape::Compact) return;
+    for (const Entry& entry : compact) {
+        if (entry.object) apply(*entry.object, entry.wide);
     }
 }
 
@@ -333,6 +342,7 @@ void OverlayCamera::Draw(SceneObject& object) const {
     if (!canvas) canvas = &object.Add<Canvas>();
     canvas->sortingOrder = sortingOrder;
     canvas->overrideSorting = true;
+    canvas->legibleFontSize = legibleFontSize;
 }
 
 }  // namespace lumkin

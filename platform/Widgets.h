@@ -202,8 +202,11 @@ private:
     void fit();
 };
 
-// Lays its object's children out a second way on a parent wider than tall (a landscape screen): each
+// Lays its object's children out a second way on a rectangle wider than tall (a landscape screen): each
 // entry names a child and its rectangle there; the rectangle the child was built with holds otherwise.
+// A third way, `compact`, holds on a landscape rectangle lower than `compactBelow` canvas units: a phone
+// turned on its side, whose canvas has given up height to keep its text readable. There the compact
+// entries take their places and every other entry keeps its wide one.
 class WideLayout : public Controller {
 public:
     // A rect transform's placement: anchors, pivot, position, size and scale (reference units, y up).
@@ -215,13 +218,16 @@ public:
         Place wide;
     };
     std::vector<Entry> entries;
+    std::vector<Entry> compact;
+    float compactBelow = 1800.0f;
     void Start() override { fit(); }
     void Update() override { fit(); }
 
 private:
     void fit();
-    std::vector<Place> _tall;
-    int _wide = -1;  // the layout last applied: 1 wide, 0 tall, -1 none yet
+    enum class Shape { None, Tall, Wide, Compact };
+    std::vector<Place> _tall;    // of entries, then of compact
+    Shape _shape = Shape::None;  // the layout last applied
 };
 
 // Keeps its object's rectangle centred on the screen point of a spot in the world (a label over the
@@ -242,6 +248,8 @@ private:
 class OverlayCamera : public Component {
 public:
     int sortingOrder = UiOrder::OVERLAY;
+    // The overlays' smallest reading text (Canvas::legibleFontSize).
+    float legibleFontSize = 0.0f;
     // Gives the object a canvas of its own in the overlay layer, so that its UI draws and takes
     // input there.
     void Draw(SceneObject& object) const;

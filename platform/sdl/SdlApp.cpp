@@ -45,7 +45,10 @@ PixelScale updateScreen(const Window& w, Camera& camera) {
     SDL_GetRendererOutputSize(w.renderer, &pw, &ph);
     SDL_GetWindowSize(w.window, &ww, &wh);
     if (pw > 0 && ph > 0) camera.SetScreenSize(pw, ph);
-    return {ww > 0 ? float(pw) / float(ww) : 1.0f, wh > 0 ? float(ph) / float(wh) : 1.0f};
+    const PixelScale scale{ww > 0 ? float(pw) / float(ww) : 1.0f, wh > 0 ? float(ph) / float(wh) : 1.0f};
+    // The window's display scale: a window coordinate is the desktop's point.
+    camera.pixelRatio = std::max(1.0f, scale.y);
+    return scale;
 }
 
 }  // namespace
@@ -273,6 +276,9 @@ void browserFrame(void* arg) {
     // bottom, left) and the game keeps its buttons out of them.
     Camera& camera = loop->services.camera;
     const double ratio = width > 0 ? double(camera.screenWidth) / width : 1.0;
+    // The page's devicePixelRatio as it reaches the drawing: pixels per CSS pixel, which is what the
+    // menus keep their text readable in.
+    if (ratio > 0.0) camera.pixelRatio = float(ratio);
     const double top = EM_ASM_DOUBLE({ return (Module.safeInsets || [0])[0] || 0; }) * ratio;
     const double right = EM_ASM_DOUBLE({ return (Module.safeInsets || [])[1] || 0; }) * ratio;
     const double bottom = EM_ASM_DOUBLE({ return (Module.safeInsets || [])[2] || 0; }) * ratio;

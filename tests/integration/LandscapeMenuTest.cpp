@@ -1,10 +1,12 @@
 // On a landscape screen the main menu and its overlay menus stand in a column beside the jar: no
-// button, the title or an overlay's panel reaches over the glass.
+// button, the title or an overlay's panel reaches over the glass. A phone on its side keeps the menu
+// there too.
 
 #include <gtest/gtest.h>
 
 #include <sstream>
 #include <string>
+#include <tuple>
 
 #include "menus/MenuController.h"
 #include "platform/UiLayout.h"
@@ -15,14 +17,16 @@ namespace {
 
 using namespace lumkin::testing;
 
-class LandscapeMenu : public ::testing::TestWithParam<std::pair<int, int>> {};
+// Width and height in pixels, and pixels per point: a phone on its side at 2x or 3x has a short canvas.
+class LandscapeMenu : public ::testing::TestWithParam<std::tuple<int, int, float>> {};
 
 TEST_P(LandscapeMenu, StandsBesideTheJar) {
-    const auto [width, height] = GetParam();
+    const auto [width, height, ratio] = GetParam();
     TempDir data("landscape-menu");
     GameOptions options = ContentGameOptions(data.path());
     options.width = width;
     options.height = height;
+    options.pixelRatio = ratio;
     Game game(options);
     std::ostringstream out, err;
     ScriptRunner runner(game, out, err);
@@ -52,6 +56,9 @@ TEST_P(LandscapeMenu, StandsBesideTheJar) {
          {"Title", "Continue Button", "Select World Button", "Daily Button", "Options Button", "Help Button"}) {
         EXPECT_LT(rightEdge((std::string("Menu/Main Menu/SafeArea/") + name).c_str()), glassLeft) << name;
     }
+    // On a phone on its side an overlay takes the screen in two columns, over the jar (ReadableTextTest
+    // looks at those); on a taller landscape screen it stands beside it.
+    if (ratio > 1.0f) return;
     ASSERT_EQ(runner.RunText("press \"Select World Button\"\nwait 1\n", "worlds"), 0) << err.str();
     const SceneObject* back = game.scene->Find("World Back Button");
     ASSERT_TRUE(back && back->Parent());
@@ -61,7 +68,10 @@ TEST_P(LandscapeMenu, StandsBesideTheJar) {
     EXPECT_LT(r.x + r.width, glassLeft) << "the world menu covers the jar";
 }
 
-INSTANTIATE_TEST_SUITE_P(Screens, LandscapeMenu, ::testing::Values(std::pair{1280, 720}, std::pair{1024, 768}));
+INSTANTIATE_TEST_SUITE_P(Screens, LandscapeMenu,
+                         ::testing::Values(std::tuple{1280, 720, 1.0f}, std::tuple{1024, 768, 1.0f},
+                                           std::tuple{1688, 780, 2.0f}, std::tuple{1334, 750, 2.0f},
+                                           std::tuple{2220, 1080, 3.0f}));
 
 }  // namespace
 }  // namespace lumkin

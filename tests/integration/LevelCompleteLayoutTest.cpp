@@ -1,10 +1,12 @@
-// The level-complete panel leaves the finished board in sight: on a phone, a large phone and a
-// landscape screen, a tall board that would reach under the panel moves clear of it, whole.
+// The level-complete panel leaves the finished board in sight: on a phone, a large phone, a
+// landscape screen and a phone on its side, a tall board that would reach under the panel moves
+// clear of it, whole.
 
 #include <gtest/gtest.h>
 
 #include <sstream>
 #include <string>
+#include <tuple>
 
 #include "board/NumberController.h"
 #include "board/PuzzleController.h"
@@ -18,10 +20,11 @@ namespace {
 
 using namespace lumkin::testing;
 
-class LevelCompletePanel : public ::testing::TestWithParam<std::pair<int, int>> {};
+// Width and height in pixels, and pixels per point (a phone on its side at 2x keeps its text readable).
+class LevelCompletePanel : public ::testing::TestWithParam<std::tuple<int, int, float>> {};
 
 TEST_P(LevelCompletePanel, CoversNoIslandOfATallBoard) {
-    const auto [width, height] = GetParam();
+    const auto [width, height, ratio] = GetParam();
     TempDir work("level-complete-layout");
     // 10 x 16, the tallest shape shipped: on a phone its bottom rows fall where the panel opens.
     const auto shipped = SolveShipped("Dark Forest", 118, work.path());
@@ -31,6 +34,7 @@ TEST_P(LevelCompletePanel, CoversNoIslandOfATallBoard) {
     GameOptions options = ContentGameOptions(work.path());
     options.width = width;
     options.height = height;
+    options.pixelRatio = ratio;
     Game game(options);
     std::ostringstream out, err;
     ScriptRunner runner(game, out, err);
@@ -74,7 +78,9 @@ TEST_P(LevelCompletePanel, CoversNoIslandOfATallBoard) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, LevelCompletePanel,
-                         ::testing::Values(std::pair{540, 960}, std::pair{1080, 1920}, std::pair{1280, 720}));
+                         ::testing::Values(std::tuple{540, 960, 1.0f}, std::tuple{1080, 1920, 1.0f},
+                                           std::tuple{1280, 720, 1.0f}, std::tuple{1688, 780, 2.0f},
+                                           std::tuple{1334, 750, 2.0f}));
 
 }  // namespace
 }  // namespace lumkin

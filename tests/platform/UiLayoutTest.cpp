@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "platform/Scene.h"
 #include "platform/Services.h"
 #include "platform/Ui.h"
@@ -60,6 +62,31 @@ TEST_F(UiFixture, TheCanvasFitsTheReferenceAndStretchesToTheScreen) {
     EXPECT_NEAR(s.width, 1000, 1e-3f);
     EXPECT_NEAR(s.height, 50, 1e-3f);
     EXPECT_FALSE(PlaceUi(scene.Create("World"), services.camera, p));
+}
+
+TEST_F(UiFixture, ACanvasWithReadingTextKeepsItReadableOnAShortScreenOnly) {
+    struct Case {
+        const char* name;
+        int width, height;
+        float ratio, legible, scale;
+    };
+    const Case cases[] = {
+        {"an upright phone at 3x already shows 14 points", 1080, 1920, 3.0f, 42.0f, 1.0f},
+        {"a phone on its side at 2x gives up height", 1688, 780, 2.0f, 42.0f, 2.0f * 14.0f / 42.0f},
+        {"the same without reading text fits the height", 1688, 780, 2.0f, 0.0f, 780.0f / 1920.0f},
+        {"the desktop's window is large enough", 1280, 720, 1.0f, 42.0f, 720.0f / 1920.0f},
+        {"a narrow phone keeps the reference width", 640, 1136, 2.0f, 42.0f, 640.0f / 1080.0f},
+        {"a ratio that makes no sense is ignored", 1688, 780, std::nanf(""), 42.0f, 780.0f / 1920.0f},
+    };
+    for (const auto& c : cases) {
+        services.camera.SetScreenSize(c.width, c.height);
+        services.camera.pixelRatio = c.ratio;
+        canvasObject->Get<Canvas>()->legibleFontSize = c.legible;
+        EXPECT_NEAR(CanvasScale(*canvasObject->Get<Canvas>(), services.camera), c.scale, 1e-4f) << c.name;
+        // The whole screen is the canvas, in its own units.
+        const UiRect r = rectOf(*canvasObject);
+        EXPECT_NEAR(r.height, float(c.height) / c.scale, 0.5f) << c.name;
+    }
 }
 
 TEST_F(UiFixture, HitTestFindsTheTopmostTargetThatTakesInput) {

@@ -173,6 +173,44 @@ TEST_F(UiFixture, SafeAreaFollowsTheScreenAfterAResize) {
     EXPECT_NEAR(r.height, 1040.0f / k, 0.5f);
 }
 
+TEST_F(UiFixture, WideLayoutTakesItsCompactShapeOnAShortLandscapeCanvas) {
+    canvasObject->Get<Canvas>()->legibleFontSize = 42.0f;
+    auto& root = widget("Root", nullptr, {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0});
+    auto& panel = widget("Panel", &root, {0.5f, 1}, {0.5f, 1}, {0.5f, 1}, {0, -60}, {1020, 1700});
+    auto& note = widget("Note", &panel, {0.5f, 1}, {0.5f, 1}, {0.5f, 1}, {0, -300}, {800, 100});
+    auto& layout = root.Add<WideLayout>();
+    layout.entries.push_back({&panel, {{0.3f, 1}, {0.3f, 1}, {0.5f, 1}, {0, -60}, {1020, 1700}, {1, 1}}});
+    layout.compact.push_back({&panel, {{0.5f, 0}, {0.5f, 1}, {0.5f, 1}, {0, -20}, {1800, -40}, {1, 1}}});
+    layout.compact.push_back({&note, {{0, 1}, {0, 1}, {0, 1}, {80, -250}, {700, 400}, {1, 1}}});
+    scene.Start();
+    auto shape = [&](int width, int height, float ratio) {
+        services.camera.SetScreenSize(width, height);
+        services.camera.pixelRatio = ratio;
+        scene.Frame(0.016f);
+        return std::make_pair(rectOf(panel), rectOf(note));
+    };
+    // Upright: as built.
+    auto [tall, tallNote] = shape(540, 960, 1.0f);
+    EXPECT_NEAR(tall.width, 1020.0f, 1e-3f);
+    EXPECT_NEAR(tallNote.height, 100.0f, 1e-3f);
+    // The desktop's window: wide, its canvas as tall as the reference.
+    auto [wide, wideNote] = shape(1280, 720, 1.0f);
+    EXPECT_NEAR(wide.height, 1700.0f, 1e-3f);
+    EXPECT_NEAR(wide.x + wide.width / 2.0f, 0.3f * 1280.0f / (720.0f / 1920.0f), 0.5f);
+    EXPECT_NEAR(wideNote.height, 100.0f, 1e-3f);
+    // A phone on its side at 2x: the canvas is 1170 units high and the panel spans it.
+    auto [compact, compactNote] = shape(1688, 780, 2.0f);
+    EXPECT_NEAR(compact.height, 780.0f / (28.0f / 42.0f) - 40.0f, 0.5f);
+    EXPECT_NEAR(compact.width, 1800.0f, 1e-3f);
+    EXPECT_NEAR(compactNote.x - compact.x, 80.0f, 1e-3f);
+    EXPECT_NEAR(compactNote.height, 400.0f, 1e-3f);
+    // Turned back: the places it was built with, the compact ones too.
+    auto [again, againNote] = shape(540, 960, 1.0f);
+    EXPECT_NEAR(again.width, 1020.0f, 1e-3f);
+    EXPECT_NEAR(againNote.height, 100.0f, 1e-3f);
+    EXPECT_NEAR(againNote.width, 800.0f, 1e-3f);
+}
+
 TEST(RichTextTest, MarkupParsesToStyledSpans) {
     struct Case {
         const char* markup;

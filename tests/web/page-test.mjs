@@ -499,6 +499,26 @@ async function ownPuzzleBothWays() {
   await tab.close();
 }
 
+// A phone on its side: its devicePixelRatio reaches the game, and the help's text stays readable.
+async function readableOnItsSide() {
+  const turned = { ...PHONE, width: PHONE.height, height: PHONE.width };
+  await page.setViewport(turned);
+  const screen = await waitFor("the game to see the turned page", async () => {
+    const s = (await dump()).screen;
+    return s.width === turned.width * 2 && s.height === turned.height * 2 ? s : null;
+  }).catch(() => null);
+  if (!screen) fail("the game did not see the phone turned on its side");
+  else if (screen.pixelRatio !== turned.deviceScaleFactor) fail(`the game's pixel ratio is ${screen.pixelRatio}, not 2`);
+  await waitFor("the main menu", async () => (await dump()).menu.mainAlpha >= 1);
+  await press("Help Button", true);
+  await sleep(800);
+  await page.screenshot({ path: join(shotsDir, "phone-landscape-help.png") });
+  await press("Help Back Button", true);
+  await sleep(600);
+  await page.setViewport(PHONE);
+  await waitFor("the game to see the phone upright", async () => (await dump()).screen.height === PHONE.height * 2);
+}
+
 try {
   const size = downloadSize();
   console.log(`download: ${(size / 1e6).toFixed(2)} MB compressed`);
@@ -520,6 +540,7 @@ try {
     if (!size) fail(`the canvas did not follow a ${turned.width}x${turned.height} page`);
     if (turned.width > turned.height) await page.screenshot({ path: join(shotsDir, "phone-landscape.png") });
   }
+  await readableOnItsSide();
   await playNext(true, PHONE, "phone-puzzle.png");
   await waitFor("the solve to be kept", async () => ((await dump()).progress.completedLevels["The Meadow"] ?? []).length === 1);
 
