@@ -206,6 +206,11 @@ void buildWorldMenu(SceneObject& root) {
     float y = -250.0f;
     // On a phone on its side, two columns of worlds, in order down the first and then the second.
     const size_t rows = (PuzzleCollectionController::WORLDS.size() + 1) / 2;
+    // The maker takes the slot after the last world, level with its row.
+    const size_t makeSlot = PuzzleCollectionController::WORLDS.size();
+    compactPin(make, {.at = look::TOP,
+                      .offset = {makeSlot < rows ? -440.0f : 440.0f, -225.0f - 190.0f * float(makeSlot % rows) - 17.0f},
+                      .size = {840.0f, 150.0f}});
     size_t index = 0;
     for (std::string_view world : PuzzleCollectionController::WORLDS) {
         const std::string name(world);
@@ -668,6 +673,8 @@ void buildOwnMenu(SceneObject& root) {
         1760.0f);
     UiScrollView& list = look::ScrollView(scene, panel, "Own Puzzles Scroll View");
     look::Pin(list.Owner(), {.at = look::TOP, .offset = {0.0f, -240.0f}, .size = {920.0f, 1460.0f}});
+    // On a phone on its side the panel is only the screen's height: the list fills what is under the title.
+    compactPlace(list.Owner(), {0.5f, 0.0f}, {0.5f, 1.0f}, look::TOP, {0.0f, -220.0f}, {920.0f, -280.0f});
     controller.List = &list;
     controller.RowStep = 400.0f;
     controller.MakeRow = [&scene, &controller](SceneObject& content, size_t index) {

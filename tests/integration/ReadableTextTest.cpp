@@ -278,7 +278,14 @@ TEST_P(ReadableText, EveryOverlayKeepsItsBodyTextReadableAndOnScreen) {
     check("daily", "press \"World Back Button\"\nwait 1\npress \"Daily Button\"\nwait 1\n");
     check("code entry", "press \"Enter Code Button\"\nwait 1\n");
     check("puzzle maker", "press \"Close Code Button\"\nwait 1\npress \"Make Puzzle Button\"\nwait 1\n");
-    ASSERT_EQ(runner.RunText("key back\nwait 1\nkey back\nwait 1\n", "leave"), 0) << err.str();
+    // One saved puzzle, so the list has a row to read.
+    check("own puzzles",
+          "press \"Smaller Button\"\npress \"Smaller Button\"\n"
+          "press \"Cell 0 0\"\npress \"Cell 0 0\"\npress \"Cell 2 0\"\npress \"Cell 2 0\"\n"
+          "press \"Cell 0 2\"\npress \"Cell 0 2\"\npress \"Cell 2 2\"\npress \"Cell 2 2\"\nframes 2\n"
+          "press \"Save Puzzle Button\"\nframes 2\npress \"Alert OK\"\nwait 1\n"
+          "press \"Own Puzzles Button\"\nwait 1\n");
+    ASSERT_EQ(runner.RunText("key back\nwait 1\nkey back\nwait 1\nkey back\nwait 1\n", "leave"), 0) << err.str();
     if (shipped) {
         std::ostringstream solve;
         solve << "play \"The Moorland\" 0\nwait 3\n";
