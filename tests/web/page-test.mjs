@@ -335,6 +335,26 @@ async function offlineAndQuick() {
   if (warm.bytes > 50000) fail(`a warm visit takes ${warm.bytes} bytes from the network`);
 }
 
+// `body` in a tab of a browser of its own (storage of its own), opened at `viewport`.
+async function inFreshBrowser(viewport, body) {
+  const context = await browser.createBrowserContext();
+  try {
+    await inTab(await watch(await context.newPage()), async () => {
+      await open(viewport);
+      visits.pop();
+      await body();
+    });
+  } finally {
+    await context.close();
+  }
+}
+
+// The board once every number has flown in.
+const settledBoard = async () => (await waitFor("the numbers to settle", async () => {
+  const d = await dump();
+  return d.board.numbers.length > 0 && d.board.numbers.every((n) => n.stage === "idle") ? d : null;
+})).board;
+
 // A key as the page's keyboard gives it ("shift+NAME" with Shift held), then a frame for the game.
 async function key(name) {
   const shift = name.startsWith("shift+");
@@ -391,11 +411,7 @@ function arrowsTo(points, from, to) {
 // the world menu, the puzzle by the board's cursor, the options' toggle and a slider, the help's link,
 // and erasing the progress after its question.
 async function playByKeys() {
-  const context = await browser.createBrowserContext();
-  const tab = await watch(await context.newPage());
-  await inTab(tab, async () => {
-    await open(DESKTOP);
-    visits.pop();
+  await inFreshBrowser(DESKTOP, async () => {
     const mainMenu = () => waitFor("the main menu", async () => (await dump()).menu.mainInteractable);
     await mainMenu();
     await focusByKeys("Select World Button");
@@ -406,10 +422,7 @@ async function playByKeys() {
     await mainMenu();
     await focusByKeys("Continue Button");
     await key("Enter");
-    const board = (await waitFor("the numbers to settle", async () => {
-      const d = await dump();
-      return d.board.numbers.length > 0 && d.board.numbers.every((n) => n.stage === "idle") ? d : null;
-    })).board;
+    const board = await settledBoard();
     const points = board.numbers.map(({ x, y }) => ({ x, y }));
     const file = join(shotsDir, "puzzle.json");
     writeFileSync(file, JSON.stringify({ width: board.width, height: board.height, points: board.numbers.map(({ x, y, n }) => ({ x, y, n })) }));
@@ -495,7 +508,6 @@ async function playByKeys() {
     await key("Escape");
     await mainMenu();
   });
-  await context.close();
 }
 
 // Two fingers on the page's touch emulation, as a phone's screen gives them: `paths` holds each
@@ -515,22 +527,15 @@ async function twoFingers(session, paths) {
 // A large board on a phone: two fingers spread zoom it, two fingers moved together pan it, and
 // neither lays a line; the page itself neither zooms nor scrolls.
 async function pinchOnPhone() {
-  const context = await browser.createBrowserContext();
-  const tab = await watch(await context.newPage());
-  await inTab(tab, async () => {
-    await open(PHONE);
-    visits.pop();
+  await inFreshBrowser(PHONE, async () => {
     await waitFor("the main menu", async () => (await dump()).menu.mainAlpha >= 1);
     await press("Select World Button", true);
     await press("Dark Forest Button", true);
     await waitFor("Dark Forest chosen", async () => (await dump()).progress.selectedWorld === "Dark Forest", 5000);
     await continueToPuzzle(true, "a large board");
-    const board = (await waitFor("the numbers to settle", async () => {
-      const d = await dump();
-      return d.board.numbers.every((n) => n.stage === "idle") ? d : null;
-    })).board;
+    const board = await settledBoard();
     if (board.width * board.height < 11 * 16) fail(`Dark Forest's first board is ${board.width}x${board.height}`);
-    const session = await tab.createCDPSession();
+    const session = await page.createCDPSession();
     const steps = (from, to, n = 8) => Array.from({ length: n + 1 }, (_, i) => [from[0] + ((to[0] - from[0]) * i) / n, from[1] + ((to[1] - from[1]) * i) / n]);
     // Spread around the middle of the board, from 80 to 200 pixels apart.
     const [cx, cy] = [PHONE.width / 2, PHONE.height / 2];
@@ -566,7 +571,6 @@ async function pinchOnPhone() {
     const laid = (await dump()).board.lines;
     if (laid.length !== 1) fail(`one finger on the zoomed board laid ${JSON.stringify(laid)}`);
   });
-  await context.close();
 }
 
 try {
