@@ -72,15 +72,10 @@ class FocusRingOnScreen : public ::testing::TestWithParam<std::pair<int, int>> {
 
 TEST_P(FocusRingOnScreen, BarButtonsRingsStayWholeOnTheScreen) {
     const auto [width, height] = GetParam();
-    TempDir data("focus-ring-screen");
-    GameOptions options = ContentGameOptions(data.path());
-    options.width = width;
-    options.height = height;
-    Game game(options);
-    std::ostringstream out, err;
-    ScriptRunner runner(game, out, err);
-    AddGameCommands(runner);
-    game.Start();
+    ScriptedGame g("focus-ring-screen", width, height);
+    Game& game = g.game;
+    ScriptRunner& runner = g.runner;
+    const std::ostringstream& err = g.err;
     const Camera& camera = game.services.camera;
     const auto screenRect = [&](const SceneObject& object) {
         UiPlacement placement;
