@@ -29,8 +29,9 @@ fs::path benchContent() {
 }
 
 // A 7 x 7 board: 25 numbers with two sprites each, 40 lines of two strands (a quarter tentative),
-// three lights, five trails and a menu bar of ten labelled buttons.
-void buildBoard(Scene& scene) {
+// three lights, five trails and a menu bar of ten labelled buttons. Rimmed: every strand on a dark rim,
+// as the game draws them.
+void buildBoard(Scene& scene, bool rimmed = false) {
     auto& board = scene.Create("Puzzle");
     board.transform.localPosition = {-2.4f, -2.4f, 0};
     board.transform.localScale = {0.8f, 0.8f, 1};
@@ -50,6 +51,10 @@ void buildBoard(Scene& scene) {
             const float y = float(i % 5) * 1.5f + (k ? -0.1f : 0.1f);
             strand.points = {{0.4f, y, 0}, {5.6f, y, 0}};
             strand.width = 0.08f;
+            if (rimmed) {
+                strand.haloColor = {0.02f, 0.016f, 0.06f, 0.9f};
+                strand.haloWidth = 0.02f;
+            }
             if (i % 4 == 0) strand.SetVector("_Frequency", {4, 0, 0, 0});
         }
     }
@@ -77,12 +82,12 @@ void buildBoard(Scene& scene) {
     }
 }
 
-void BM_DrawBoardSoftware(benchmark::State& state) {
+void drawBoard(benchmark::State& state, bool rimmed) {
     Services services;
     services.camera.SetScreenSize(540, 960);
     services.resources.contentDir = benchContent();
     Scene scene(services);
-    buildBoard(scene);
+    buildBoard(scene, rimmed);
     scene.Start();
     for (int i = 0; i < 30; ++i) {
         for (const auto& o : scene.Roots()) {
@@ -99,7 +104,17 @@ void BM_DrawBoardSoftware(benchmark::State& state) {
     state.counters["text renders"] = double(canvas.Renderer().TextRenders());
     fs::remove_all(services.resources.contentDir);
 }
+
+void BM_DrawBoardSoftware(benchmark::State& state) {
+    drawBoard(state, false);
+}
 BENCHMARK(BM_DrawBoardSoftware)->Unit(benchmark::kMillisecond);
+
+// The same board with its 80 strands each drawn twice, over a dark rim first.
+void BM_DrawBoardSoftwareRimmed(benchmark::State& state) {
+    drawBoard(state, true);
+}
+BENCHMARK(BM_DrawBoardSoftwareRimmed)->Unit(benchmark::kMillisecond);
 
 void BM_RouteUiInput(benchmark::State& state) {
     Services services;

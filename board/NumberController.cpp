@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "board/Creatures.h"
+#include "board/LineController.h"
 #include "board/PuzzleController.h"
 #include "platform/Services.h"
 
@@ -14,12 +15,16 @@ void NumberController::Awake() {
     // Found here rather than at the creation step: a strand may reach the number before its first frame.
     if (auto* digit = Owner().FindChild("Digit")) _digitSpriteView = digit->Get<SpriteView>();
     if (auto* satisfied = Owner().FindChild("Satisfied")) _satisfiedSpriteView = satisfied->Get<SpriteView>();
+    if (auto* rim = Owner().FindChild("Digit Rim")) _digitRimView = rim->Get<SpriteView>();
+    if (auto* rim = Owner().FindChild("Satisfied Rim")) _satisfiedRimView = rim->Get<SpriteView>();
     _errorMark = Owner().FindChild("Error Mark");
     _puzzleController = GetScene().FindController<PuzzleController>("Puzzle");
 }
 
 void NumberController::Start() {
     if (_digitSpriteView) _digitSpriteView->sprite = fmt::format("Images/number-{}", n);
+    if (_digitRimView) _digitRimView->sprite = fmt::format("Images/number-{}-rim", n);
+    if (_satisfiedRimView) _satisfiedRimView->sprite = "Images/number-satisfied-rim";
     if (!_puzzleController) _puzzleController = GetScene().FindController<PuzzleController>("Puzzle");
     _scale = _puzzleController ? _puzzleController->Owner().transform.WorldScale().x : 1.0f;
     _lumkinTemplate = GetScene().LoadTemplate("Prefabs/Lumkin");
@@ -145,6 +150,18 @@ void NumberController::Update() {
         if (_errorMark) _errorMark->SetActive(Error);
         _wasError = Error;
     }
+    updateRims();
+}
+
+void NumberController::updateRims() {
+    const auto follow = [this](SpriteView* rim, const SpriteView* sprite) {
+        if (!rim) return;
+        const bool shown = Error && sprite && sprite->enabled && sprite->color.a > 0.0f;
+        rim->enabled = shown;
+        if (shown) rim->color = LineController::HALO_COLOR.WithAlpha(LineController::HALO_COLOR.a * sprite->color.a);
+    };
+    follow(_digitRimView, _digitSpriteView);
+    follow(_satisfiedRimView, _satisfiedSpriteView);
 }
 
 void NumberController::updateCrossFade(float dt) {

@@ -84,6 +84,8 @@ private:
     // The screen's edges in world units, where leaving lumkins are let go.
     void takeCameraBounds();
     void updateCrossFade(float dt);
+    // The dark rims follow the digit's and the ring's fading, shown only while the number is an error.
+    void updateRims();
 
     std::array<int32_t, kDirectionCount> _adjacentLines{};
     std::array<int32_t, kDirectionCount> _adjacentTryLines{};
@@ -91,6 +93,8 @@ private:
     PuzzleController* _puzzleController = nullptr;
     SpriteView* _digitSpriteView = nullptr;
     SpriteView* _satisfiedSpriteView = nullptr;
+    SpriteView* _digitRimView = nullptr;
+    SpriteView* _satisfiedRimView = nullptr;
     // Shown while the number is marked as an error: its mark beside the digit.
     SceneObject* _errorMark = nullptr;
     const Template* _lumkinTemplate = nullptr;

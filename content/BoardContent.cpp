@@ -13,6 +13,16 @@ void buildNumber(SceneObject& root) {
     root.Add<NumberController>();
     Scene& scene = root.GetScene();
 
+    // Under the digit and the ring of a number that marks an error, dark rims of their shapes that
+    // keep the red readable on a bright sky; the number shows them only then, as its sprites fade.
+    for (const auto& [name, order] : {std::pair{"Digit Rim", -2}, std::pair{"Satisfied Rim", -1}}) {
+        auto& rim = scene.Create(name, &root).Add<SpriteView>();
+        rim.color = LineController::HALO_COLOR.WithAlpha(0.0f);
+        rim.size = {kDigitSpriteSize, kDigitSpriteSize};
+        rim.enabled = false;
+        rim.sorting = {SortingLayer::Numbers, order};
+    }
+
     // The digit starts fully transparent; the number fades it in once its creatures have arrived.
     auto& digit = scene.Create("Digit", &root).Add<SpriteView>();
     digit.color = NumberController::COLOR.WithAlpha(0.0f);

@@ -26,6 +26,11 @@ std::optional<DigitSet> ParseDigitSet(std::string_view json, std::string* error)
 
 // The digit image for one stroke: a white round-capped stroke over a faint halo, tinted by the view.
 std::string DigitSvg(const DigitSet& set, int digit);
+// The dark rim drawn under a digit that marks an error: the same stroke, solid and wider, so that the
+// red digit stands out against any backdrop. White, tinted by the view.
+std::string DigitRimSvg(const DigitSet& set, int digit);
+// The rim's width as a share of the digit's stroke: a little wider than the digit's glow.
+inline constexpr float kDigitRimWidth = 2.1f;
 
 // The generated copy of the sampled strokes (box units, y down, box 100); empty for a digit without one.
 const std::vector<Vec2>& DigitStroke(int digit);

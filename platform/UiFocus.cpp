@@ -141,6 +141,23 @@ void UiFocus::Update(Scene& scene, Input& input, const Camera& camera, bool boar
         focus(*current);
     }
     placeRing(scene, _shown ? *current : nullptr);
+    fitRing(camera);
+}
+
+void UiFocus::fitRing(const Camera& camera) {
+    FocusRing* ring = _ringLife.expired() ? nullptr : _ring;
+    if (!ring || ring->Owner().IsDestroyed()) return;
+    auto* frame = ring->Owner().Get<RectTransform>();
+    const SceneObject* widget = ring->Owner().Parent();
+    UiPlacement at;
+    if (!frame || !widget || !PlaceUi(*widget, camera, at) || at.canvasScale <= 0.0f) return;
+    // The room between the widget and the nearest edge of the screen, in canvas units.
+    const UiRect& r = at.rect;
+    const float width = float(camera.screenWidth) / at.canvasScale;
+    const float height = float(camera.screenHeight) / at.canvasScale;
+    const float room = std::min({r.x, width - (r.x + r.width), r.y, height - (r.y + r.height)});
+    const float out = std::clamp(room, 0.0f, kRingGap + kRingWidth) / std::max(at.scale.x, 1e-3f);
+    frame->sizeDelta = {2.0f * out, 2.0f * out};
 }
 
 void UiFocus::focus(SceneObject* object) {
@@ -176,8 +193,7 @@ void UiFocus::placeRing(Scene& scene, SceneObject* on) {
     auto& frame = root.Add<RectTransform>();
     frame.anchorMin = {0.0f, 0.0f};
     frame.anchorMax = {1.0f, 1.0f};
-    const float out = 2.0f * (kRingGap + kRingWidth);
-    frame.sizeDelta = {out, out};
+    // Its size is fitted each frame (fitRing).
     // Round around what is round or round-ended (buttons, switches, sliders), a soft frame around a link.
     const bool link = !on->Get<UiButton>() && !on->Get<UiToggle>() && !on->Get<UiSlider>();
     auto& image = root.Add<UiImage>();

@@ -47,6 +47,9 @@ private:
     // Widgets are remembered by their object's serial, so one destroyed meanwhile is never touched.
     void focus(SceneObject* object);
     void placeRing(Scene& scene, SceneObject* on);
+    // The ring keeps its gap around the widget where the screen has room for it; at the screen's edge
+    // (the bar's corner buttons) it comes in as far as it must to stay whole, keeping its shape.
+    void fitRing(const Camera& camera);
     static void press(SceneObject& object);
 
     bool _shown = false;

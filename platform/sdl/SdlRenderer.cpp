@@ -353,15 +353,14 @@ void drawLine(SDL_Renderer* r, const LineStripView& line, const Camera& camera) 
         }
     };
     SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_BLEND);
+    Mesh mesh(toScreen);
     if (line.haloWidth > 0.0f && line.haloColor.a > 0.0f && halfPx > 0.0f) {
         // A dark rim of at least a pixel, so that the strand stands out on a bright backdrop too.
         const float extra = std::max(line.haloWidth, half / halfPx);
         const SDL_Color halo = toSdl(line.haloColor);
-        Mesh rim(toScreen);
-        stroke(rim, extra, [&](float) { return halo; });
-        rim.Draw(r, nullptr);
+        stroke(mesh, extra, [&](float) { return halo; });
     }
-    Mesh mesh(toScreen);
+    // The strand over its rim in the same call, drawn in order.
     stroke(mesh, 0.0f, colourAt);
     mesh.Draw(r, nullptr);
 }

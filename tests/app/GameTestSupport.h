@@ -22,11 +22,19 @@ inline GameOptions ContentGameOptions(const std::filesystem::path& dataDir) {
     return options;
 }
 
+// The same on a screen of the given size.
+inline GameOptions ContentGameOptions(const std::filesystem::path& dataDir, int width, int height) {
+    GameOptions options = ContentGameOptions(dataDir);
+    options.width = width;
+    options.height = height;
+    return options;
+}
+
 // A started game over the shipped content with a script runner that knows the game's commands; its
 // data folder goes with it.
 struct ScriptedGame {
-    explicit ScriptedGame(const std::string& tag)
-        : data(tag), game(ContentGameOptions(data.path())), runner(game, out, err) {
+    explicit ScriptedGame(const std::string& tag, int width = 540, int height = 960)
+        : data(tag), game(ContentGameOptions(data.path(), width, height)), runner(game, out, err) {
         AddGameCommands(runner);
         game.Start();
     }

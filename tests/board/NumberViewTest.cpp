@@ -4,6 +4,7 @@
 
 #include "BoardViewScene.h"
 #include "assist/LumkinController.h"
+#include "board/LineController.h"
 #include "platform/Views.h"
 
 namespace lumkin {
@@ -126,14 +127,37 @@ TEST(NumberViewTest, SatisfiedEarlyShowsTheDigitFullyThenCrossFades) {
     SceneObject* mark = number->Owner().FindChild("Error Mark");
     ASSERT_NE(mark, nullptr);
     EXPECT_FALSE(mark->ActiveInHierarchy());
+    // A dark rim of the ring's shape lies under the red ring, none under the hidden digit.
+    const auto rim = [&](const char* name) -> SpriteView& {
+        return *number->Owner().FindChild(name)->Get<SpriteView>();
+    };
+    EXPECT_FALSE(rim("Satisfied Rim").enabled);
     number->Error = true;
     s.Frames(1);
     EXPECT_EQ(satisfiedOf(*number).color, (Color{1, 0, 0, 1}));
     EXPECT_TRUE(mark->ActiveInHierarchy());
+    EXPECT_TRUE(rim("Satisfied Rim").enabled);
+    EXPECT_EQ(rim("Satisfied Rim").sprite, "Images/number-satisfied-rim");
+    EXPECT_EQ(rim("Satisfied Rim").color, LineController::HALO_COLOR);
+    EXPECT_FALSE(rim("Digit Rim").enabled);
     number->Error = false;
     s.Frames(1);
     EXPECT_EQ(satisfiedOf(*number).color, kYellow);
     EXPECT_FALSE(mark->ActiveInHierarchy());
+    EXPECT_FALSE(rim("Satisfied Rim").enabled);
+
+    // An error while the digit fades back: its rim fades with it, under the digit's own image.
+    number->Error = true;
+    number->SetAdjacentLineCount(Direction::Right, 0);
+    s.Frames(15);
+    EXPECT_TRUE(rim("Digit Rim").enabled);
+    EXPECT_EQ(rim("Digit Rim").sprite, "Images/number-1-rim");
+    EXPECT_NEAR(rim("Digit Rim").color.a, LineController::HALO_COLOR.a * digitOf(*number).color.a, 1e-5f);
+    EXPECT_GT(rim("Digit Rim").color.a, 0.0f);
+    EXPECT_LT(rim("Digit Rim").color.a, LineController::HALO_COLOR.a);
+    number->Error = false;
+    number->SetAdjacentLineCount(Direction::Right, 1);
+    s.Frames(31);
 
     // Losing the strand fades the digit back and hides the satisfied sprite.
     number->SetAdjacentLineCount(Direction::Right, 0);

@@ -30,6 +30,9 @@ TEST(DigitPathsTest, ImagesAndStrokeTableMatchTheStrokeData) {
         const auto svg = ReadWholeFile(fmt::format("{}/content/images/number-{}.svg", LUMKIN_SOURCE_DIR, digit));
         ASSERT_TRUE(svg.has_value());
         EXPECT_EQ(*svg, DigitSvg(set, digit)) << "run lumkin-digits after editing content/digits.json";
+        const auto rim = ReadWholeFile(fmt::format("{}/content/images/number-{}-rim.svg", LUMKIN_SOURCE_DIR, digit));
+        ASSERT_TRUE(rim.has_value());
+        EXPECT_EQ(*rim, DigitRimSvg(set, digit)) << "run lumkin-digits after editing content/digits.json";
         const auto& parsed = set.digits.at(digit);
         const auto& table = DigitStroke(digit);
         ASSERT_EQ(table.size(), parsed.size());

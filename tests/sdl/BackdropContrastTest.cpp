@@ -85,6 +85,52 @@ struct Mark {
     Rgba rim;
 };
 
+// A number that marks an error, as drawn: its red digit or ring over its dark rim, both rasterised at
+// the smallest and the largest size a board shows them. Each pixel right beside the stroke's solid
+// core, as (the sprite's alpha, the rim's alpha) there.
+struct ErrorSprite {
+    std::string name;
+    std::vector<std::pair<double, double>> around;
+};
+
+std::vector<ErrorSprite> errorSprites() {
+    std::vector<ErrorSprite> sprites;
+    std::vector<std::pair<std::string, std::string>> pictures;
+    for (int digit = 1; digit <= 8; ++digit) {
+        pictures.emplace_back("Images/number-" + std::to_string(digit),
+                              "Images/number-" + std::to_string(digit) + "-rim");
+    }
+    pictures.emplace_back("Images/number-satisfied", "Images/number-satisfied-rim");
+    // An 11 x 16 board on a 540 x 960 screen, and a 7 x 10 one on 1080 x 1920.
+    for (const int size : {36, 108}) {
+        for (const auto& [sprite, rim] : pictures) {
+            SDL_Surface* s = loadPicture(sprite, size, size);
+            SDL_Surface* r = loadPicture(rim, size, size);
+            EXPECT_NE(s, nullptr) << sprite;
+            EXPECT_NE(r, nullptr) << rim;
+            if (!s || !r) continue;
+            ErrorSprite e{sprite + " at " + std::to_string(size) + " px", {}};
+            // The stroke as drawn (more than half covered; the faint glow is not), and around it each
+            // pixel outside it beside one of its pixels.
+            const auto drawn = [&](int x, int y) {
+                return x >= 0 && y >= 0 && x < size && y < size && pixel(s, x, y).a >= 0.3;
+            };
+            for (int y = 0; y < size; ++y) {
+                for (int x = 0; x < size; ++x) {
+                    if (!drawn(x, y) && (drawn(x - 1, y) || drawn(x + 1, y) || drawn(x, y - 1) || drawn(x, y + 1))) {
+                        e.around.emplace_back(pixel(s, x, y).a, pixel(r, x, y).a);
+                    }
+                }
+            }
+            EXPECT_FALSE(e.around.empty()) << e.name << ": no solid core";
+            sprites.push_back(std::move(e));
+            SDL_FreeSurface(s);
+            SDL_FreeSurface(r);
+        }
+    }
+    return sprites;
+}
+
 TEST(BackdropContrast, MarksStandOutByDayAndByNight) {
     const Rgba halo = rgba(LineController::HALO_COLOR);
     std::vector<Mark> marks = {
@@ -108,20 +154,36 @@ TEST(BackdropContrast, MarksStandOutByDayAndByNight) {
         EXPECT_GT(pixel(s, ring.light, y).a, 0.9) << ring.name << ": the light stroke is not where it is looked for";
         SDL_FreeSurface(s);
     }
+    const std::vector<ErrorSprite> sprites = errorSprites();
     for (const auto& [world, pictures] : BackgroundController::PICTURES) {
         for (const std::string& picture : {pictures.first, pictures.second}) {
             SCOPED_TRACE(picture);
             SDL_Surface* s = loadPicture(picture, 500, 500);
             ASSERT_NE(s, nullptr);
             std::vector<double> worst(marks.size(), 1e9);
+            // Each channel at its brightest anywhere behind the board: no pixel there is brighter in any
+            // channel, so a dark rim over it is the lightest it can be beside the red.
+            Rgba brightest{0, 0, 0, 1};
             forEachBehindBoard(s, [&](const Rgba& backdrop) {
                 for (size_t i = 0; i < marks.size(); ++i) {
                     const Rgba rim = over(marks[i].rim, backdrop);
                     worst[i] = std::min(worst[i], contrast(over(marks[i].stroke, rim), rim));
                 }
+                brightest = {std::max(brightest.r, backdrop.r), std::max(brightest.g, backdrop.g),
+                             std::max(brightest.b, backdrop.b), 1};
             });
             SDL_FreeSurface(s);
             for (size_t i = 0; i < marks.size(); ++i) EXPECT_GE(worst[i], 3.0) << marks[i].name;
+            // The red digit and ring of an error, their core against each pixel beside it.
+            const Rgba red = rgba(NumberController::ERROR_COLOR);
+            for (const ErrorSprite& sprite : sprites) {
+                double least = 1e9;
+                for (const auto& [spriteAlpha, rimAlpha] : sprite.around) {
+                    const Rgba rim = over({halo.r, halo.g, halo.b, halo.a * rimAlpha}, brightest);
+                    least = std::min(least, contrast(red, over({red.r, red.g, red.b, spriteAlpha}, rim)));
+                }
+                EXPECT_GE(least, 3.0) << sprite.name;
+            }
         }
     }
 }

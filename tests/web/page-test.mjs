@@ -519,6 +519,244 @@ async function readableOnItsSide() {
   await waitFor("the game to see the phone upright", async () => (await dump()).screen.height === PHONE.height * 2);
 }
 
+// `body` in a tab of a browser of its own (storage of its own), opened at `viewport`.
+async function inFreshBrowser(viewport, body) {
+  const context = await browser.createBrowserContext();
+  try {
+    await inTab(await watch(await context.newPage()), async () => {
+      await open(viewport);
+      visits.pop();
+      await body();
+    });
+  } finally {
+    await context.close();
+  }
+}
+
+// The board once every number has flown in.
+const settledBoard = async () => (await waitFor("the numbers to settle", async () => {
+  const d = await dump();
+  return d.board.numbers.length > 0 && d.board.numbers.every((n) => n.stage === "idle") ? d : null;
+})).board;
+
+// A key as the page's keyboard gives it ("shift+NAME" with Shift held), then a frame for the game.
+async function key(name) {
+  const shift = name.startsWith("shift+");
+  if (shift) await page.keyboard.down("Shift");
+  await page.keyboard.press(shift ? name.slice(6) : name);
+  if (shift) await page.keyboard.up("Shift");
+  await nextFrame();
+}
+
+// Tab (or another key) until the ring is on `name`; a dozen keys reach anything on one screen.
+async function focusByKeys(name, keyName = "Tab") {
+  for (let i = 0; i < 12; ++i) {
+    if ((await dump()).focus === name) return;
+    await key(keyName);
+  }
+  const at = (await dump()).focus;
+  if (at !== name) throw new Error(`the keys never put the ring on ${name} (it is on ${at})`);
+}
+
+// Where an arrow takes the board's cursor: the nearest island ahead, the sideways distance counting
+// double and the islands within 45 degrees first. The walk plans its keys by it and the dump checks
+// where each walk ends.
+const ARROWS = { ArrowUp: [0, 1], ArrowRight: [1, 0], ArrowDown: [0, -1], ArrowLeft: [-1, 0] };
+function nextIsland(points, from, [dx, dy]) {
+  const before = (a, b) => { const i = a.findIndex((v, j) => v !== b[j]); return i >= 0 && a[i] < b[i]; };
+  let best = null;
+  for (const p of points) {
+    const ahead = (p.x - from.x) * dx + (p.y - from.y) * dy;
+    const side = Math.abs((p.x - from.x) * dy - (p.y - from.y) * dx);
+    const rank = [side > ahead ? 1 : 0, ahead + 2 * side, side, p.x, p.y];
+    if (ahead > 0 && (!best || before(rank, best.rank))) best = { p, rank };
+  }
+  return best?.p;
+}
+function arrowsTo(points, from, to) {
+  const id = (p) => `${p.x},${p.y}`;
+  const came = new Map([[id(from), null]]);
+  for (const open = [from]; open.length > 0 && !came.has(id(to));) {
+    const at = open.shift();
+    for (const [arrow, d] of Object.entries(ARROWS)) {
+      const next = nextIsland(points, at, d);
+      if (next && !came.has(id(next))) {
+        came.set(id(next), { at, arrow });
+        open.push(next);
+      }
+    }
+  }
+  const keys = [];
+  for (let p = to; came.get(id(p)); p = came.get(id(p)).at) keys.unshift(came.get(id(p)).arrow);
+  return keys;
+}
+
+// The menu path and a whole puzzle of a world with the keyboard alone, in a browser of its own:
+// the world menu, the puzzle by the board's cursor, the options' toggle and a slider, the help's link,
+// and erasing the progress after its question.
+async function playByKeys() {
+  await inFreshBrowser(DESKTOP, async () => {
+    const mainMenu = () => waitFor("the main menu", async () => (await dump()).menu.mainInteractable);
+    await mainMenu();
+    await focusByKeys("Select World Button");
+    await key("Enter");
+    await focusByKeys("The Moorland Button");
+    await key("Enter");
+    await waitFor("The Moorland chosen by keys", async () => (await dump()).progress.selectedWorld === "The Moorland", 5000);
+    await mainMenu();
+    await focusByKeys("Continue Button");
+    await key("Enter");
+    const board = await settledBoard();
+    const points = board.numbers.map(({ x, y }) => ({ x, y }));
+    const file = join(shotsDir, "puzzle.json");
+    writeFileSync(file, JSON.stringify({ width: board.width, height: board.height, points: board.numbers.map(({ x, y, n }) => ({ x, y, n })) }));
+    const solution = JSON.parse(execFileSync(solver, [file], { encoding: "utf8" })).solution;
+    // The first key shows the cursor on the top row's leftmost island.
+    await key("ArrowDown");
+    let cursor = points.reduce((a, p) => (p.y > a.y || (p.y === a.y && p.x < a.x) ? p : a));
+    let strands = 0;
+    for (const line of solution) {
+      const from = { x: line.x1, y: line.y1 };
+      for (const arrow of arrowsTo(points, cursor, from)) await key(arrow);
+      cursor = from;
+      const at = (await dump()).board.cursor;
+      if (JSON.stringify(at) !== JSON.stringify([from.x, from.y])) throw new Error(`the arrows took the cursor to ${JSON.stringify(at)}, not [${from.x},${from.y}]`);
+      const arrow = line.x2 > line.x1 ? "ArrowRight" : line.x2 < line.x1 ? "ArrowLeft" : line.y2 > line.y1 ? "ArrowUp" : "ArrowDown";
+      for (let i = 0; i < line.count; ++i) {
+        // Shift with an arrow, and every other strand Space, then the arrow.
+        if (++strands % 2 === 0) {
+          await key("Space");
+          await key(arrow);
+        } else {
+          await key(`shift+${arrow}`);
+        }
+      }
+      if (strands <= 2) await page.screenshot({ path: join(shotsDir, "keys-puzzle.png") });
+    }
+    await waitFor("the keyed puzzle to count as solved", async () => (await dump()).dialog.levelComplete.shown);
+    await sleep(300);
+    await focusByKeys("Level Complete OK");
+    await key("Enter");
+    await waitFor("the keyed solve to be kept", async () => (await solvedIn("The Moorland")).length === 1);
+    await mainMenu();
+
+    // The options: the toggle lets the sliders take input, and Left moves one by a tenth.
+    await focusByKeys("Options Button");
+    await key("Enter");
+    await focusByKeys("Custom Audio Toggle", "ArrowDown");
+    await key("Space");
+    await focusByKeys("Birds Slider", "ArrowDown");
+    const birds = (await dump()).options.sliders.Birds;
+    await key("ArrowLeft");
+    await key("ArrowLeft");
+    const options = (await dump()).options;
+    if (!options.custom || Math.abs(options.sliders.Birds - (birds - 0.2)) > 1e-3) fail(`the keys left the options at ${JSON.stringify(options)}`);
+    await page.screenshot({ path: join(shotsDir, "keys-options.png") });
+
+    // Erasing the progress asks first: Escape answers no, Right and Enter yes.
+    await focusByKeys("Reset Progress Button", "ArrowUp");
+    await key("Enter");
+    await waitFor("the erase question", async () => (await dump()).focus === "Confirmation No", 5000);
+    await key("Escape");
+    await waitFor("the question to go", async () => !(await dump()).dialog.confirmation.shown, 5000);
+    if ((await solvedIn("The Moorland")).length !== 1) fail("Escape on the erase question erased the progress");
+    if ((await dump()).focus !== "Reset Progress Button") fail(`after the question the ring is on ${(await dump()).focus}`);
+    await key("Enter");
+    await waitFor("the erase question", async () => (await dump()).focus === "Confirmation No", 5000);
+    await key("ArrowRight");
+    await key("Enter");
+    await waitFor("the progress to be erased", async () => (await solvedIn("The Moorland")).length === 0, 5000);
+    await key("Escape");
+    await mainMenu();
+
+    // The help's credits: the ring on their text, Enter opens its first link in a tab of its own.
+    await focusByKeys("Help Button");
+    await key("Enter");
+    await focusByKeys("Credits Button");
+    await key("Enter");
+    await focusByKeys("Text");
+    const tabOpened = browser.waitForTarget((t) => t.url().includes("libsdl.org"), { timeout: 20000 }).catch(() => null);
+    // The help fades in and its links open only once it is all there: a key it let pass is given
+    // again. (No frame is waited for after it: the link's tab takes the front, and a tab behind
+    // draws no frames.)
+    const links = await waitFor("the credits' link to open", async () => {
+      await page.keyboard.press("Enter");
+      const opened = async () => { const l = (await dump()).openedLinks; return l.length > 0 ? l : null; };
+      return waitFor("the link", opened, 1000).catch(() => null);
+    }, 10000).catch(() => []);
+    if (JSON.stringify(links) !== '["https://www.libsdl.org"]') fail(`Enter on the credits opened ${JSON.stringify(links)}`);
+    const link = await tabOpened;
+    if (!link) fail("the credits' link opened no tab");
+    await (await link?.page())?.close();
+    await page.bringToFront();
+    await key("Escape");
+    await mainMenu();
+  });
+}
+
+// Two fingers on the page's touch emulation, as a phone's screen gives them: `paths` holds each
+// finger's points, one per step, in the page's pixels.
+async function twoFingers(session, paths) {
+  const at = (step) => paths.map((path, id) => ({ x: path[step][0], y: path[step][1], id }));
+  await session.send("Input.dispatchTouchEvent", { type: "touchStart", touchPoints: at(0) });
+  for (let step = 1; step < paths[0].length; ++step) {
+    await nextFrame();
+    await session.send("Input.dispatchTouchEvent", { type: "touchMove", touchPoints: at(step) });
+  }
+  await nextFrame();
+  await session.send("Input.dispatchTouchEvent", { type: "touchEnd", touchPoints: [] });
+  await nextFrame();
+}
+
+// A large board on a phone: two fingers spread zoom it, two fingers moved together pan it, and
+// neither lays a line; the page itself neither zooms nor scrolls.
+async function pinchOnPhone() {
+  await inFreshBrowser(PHONE, async () => {
+    await waitFor("the main menu", async () => (await dump()).menu.mainAlpha >= 1);
+    await press("Select World Button", true);
+    await press("Dark Forest Button", true);
+    await waitFor("Dark Forest chosen", async () => (await dump()).progress.selectedWorld === "Dark Forest", 5000);
+    await continueToPuzzle(true, "a large board");
+    const board = await settledBoard();
+    if (board.width * board.height < 11 * 16) fail(`Dark Forest's first board is ${board.width}x${board.height}`);
+    const session = await page.createCDPSession();
+    const steps = (from, to, n = 8) => Array.from({ length: n + 1 }, (_, i) => [from[0] + ((to[0] - from[0]) * i) / n, from[1] + ((to[1] - from[1]) * i) / n]);
+    // Spread around the middle of the board, from 80 to 200 pixels apart.
+    const [cx, cy] = [PHONE.width / 2, PHONE.height / 2];
+    await twoFingers(session, [steps([cx - 40, cy - 10], [cx - 100, cy - 25]), steps([cx + 40, cy + 10], [cx + 100, cy + 25])]);
+    const zoomed = await dump();
+    console.log(`pinch: board zoom ${zoomed.board.zoom.toFixed(2)}`);
+    if (!(zoomed.board.zoom > 1.2)) fail(`two fingers spread left the board at zoom ${zoomed.board.zoom}`);
+    await page.screenshot({ path: join(shotsDir, "pinch-zoomed.png") });
+    // Both fingers 60 pixels to the right and 40 down: the board follows them (or stops at its edge).
+    const island = `grid ${board.numbers[0].x} ${board.numbers[0].y}`;
+    const before = await locate(island);
+    await twoFingers(session, [steps([cx - 60, cy - 60], [cx, cy - 20]), steps([cx + 60, cy + 60], [cx + 120, cy + 100])]);
+    const after = await locate(island);
+    const panned = await dump();
+    console.log(`pan: an island moved by ${(after[0] - before[0]).toFixed(0)}, ${(after[1] - before[1]).toFixed(0)} pixels`);
+    if (Math.hypot(after[0] - before[0], after[1] - before[1]) < 20) fail(`two fingers moved together moved the board from ${before} to ${after}`);
+    if (Math.abs(panned.board.zoom - zoomed.board.zoom) > 0.05) fail(`the pan changed the zoom from ${zoomed.board.zoom} to ${panned.board.zoom}`);
+    if (panned.board.lines.length > 0) fail(`the pinch and the pan laid lines: ${JSON.stringify(panned.board.lines)}`);
+    // The browser left the gesture to the game.
+    const view = await page.evaluate(() => ({ scale: window.visualViewport.scale, x: window.scrollX, y: window.scrollY }));
+    if (view.scale !== 1 || view.x !== 0 || view.y !== 0) fail(`the pinch zoomed or scrolled the page itself: ${JSON.stringify(view)}`);
+    await page.screenshot({ path: join(shotsDir, "pinch-panned.png") });
+    // One finger on the zoomed board still lays a line, between two islands it shows.
+    const shown = [];
+    for (const n of board.numbers) {
+      const [x, y] = await locate(`grid ${n.x} ${n.y}`);
+      if (x > 30 && x < PHONE.width - 30 && y > 150 && y < PHONE.height - 30) shown.push(n);
+    }
+    const pair = shown.flatMap((a) => shown.filter((b) => b.y === a.y && b.x > a.x).map((b) => [a, b]))
+      .find(([a, b]) => !board.numbers.some((n) => n.y === a.y && n.x > a.x && n.x < b.x));
+    if (!pair) throw new Error("the zoomed board shows no two neighbouring islands");
+    await drag(await locate(`grid ${pair[0].x} ${pair[0].y}`), await locate(`grid ${pair[1].x} ${pair[1].y}`), true);
+    const laid = (await dump()).board.lines;
+    if (laid.length !== 1) fail(`one finger on the zoomed board laid ${JSON.stringify(laid)}`);
+  });
+}
+
 try {
   const size = downloadSize();
   console.log(`download: ${(size / 1e6).toFixed(2)} MB compressed`);
@@ -579,6 +817,8 @@ try {
   await page.screenshot({ path: join(shotsDir, "desktop-after-reload.png") });
   await nothingLost();
   await offlineAndQuick();
+  await playByKeys();
+  await pinchOnPhone();
 
   // The puzzles of the day the native tests pin (tests/shell/DailyPuzzleTest.cpp), made by the page.
   const pinned = {

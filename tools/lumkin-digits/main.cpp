@@ -1,6 +1,7 @@
 // lumkin-digits [--root DIR] [--check]
-// Writes the digit images content/images/number-N.svg and the lumkins' stroke table
-// content/DigitStrokeTable.cpp from content/digits.json, so both always come from one path.
+// Writes the digit images content/images/number-N.svg, the rims under an error's digits
+// (number-N-rim.svg) and the lumkins' stroke table content/DigitStrokeTable.cpp from
+// content/digits.json, so all of them always come from one path.
 // With --check nothing is written; the exit status is 1 when a generated file is out of date.
 // Exit status: 0 done, 1 out of date (--check), 2 unreadable or malformed input, or a failed write.
 
@@ -69,6 +70,8 @@ int main(int argc, char** argv) {
     std::vector<std::pair<std::filesystem::path, std::string>> outputs;
     for (const auto& [digit, points] : set->digits) {
         outputs.emplace_back(content / "images" / fmt::format("number-{}.svg", digit), lumkin::DigitSvg(*set, digit));
+        outputs.emplace_back(content / "images" / fmt::format("number-{}-rim.svg", digit),
+                             lumkin::DigitRimSvg(*set, digit));
     }
     outputs.emplace_back(content / "DigitStrokeTable.cpp", strokeTable(*set));
 
