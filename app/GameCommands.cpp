@@ -3,8 +3,10 @@
 #include "app/DragCommand.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <limits>
+#include <thread>
 
 #include "board/NumberController.h"
 #include "board/PuzzleController.h"
@@ -118,9 +120,14 @@ void addDaily(ScriptRunner& runner) {
                                     if (!daily || !board) return std::string("this game has no puzzle of the day");
                                     if (!daily->PlayDaily(*ParseDate(w[1])))
                                         return std::string("a puzzle is already in play");
-                                    // Generous: the making takes well under a second.
-                                    for (int frame = 0; daily->Making() && frame < 60 * 60; ++frame)
+                                    // Generous: the making takes well under a second. Headless frames
+                                    // outrun the worker on a busy machine, so after a minute of frames
+                                    // each waits a little, up to a minute more.
+                                    for (int frame = 0; daily->Making() && frame < 2 * 60 * 60; ++frame) {
+                                        if (frame >= 60 * 60)
+                                            std::this_thread::sleep_for(std::chrono::milliseconds(16));
                                         runner.RunFrames(1);
+                                    }
                                     if (daily->Making())
                                         return std::string("the puzzle of the day was not made in a minute");
                                     return std::string();

@@ -149,6 +149,13 @@ void RunPage(Game& game) {
     pageGame = page;
     // The page speaks the game's language, for its readers and its spelling.
     EM_ASM({ document.documentElement.lang = UTF8ToString($0); }, page->services.strings.Language().c_str());
+    // A reader names the text field a phone types a code into in the same language.
+    EM_ASM(
+        {
+            const field = document.getElementById("typing");
+            if (field) field.setAttribute("aria-label", UTF8ToString($0));
+        },
+        page->services.strings.Get("Daily", "CodeLabel").c_str());
     const std::filesystem::path sounds = page->services.resources.PathOf("Sounds");
     RunInBrowser(
         page->services, *page->scene,

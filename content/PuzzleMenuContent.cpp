@@ -100,7 +100,7 @@ void BuildPuzzleMenuContent(Scene& scene, SceneObject& bar) {
     name.alignment = TextAlign::Left;
     auto& binding = name.Owner().Add<UiTextBinding>();
     binding.pattern = {"PuzzleMenu", "Name"};
-    binding.arguments = [&menu] { return std::vector<std::string>{menu.SelectedWorldName, menu.SelectedPuzzleName}; };
+    binding.arguments = [&menu] { return menu.PuzzleNameArguments(); };
 
     // At the name row's end, as a link: copies the code of the puzzle in play to send to a friend.
     UiText& share = look::Text(scene, row, "Share Code Button", scene.Svc().strings.Get("PuzzleMenu", "ShareCode"),

@@ -4,6 +4,7 @@
 
 #include "board/PuzzleController.h"
 #include "menus/DialogGroup.h"
+#include "menus/PuzzleMenuController.h"
 #include "platform/UiLayout.h"
 #include "shell/MediationController.h"
 #include "shell/ProgressController.h"
@@ -92,6 +93,14 @@ UiText* LevelCompleteDialogController::line(const char* name) const {
 
 void LevelCompleteDialogController::showSolve() {
     if (!_progressController || !_puzzleCollectionController) return;
+    if (_progressController->OutsideWorlds()) {
+        // The day's puzzle, an own one or one from a code counts in no world: it is named, not counted.
+        if (UiText* title = line("Text")) title->text = Svc().strings.Get("Dialogs", "LevelComplete");
+        if (UiText* name = line("Puzzle"))
+            name->text = NameOfPuzzleInPlay(Svc().strings, *_progressController).Format(Svc().strings);
+        if (UiText* count = line("Count")) count->text.clear();
+        return;
+    }
     // The solve is recorded only when the dialog is closed: it is counted here in advance.
     const std::string& world = _progressController->SelectedWorld();
     const int puzzle = _progressController->SelectedPuzzle();

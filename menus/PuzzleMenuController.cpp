@@ -8,6 +8,7 @@
 #include "platform/Ui.h"
 #include "platform/UiLayout.h"
 #include "platform/Widgets.h"
+#include "shell/DailyPuzzle.h"
 #include "shell/DialogStateController.h"
 #include "shell/MediationController.h"
 #include "shell/ProgressController.h"
@@ -23,6 +24,23 @@ UiImage* imageOf(SceneObject* button) {
 }
 
 }  // namespace
+
+std::string PuzzleNameText::Format(const Localization& strings) const {
+    return Localization::Format(pattern.Get(strings), arguments);
+}
+
+PuzzleNameText NameOfPuzzleInPlay(const Localization& strings, const ProgressController& progress) {
+    if (!progress.OutsideWorlds()) {
+        return {{"PuzzleMenu", "Name"},
+                {strings.Get("Environments", progress.SelectedWorld()), std::to_string(progress.SelectedPuzzle() + 1)}};
+    }
+    if (const auto day = ParseDate(progress.DailyInPlay())) {
+        return {{"PuzzleMenu", "DailyName"},
+                {std::to_string(day->day), strings.Get("Daily", "Month/" + std::to_string(day->month)),
+                 std::to_string(day->year), std::to_string(day->month)}};
+    }
+    return {{"PuzzleMenu", progress.OwnInPlay() ? "OwnName" : "CodeName"}, {}};
+}
 
 void PuzzleMenuController::Start() {
     Scene& scene = GetScene();
@@ -148,17 +166,26 @@ void PuzzleMenuController::_loadSelectedWorldName() {
     SelectedPuzzleName = std::to_string(_progressController->SelectedPuzzle() + 1);
     // The string tables are loaded at start: the look-up has its text at once.
     SelectedWorldName = Svc().strings.Get("Environments", _selectedWorld);
-    if (_puzzleNameBinding) _puzzleNameBinding->Refresh();
+    _puzzleName = NameOfPuzzleInPlay(Svc().strings, *_progressController);
+    if (_puzzleNameBinding) {
+        _puzzleNameBinding->pattern = _puzzleName.pattern;
+        _puzzleNameBinding->Refresh();
+    }
 }
 
 void PuzzleMenuController::PuzzleStarted() {
+    // The day's puzzle, an own one or one from a code leaves the selected world as it is: the name
+    // follows the puzzle, not the selection.
+    if (_progressController) _loadSelectedWorldName();
     SetDialogGroupOpen(_uiGroup, true);
     _updateButtons();
 }
 
 void PuzzleMenuController::_updateButtons() {
-    const bool tutorial =
-        _progressController && _progressController->SelectedWorld() == PuzzleCollectionController::WORLD_MEADOW;
+    // The day's puzzle, an own one or one from a code is no lesson, even with the Meadow selected.
+    const bool tutorial = _progressController &&
+                          _progressController->SelectedWorld() == PuzzleCollectionController::WORLD_MEADOW &&
+                          !_progressController->OutsideWorlds();
     for (SceneObject* button : {_hintButtonObject, _tryButtonObject, _fixTryButtonObject}) {
         if (button) button->SetActive(!tutorial);
     }

@@ -4,6 +4,7 @@
 // the undo and redo buttons and keys, greyed at the ends of the board's history.
 
 #include <string>
+#include <vector>
 
 #include "platform/LocalizedString.h"
 #include "platform/Scene.h"
@@ -18,6 +19,19 @@ class UiButton;
 class UiGroup;
 class UiImage;
 class UiTextBinding;
+
+// A puzzle's name as the bar and the level-complete dialog show it: a pattern in the string tables and
+// its values.
+struct PuzzleNameText {
+    LocalizedString pattern;
+    std::vector<std::string> arguments;
+
+    std::string Format(const Localization& strings) const;
+};
+
+// The name of the puzzle in play: a world's puzzle as "The Moorland · 2", the day's puzzle with its
+// date in the player's language, and one of the player's own or from a code each by a name of its own.
+PuzzleNameText NameOfPuzzleInPlay(const Localization& strings, const ProgressController& progress);
 
 class PuzzleMenuController : public Controller {
 public:
@@ -46,6 +60,9 @@ public:
     // the mode the board comes back to.
     void UndoPressed();
     void RedoPressed();
+
+    // The values for the bar's name row.
+    const std::vector<std::string>& PuzzleNameArguments() const { return _puzzleName.arguments; }
 
     bool TryMode() const { return _tryMode; }
     bool Shown() const;
@@ -84,6 +101,7 @@ private:
     SceneObject* _undoButtonObject = nullptr;
     SceneObject* _redoButtonObject = nullptr;
     UiTextBinding* _puzzleNameBinding = nullptr;
+    PuzzleNameText _puzzleName;
     std::string _selectedWorld;
     int _selectedPuzzle = -1;
     bool _waitingForCloseConfirmation = false;

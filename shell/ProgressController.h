@@ -92,6 +92,8 @@ public:
     std::string OutsideLevelName() const;
     // The day of the puzzle of the day in play, or "".
     std::string DailyInPlay() const { return _outside ? *_outside : std::string(); }
+    // One of the player's own puzzles is in play.
+    bool OwnInPlay() const { return _outside && _outsideOwn; }
     int GetSolvedCount(std::string_view world) const;
     int GetTotalSolvedCount() const;
     // Forgets everything, announces "progress-reset", then saves.

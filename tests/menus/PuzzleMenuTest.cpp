@@ -10,11 +10,13 @@
 #include "board/NumberController.h"
 #include "board/PuzzleController.h"
 #include "menus/ConfirmationController.h"
+#include "menus/DailyController.h"
 #include "menus/PuzzleMenuController.h"
 #include "platform/Ui.h"
 #include "shell/DialogStateController.h"
 #include "shell/MediationController.h"
 #include "shell/ProgressController.h"
+#include "shell/ShareCode.h"
 #include "solver/SolverInput.h"
 #include "tests/TestSupport.h"
 #include "tests/app/GameTestSupport.h"
@@ -154,6 +156,63 @@ TEST(PuzzleMenuTest, CloseAndRestartAskFirst) {
     g.play("The Moorland", 1);
     EXPECT_FALSE(g.bar->TryMode());
     EXPECT_EQ(g.game.scene->Find("Try Button/Image")->Get<UiImage>()->sprite, g.bar->TryButtonSprite);
+}
+
+// The bar names the puzzle in play, whatever it came from, in the player's language; the day's puzzle,
+// an own one and one from a code keep their name in the level-complete dialog, which counts them in no
+// world.
+TEST(PuzzleMenuTest, TheBarNamesEachKindOfPuzzleInPlay) {
+    enum class Kind { World, Daily, Own, Code };
+    struct Case {
+        Kind kind;
+        const char* language;
+        const char* name;
+    };
+    const Case cases[] = {
+        {Kind::World, "en", "The Moorland · 2"},
+        {Kind::World, "de", "Das Moorland · 2"},
+        {Kind::Daily, "en", "Daily · September 30, 2026"},
+        {Kind::Daily, "de", "Tagesrätsel · 30.9.2026"},
+        {Kind::Own, "en", "Your puzzle"},
+        {Kind::Own, "de", "Dein Rätsel"},
+        {Kind::Code, "en", "Shared puzzle"},
+        {Kind::Code, "de", "Geteiltes Rätsel"},
+    };
+    const std::string code = "4411C6JPD45";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << int(c.kind) << " " << c.language);
+        BarGame g;
+        g.game.services.strings.Load(g.game.services.resources, {c.language});
+        // The others are played with the Meadow selected, as at a first start: no lesson's bar for them.
+        if (c.kind == Kind::World) {
+            g.play("The Moorland", 1);
+        } else if (c.kind == Kind::Daily) {
+            ASSERT_EQ(g.runner.RunText("daily 2026-09-30\nframes 200\n", "daily"), 0) << g.err.str();
+        } else if (c.kind == Kind::Own) {
+            auto* daily = g.game.scene->FindController<DailyController>("State");
+            ASSERT_TRUE(daily->PlayOwn(*DecodeShareCode(code, nullptr)));
+            g.frames(200);
+        } else if (c.kind == Kind::Code) {
+            ASSERT_EQ(g.runner.RunText("code " + code + "\nframes 200\n", "code"), 0) << g.err.str();
+        }
+        ASSERT_TRUE(g.bar->Shown());
+        for (const char* name : {"Hint Button", "Try Button", "Undo Button", "Redo Button"})
+            EXPECT_TRUE(g.active(name)) << name;
+        EXPECT_EQ(g.game.scene->Find("PuzzleMenu/SafeArea/Bar/Name")->Get<UiText>()->text, c.name);
+        std::ostringstream().swap(g.out);
+        ASSERT_EQ(g.runner.RunText("dump\n", "d"), 0);
+        EXPECT_EQ(nlohmann::json::parse(g.out.str())["puzzleMenu"]["name"], c.name);
+        if (c.kind != Kind::Own && c.kind != Kind::Code) continue;
+
+        for (int hints = 0; !g.dialogs->IsDialogOpen() && hints < 40; ++hints) {
+            ASSERT_EQ(g.runner.RunText("press \"Hint Button\"\nframes 45\n", "hint"), 0) << g.err.str();
+        }
+        ASSERT_TRUE(g.dialogs->IsDialogOpen());
+        SceneObject* dialog = g.game.scene->Find("Level Complete Dialog");
+        EXPECT_EQ(dialog->FindDescendant("Puzzle")->Get<UiText>()->text, c.name);
+        EXPECT_EQ(dialog->FindDescendant("Count")->Get<UiText>()->text, "");
+        EXPECT_EQ(dialog->FindDescendant("Text")->Get<UiText>()->text, g.tr("Dialogs", "LevelComplete"));
+    }
 }
 
 // Hint after hint, nothing else, to the level-complete dialog: one puzzle of each size.

@@ -757,6 +757,24 @@ async function pinchOnPhone() {
   });
 }
 
+// A German reader's page: the page's language and the code field's label follow the game's.
+async function germanLabels() {
+  const tab = await watch(await browser.newPage());
+  await tab.evaluateOnNewDocument(() => {
+    Object.defineProperty(navigator, "languages", { get: () => ["de-DE", "de"] });
+    Object.defineProperty(navigator, "language", { get: () => "de-DE" });
+  });
+  await inTab(tab, async () => {
+    await open(PHONE);
+    const labels = await page.evaluate(() => ({
+      lang: document.documentElement.lang,
+      field: document.getElementById("typing").getAttribute("aria-label"),
+    }));
+    if (labels.lang !== "de" || labels.field !== "Rätselcode") fail(`a German page's labels are ${JSON.stringify(labels)}`);
+  });
+  await tab.close();
+}
+
 try {
   const size = downloadSize();
   console.log(`download: ${(size / 1e6).toFixed(2)} MB compressed`);
@@ -842,6 +860,7 @@ try {
   await phoneKeyboard();
   await slicedSunday();
   await ownPuzzleBothWays();
+  await germanLabels();
 } catch (error) {
   fail(error.message);
   await page.screenshot({ path: join(shotsDir, "failure.png") }).catch(() => {});
