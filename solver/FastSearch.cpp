@@ -64,6 +64,30 @@ struct Topology {
     std::vector<uint8_t> _hasEntry;
     std::unordered_map<Coordinate, int32_t> _index;
 
+    // Trial outcomes kept between scans and between requests of the board. A trial's run is fixed by
+    // what it reads of the board it starts from: the islands it visits, with their lines and their
+    // neighbours' sums, the ends of the lines it drops and the islands its group check walks. So an
+    // outcome holds wherever each of those islands has its lines as they were, which is checked
+    // island by island before it is used.
+    struct Outcome {
+        bool valid = false;
+        // When it was last kept or used, for making room.
+        uint64_t used = 0;
+        bool err = false;
+        bool lowered = false;
+        int64_t work = 0;
+        // Per island read: its index in the upper bits, what its lines held in the lowest eight.
+        std::vector<uint32_t> reads;
+        // A full run's starting islands besides its own line's, in index order.
+        std::vector<int32_t> seeds;
+    };
+    // A few outcomes per trial, as the scans of a request see the board at different stages and the
+    // next request goes through them again.
+    static constexpr std::size_t KEPT = 4;
+    // Per line: with a strand and without the line, each by the shortcut and in full.
+    std::vector<std::array<std::array<Outcome, KEPT>, 4>> _outcomes;
+    uint64_t _clock = 0;
+
 private:
     void build(std::span<const SolverPoint> points) {
         const auto count = static_cast<int32_t>(points.size());
@@ -152,6 +176,7 @@ private:
         }
 
         buildCrossers();
+        _outcomes.resize(_lines.size());
     }
 
     // Each line's crossing candidates. Two horizontal candidates in one row never overlap, so a grid of
@@ -213,7 +238,7 @@ private:
     }
 };
 
-const Topology& TopologyFor(std::span<const SolverPoint> points) {
+Topology& TopologyFor(std::span<const SolverPoint> points) {
     thread_local std::unique_ptr<Topology> last;
     if (!last || !last->Same(points)) {
         // Dropped first, so that points the set-up refuses leave nothing behind.
@@ -228,8 +253,8 @@ struct OutOfBudget {};
 
 class Engine {
 public:
-    Engine(const Topology& topology, const BoardLineMap* lines, int64_t budget)
-        : _t(topology), _at(topology._at), _n(topology._n), _budget(budget) {
+    Engine(Topology& topology, const BoardLineMap* lines, int64_t budget)
+        : _t(topology), _outcomes(topology._outcomes), _at(topology._at), _n(topology._n), _budget(budget) {
         setUp(lines);
     }
 
@@ -341,6 +366,9 @@ private:
         _lineEpoch.assign(_t._lines.size(), 0);
         _modelSum.assign(idx(count), 0);
         _islandEpoch.assign(idx(count), 0);
+        _readStamp.assign(idx(count), 0);
+        // Island indices must fit above the eight bits of a kept read.
+        _keepable = _monotone && count < (1 << 24);
     }
 
     // A change to a line concerns the rules of both ends and of every island next to either end (an
@@ -436,11 +464,88 @@ private:
         if (_count[idx(k)] == 0) {
             const auto& l = line(k);
             for (int32_t j = l.crossBegin; j < l.crossEnd; ++j) {
+                if (_recording) {
+                    const auto& x = line(_t._crossers[idx(j)]);
+                    read(x.a);
+                    read(x.b);
+                }
                 removeLine(_t._crossers[idx(j)]);
             }
         }
         setCount(k, count);
         return true;
+    }
+
+    // What island i's lines hold: two bits a line, 0 for a dropped line and 1 more than its count
+    // otherwise. Exact while counts stay 0 to 2, which holds while no island is over its number.
+    uint32_t linesAt(int32_t i) const {
+        uint32_t code = 0;
+        uint32_t shift = 0;
+        for (int32_t k : _t._realList[idx(i)]) {
+            if (_alive[idx(k)]) code |= static_cast<uint32_t>(1 + _count[idx(k)]) << shift;
+            shift += 2;
+        }
+        return code;
+    }
+
+    void read(int32_t i) {
+        if (_readStamp[idx(i)] == _readEpoch) return;
+        _readStamp[idx(i)] = _readEpoch;
+        _reads.push_back(i);
+    }
+
+    // Outcomes are kept and used only while the board trials start from is sane (no island over its
+    // number ever, so every count is 0 to 2) and the model has no finished group, which would make
+    // the group check read what the trial did not reach.
+    bool keepable() const { return _keepable && !_realComplete; }
+
+    // The kept outcome, when every island it read holds what it did then.
+    const Topology::Outcome* kept(int32_t k, std::size_t kind) {
+        if (!keepable()) return nullptr;
+        for (auto& o : _outcomes[idx(k)][kind]) {
+            if (!o.valid || o.seeds != _seedKey) continue;
+            bool same = true;
+            for (uint32_t r : o.reads) {
+                if (linesAt(static_cast<int32_t>(r >> 8)) != (r & 0xFF)) {
+                    same = false;
+                    break;
+                }
+            }
+            if (same) {
+                o.used = ++_t._clock;
+                return &o;
+            }
+        }
+        return nullptr;
+    }
+
+    // Uses a kept outcome, charging the steps its run took so the work is what it would have been.
+    void charge(const Topology::Outcome& o) {
+        _work += o.work;
+        if (_work > _budget && _budget > 0) throw OutOfBudget{};
+    }
+
+    void startReading() {
+        _recording = true;
+        ++_readEpoch;
+        _reads.clear();
+        _workAtStart = _work;
+    }
+
+    // Keeps the outcome of the run just undone, with what the islands it read hold before it.
+    void keep(int32_t k, std::size_t kind, bool err, bool lowered) {
+        _recording = false;
+        auto& kept = _outcomes[idx(k)][kind];
+        auto& o =
+            *std::min_element(kept.begin(), kept.end(), [](const auto& p, const auto& q) { return p.used < q.used; });
+        o.used = ++_t._clock;
+        o.valid = true;
+        o.err = err;
+        o.lowered = lowered;
+        o.work = _work - _workAtStart;
+        o.seeds = _seedKey;
+        o.reads.clear();
+        for (int32_t i : _reads) o.reads.push_back(static_cast<uint32_t>(i) << 8 | linesAt(i));
     }
 
     // A trial works on the model in place: its changes are logged and undone; its marks are bits that
@@ -691,13 +796,25 @@ private:
             return true;
         }
         if (with && (_sum[idx(l.a)] >= _n[idx(l.a)] || _sum[idx(l.b)] >= _n[idx(l.b)])) return std::nullopt;
-        const std::size_t undoMark = _undo.size();
-        const std::size_t touchedMark = _touched.size();
-        _lowered = false;
-        _pos = -1;
-        const bool err = runTrial(k, with);
-        undoTo(undoMark);
-        _touched.resize(touchedMark);
+        bool err = false;
+        const std::size_t kind = with ? 1 : 0;
+        _seedKey.clear();
+        if (const auto* o = kept(k, kind)) {
+            charge(*o);
+            err = o->err;
+            _lowered = o->lowered;
+        } else {
+            const bool keeping = keepable();
+            if (keeping) startReading();
+            const std::size_t undoMark = _undo.size();
+            const std::size_t touchedMark = _touched.size();
+            _lowered = false;
+            _pos = -1;
+            err = runTrial(k, with);
+            undoTo(undoMark);
+            _touched.resize(touchedMark);
+            if (keeping) keep(k, kind, err, _lowered);
+        }
         if (_lowered) return std::nullopt;
         if (!err) return false;
         if (_shielded || forHint) return std::nullopt;
@@ -732,10 +849,12 @@ private:
         const int32_t sum = _sum[idx(c)];
         int32_t open = 0;
         int32_t extra = 0;
+        if (!Dry && _recording) read(c);
         for (int32_t k : list) {
             const auto& l = line(k);
             if (!_alive[idx(k)]) continue;
             const int32_t o = other(l, c);
+            if (!Dry && _recording) read(o);
             const int32_t capacity = std::min(_n[idx(o)] - _sum[idx(o)], 2 - _count[idx(k)]);
             if (capacity >= 1) {
                 ++open;
@@ -897,6 +1016,7 @@ private:
         firstSize = 0;
         for (std::size_t i = from; i < _touched.size(); ++i) {
             const int32_t t = _touched[i];
+            if (_recording) read(t);
             // Most changed islands are still short of their number: no walk for them.
             if (_sum[idx(t)] != _n[idx(t)] || _seen[idx(t)] >= checkStart) continue;
             const uint32_t walk = ++_walkId;
@@ -908,6 +1028,7 @@ private:
             for (std::size_t q = 0; q < _walk.size() && complete; ++q) {
                 spend();
                 const int32_t cur = _walk[q];
+                if (_recording) read(cur);
                 if (_sum[idx(cur)] != _n[idx(cur)]) {
                     complete = false;
                     break;
@@ -939,8 +1060,27 @@ private:
         if (const auto quick = quickTrial(k, with, forHint)) return *quick;
         dropBase();
         beginTrial();
+        // A full run depends on what it reads and on the islands it starts from; the hint's own needs
+        // its contradiction's figures and always runs.
+        const bool plain = !forHint;
+        const std::size_t kind = with ? 3 : 2;
+        _seedKey.assign(_seeds.begin(), _seeds.end());
+        std::sort(_seedKey.begin(), _seedKey.end());
+        if (plain) {
+            if (const auto* o = kept(k, kind)) {
+                charge(*o);
+                // The run that is not made would have used up its starting islands' marks.
+                for (int32_t i : _seeds) clearBit(_pass, i);
+                endTrial();
+                return o->err;
+            }
+        }
+        const bool keeping = plain && keepable();
+        if (keeping) startReading();
         const bool err = runTrial(k, with);
+        _recording = false;
         endTrial();
+        if (keeping) keep(k, kind, err, false);
         return err;
     }
 
@@ -986,7 +1126,10 @@ private:
                     setCount(k, 1);
                     // Its crossing lines stay, so a later run may raise one and drop these strands.
                     noteShield(k);
-                    if (_sum[idx(l.a)] > _n[idx(l.a)] || _sum[idx(l.b)] > _n[idx(l.b)]) _monotone = false;
+                    if (_sum[idx(l.a)] > _n[idx(l.a)] || _sum[idx(l.b)] > _n[idx(l.b)]) {
+                        _monotone = false;
+                        _keepable = false;
+                    }
                     advanceBase(k, false);
                     changed = true;
                     if (!result.hint) {
@@ -1015,7 +1158,8 @@ private:
         return changed;
     }
 
-    const Topology& _t;
+    Topology& _t;
+    std::vector<std::array<std::array<Topology::Outcome, Topology::KEPT>, 4>>& _outcomes;
     const std::vector<Coordinate>& _at;
     const std::vector<int32_t>& _n;
     std::vector<int32_t> _count;
@@ -1061,6 +1205,15 @@ private:
     // The run under way dropped a line with strands.
     bool _lowered = false;
     std::vector<int32_t> _modified;
+    // The islands the run under way has read, once each, as kept outcomes list them.
+    std::vector<uint32_t> _readStamp;
+    std::vector<int32_t> _reads;
+    std::vector<int32_t> _seedKey;
+    uint32_t _readEpoch = 0;
+    bool _recording = false;
+    int64_t _workAtStart = 0;
+    // No island has been over its number: kept outcomes may be used and kept.
+    bool _keepable = true;
     std::size_t _realTouchedEnd = 0;
     uint32_t _walkId = 0;
     int32_t _pos = -1;
