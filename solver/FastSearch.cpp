@@ -40,6 +40,9 @@ struct Topology {
         bool vertical = false;
         int32_t crossBegin = 0;  // range in _crossers
         int32_t crossEnd = 0;
+        // Twice the line's place in the model's list of each end.
+        uint8_t shiftA = 0;
+        uint8_t shiftB = 0;
     };
 
     explicit Topology(std::span<const SolverPoint> points) { build(points); }
@@ -152,6 +155,14 @@ private:
         }
         _hasEntry.assign(idx(count), 0);
         for (int32_t key : _keyOrder) _hasEntry[idx(key)] = 1;
+        for (int32_t i = 0; i < count; ++i) {
+            uint8_t shift = 0;
+            for (int32_t k : _realList[idx(i)]) {
+                auto& l = _lines[idx(k)];
+                (l.a == i ? l.shiftA : l.shiftB) = shift;
+                shift = static_cast<uint8_t>(shift + 2);
+            }
+        }
 
         // A trial copy of the line map lists each island's lines in the order its copy reaches them:
         // by the key position of the line's first end, then by the line's place in that end's list.
@@ -367,6 +378,8 @@ private:
         _modelSum.assign(idx(count), 0);
         _islandEpoch.assign(idx(count), 0);
         _readStamp.assign(idx(count), 0);
+        _code.assign(idx(count), 0);
+        for (std::size_t k = 0; k < _t._lines.size(); ++k) recode(static_cast<int32_t>(k));
         // Island indices must fit above the eight bits of a kept read.
         _keepable = _monotone && count < (1 << 24);
     }
@@ -441,6 +454,7 @@ private:
             _sum[idx(l.b)] += count - _count[idx(k)];
         }
         _count[idx(k)] = count;
+        recode(k);
         markAround(l);
     }
 
@@ -456,6 +470,7 @@ private:
         _alive[idx(k)] = 0;
         _sum[idx(l.a)] -= _count[idx(k)];
         _sum[idx(l.b)] -= _count[idx(k)];
+        recode(k);
         markAround(l);
     }
 
@@ -478,14 +493,16 @@ private:
 
     // What island i's lines hold: two bits a line, 0 for a dropped line and 1 more than its count
     // otherwise. Exact while counts stay 0 to 2, which holds while no island is over its number.
-    uint32_t linesAt(int32_t i) const {
-        uint32_t code = 0;
-        uint32_t shift = 0;
-        for (int32_t k : _t._realList[idx(i)]) {
-            if (_alive[idx(k)]) code |= static_cast<uint32_t>(1 + _count[idx(k)]) << shift;
-            shift += 2;
-        }
-        return code;
+    uint32_t linesAt(int32_t i) const { return _code[idx(i)]; }
+
+    // Line k changed: its two bits at each end.
+    void recode(int32_t k) {
+        const auto& l = line(k);
+        const auto bits = static_cast<uint32_t>(_alive[idx(k)] ? (1 + _count[idx(k)]) & 3 : 0);
+        auto& a = _code[idx(l.a)];
+        a = static_cast<uint8_t>((a & ~(3u << l.shiftA)) | bits << l.shiftA);
+        auto& b = _code[idx(l.b)];
+        b = static_cast<uint8_t>((b & ~(3u << l.shiftB)) | bits << l.shiftB);
     }
 
     void read(int32_t i) {
@@ -602,6 +619,7 @@ private:
                 _sum[idx(l.a)] += _count[k];
                 _sum[idx(l.b)] += _count[k];
             }
+            recode(it->line);
         }
         _undo.resize(mark);
     }
@@ -658,6 +676,7 @@ private:
                 _sum[idx(l.a)] += _count[k];
                 _sum[idx(l.b)] += _count[k];
             }
+            recode(r.line);
         }
         _touched.insert(_touched.end(), _baseTouched.begin(), _baseTouched.end());
         keepBase(false);
@@ -1207,6 +1226,7 @@ private:
     std::vector<int32_t> _modified;
     // The islands the run under way has read, once each, as kept outcomes list them.
     std::vector<uint32_t> _readStamp;
+    std::vector<uint8_t> _code;
     std::vector<int32_t> _reads;
     std::vector<int32_t> _seedKey;
     uint32_t _readEpoch = 0;
