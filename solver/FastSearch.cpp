@@ -74,8 +74,6 @@ struct Topology {
     // island by island before it is used.
     struct Outcome {
         bool valid = false;
-        // When it was last kept or used, for making room.
-        uint64_t used = 0;
         bool err = false;
         bool lowered = false;
         int64_t work = 0;
@@ -85,11 +83,10 @@ struct Topology {
         std::vector<int32_t> seeds;
     };
     // A few outcomes per trial, as the scans of a request see the board at different stages and the
-    // next request goes through them again.
+    // next request goes through them again; the one used last comes first.
     static constexpr std::size_t KEPT = 4;
     // Per line: with a strand and without the line, each by the shortcut and in full.
     std::vector<std::array<std::array<Outcome, KEPT>, 4>> _outcomes;
-    uint64_t _clock = 0;
 
 private:
     void build(std::span<const SolverPoint> points) {
@@ -516,21 +513,36 @@ private:
     // the group check read what the trial did not reach.
     bool keepable() const { return _keepable && !_realComplete; }
 
-    // The kept outcome, when every island it read holds what it did then.
-    const Topology::Outcome* kept(int32_t k, std::size_t kind) {
+    // What island i's lines hold on the model, under the base when that is applied.
+    uint32_t modelLinesAt(int32_t i) const {
+        if (!_baseApplied || _islandEpoch[idx(i)] != _baseEpoch) return _code[idx(i)];
+        uint32_t code = 0;
+        uint32_t shift = 0;
+        for (int32_t k : _t._realList[idx(i)]) {
+            if (modelAliveRaw(k)) code |= static_cast<uint32_t>((1 + modelCountRaw(k)) & 3) << shift;
+            shift += 2;
+        }
+        return code;
+    }
+
+    // The kept outcome, when every island it read holds what it did then (on the model, for onModel).
+    const Topology::Outcome* kept(int32_t k, std::size_t kind, bool onModel = false) {
         if (!keepable()) return nullptr;
-        for (auto& o : _outcomes[idx(k)][kind]) {
+        auto& kept = _outcomes[idx(k)][kind];
+        for (auto it = kept.begin(); it != kept.end(); ++it) {
+            const auto& o = *it;
             if (!o.valid || o.seeds != _seedKey) continue;
             bool same = true;
             for (uint32_t r : o.reads) {
-                if (linesAt(static_cast<int32_t>(r >> 8)) != (r & 0xFF)) {
+                const auto i = static_cast<int32_t>(r >> 8);
+                if ((onModel ? modelLinesAt(i) : linesAt(i)) != (r & 0xFF)) {
                     same = false;
                     break;
                 }
             }
             if (same) {
-                o.used = ++_t._clock;
-                return &o;
+                std::rotate(kept.begin(), it, it + 1);
+                return &kept.front();
             }
         }
         return nullptr;
@@ -552,10 +564,10 @@ private:
     // Keeps the outcome of the run just undone, with what the islands it read hold before it.
     void keep(int32_t k, std::size_t kind, bool err, bool lowered) {
         _recording = false;
+        // The one used longest ago makes room.
         auto& kept = _outcomes[idx(k)][kind];
-        auto& o =
-            *std::min_element(kept.begin(), kept.end(), [](const auto& p, const auto& q) { return p.used < q.used; });
-        o.used = ++_t._clock;
+        std::rotate(kept.begin(), kept.end() - 1, kept.end());
+        auto& o = kept.front();
         o.valid = true;
         o.err = err;
         o.lowered = lowered;
@@ -1077,12 +1089,22 @@ private:
     // names the contradiction when the trial ran in full, which the hint's own trial always does.
     bool trial(int32_t k, bool with, bool forHint) {
         if (const auto quick = quickTrial(k, with, forHint)) return *quick;
-        dropBase();
-        beginTrial();
         // A full run depends on what it reads and on the islands it starts from; the hint's own needs
         // its contradiction's figures and always runs.
         const bool plain = !forHint;
         const std::size_t kind = with ? 3 : 2;
+        // With the model's starting islands worked out and its groups looked at since it last
+        // changed, a kept outcome is found without taking the base off.
+        if (plain && _recheck.empty() && !_realGroupsStale) {
+            _seedKey.assign(_seeds.begin(), _seeds.end());
+            std::sort(_seedKey.begin(), _seedKey.end());
+            if (const auto* o = kept(k, kind, true)) {
+                charge(*o);
+                return o->err;
+            }
+        }
+        dropBase();
+        beginTrial();
         _seedKey.assign(_seeds.begin(), _seeds.end());
         std::sort(_seedKey.begin(), _seedKey.end());
         if (plain) {
