@@ -82,10 +82,13 @@ struct Topology {
         // A full run's starting islands besides its own line's, in index order.
         std::vector<int32_t> seeds;
     };
+    // Boards with fewer islands keep no outcomes.
+    static constexpr int32_t KEEP_FROM = 100;
     // A few outcomes per trial, as the scans of a request see the board at different stages and the
     // next request goes through them again; the one used last comes first.
     static constexpr std::size_t KEPT = 4;
-    // Per line: with a strand and without the line, each by the shortcut and in full.
+    // Per line: with a strand and without the line, each by the shortcut and in full. Made when first
+    // needed.
     std::vector<std::array<std::array<Outcome, KEPT>, 4>> _outcomes;
 
 private:
@@ -184,7 +187,6 @@ private:
         }
 
         buildCrossers();
-        _outcomes.resize(_lines.size());
     }
 
     // Each line's crossing candidates. Two horizontal candidates in one row never overlap, so a grid of
@@ -377,8 +379,11 @@ private:
         _readStamp.assign(idx(count), 0);
         _code.assign(idx(count), 0);
         for (std::size_t k = 0; k < _t._lines.size(); ++k) recode(static_cast<int32_t>(k));
-        // Island indices must fit above the eight bits of a kept read.
-        _keepable = _monotone && count < (1 << 24);
+        // Island indices must fit above the eight bits of a kept read. On a small board a trial reads
+        // most of it, so that each new line leaves no kept outcome to use: keeping them would cost
+        // more than it saves.
+        _keepable = _monotone && count >= Topology::KEEP_FROM && count < (1 << 24);
+        if (_keepable && _outcomes.empty()) _outcomes.resize(_t._lines.size());
     }
 
     // A change to a line concerns the rules of both ends and of every island next to either end (an
@@ -573,8 +578,10 @@ private:
         o.lowered = lowered;
         o.work = _work - _workAtStart;
         o.seeds = _seedKey;
-        o.reads.clear();
-        for (int32_t i : _reads) o.reads.push_back(static_cast<uint32_t>(i) << 8 | linesAt(i));
+        o.reads.resize(_reads.size());
+        for (std::size_t j = 0; j < _reads.size(); ++j) {
+            o.reads[j] = static_cast<uint32_t>(_reads[j]) << 8 | linesAt(_reads[j]);
+        }
     }
 
     // A trial works on the model in place: its changes are logged and undone; its marks are bits that
@@ -1094,7 +1101,7 @@ private:
         const bool plain = !forHint;
         const std::size_t kind = with ? 3 : 2;
         // With the model's starting islands worked out and its groups looked at since it last
-        // changed, a kept outcome is found without taking the base off.
+        // changed, a kept outcome is found without taking the base off; otherwise the run is made.
         if (plain && _recheck.empty() && !_realGroupsStale) {
             _seedKey.assign(_seeds.begin(), _seeds.end());
             std::sort(_seedKey.begin(), _seedKey.end());
@@ -1107,15 +1114,6 @@ private:
         beginTrial();
         _seedKey.assign(_seeds.begin(), _seeds.end());
         std::sort(_seedKey.begin(), _seedKey.end());
-        if (plain) {
-            if (const auto* o = kept(k, kind)) {
-                charge(*o);
-                // The run that is not made would have used up its starting islands' marks.
-                for (int32_t i : _seeds) clearBit(_pass, i);
-                endTrial();
-                return o->err;
-            }
-        }
         const bool keeping = plain && keepable();
         if (keeping) startReading();
         const bool err = runTrial(k, with);

@@ -181,9 +181,11 @@ TEST_P(FastSearchTest, AgreesWithTheLiteralSearch) {
 
 INSTANTIATE_TEST_SUITE_P(Sizes, FastSearchTest,
                          ::testing::Values(Size{5, 5, 8, 150}, Size{8, 8, 16, 60}, Size{10, 10, 24, 60},
-                                           Size{12, 12, 30, 20}, Size{16, 16, 60, 6}, Size{20, 20, 60, 3}),
+                                           Size{12, 12, 30, 20}, Size{16, 16, 60, 6}, Size{20, 20, 60, 3},
+                                           Size{20, 20, 110, 1}),
                          [](const ::testing::TestParamInfo<Size>& param) {
-                             return std::to_string(param.param.width) + "x" + std::to_string(param.param.height);
+                             return std::to_string(param.param.width) + "x" + std::to_string(param.param.height) + "_" +
+                                    std::to_string(param.param.islands);
                          });
 
 TEST(FastSearchShippedTest, AgreesOnShippedPuzzles) {
@@ -220,7 +222,8 @@ TEST(FastSearchKeptTest, AnswersDoNotDependOnEarlierRequests) {
         EXPECT_EQ(a.work, b.work) << what;
     };
     const std::vector<SolverPoint> other{{0, 0, 1}, {1, 0, 1}};
-    for (const Size size : {Size{16, 16, 80, 3}, Size{25, 25, 200, 1}}) {
+    // Boards big enough for the search to keep outcomes.
+    for (const Size size : {Size{20, 20, 110, 3}, Size{25, 25, 200, 1}}) {
         for (unsigned seed = 1; seed <= size.seeds; ++seed) {
             std::mt19937 rng(seed * 31u + static_cast<unsigned>(size.width));
             const auto puzzle = MakeRandomPuzzle(rng, size.width, size.height, size.islands, 0.3);
@@ -251,6 +254,7 @@ TEST(FastSearchKeptTest, AnswersDoNotDependOnEarlierRequests) {
                 board.push_back(*missing);
             }
             ASSERT_GT(boards.size(), 10u) << what;
+            ASSERT_GE(puzzle.points.size(), 100u) << what;
             for (std::size_t i = boards.size(); i-- > 0;) {
                 const auto lines = MakeBoardLineMap(boards[i]);
                 const std::string at = what + " step " + std::to_string(i);
