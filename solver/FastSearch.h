@@ -10,7 +10,8 @@
 // the scan's pending changes already run out, kept between trials and moved on with each change of
 // the model, so that it costs what its own line reaches; elsewhere it runs in full. A trial's outcome
 // is kept with what the islands its run read held, and used again, by later scans and later requests
-// of the board, wherever those islands hold the same.
+// of the board, wherever those islands hold the same (on boards of 100 islands or more, where a trial
+// reads a small part of the board).
 
 #include "solver/Solver.h"
 
