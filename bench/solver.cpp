@@ -4,6 +4,7 @@
 // made from a random solution the goal for the worst request is 1 ms at 25 x 25 and 8 ms at 40 x 60.
 
 #include "solver/Solver.h"
+#include "shell/Puzzle.h"
 #include "solver/HintTrace.h"
 #include "solver/testing/PuzzleArchives.h"
 #include "solver/testing/RandomPuzzle.h"
@@ -14,8 +15,11 @@
 #include <cstdint>
 #include <cstdlib>
 #include <ctime>
+#include <filesystem>
+#include <fstream>
 #include <random>
 #include <span>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -54,27 +58,76 @@ std::vector<std::vector<lumkin::SolverPoint>> ShippedPuzzles() {
     return puzzles;
 }
 
-// The slowest single request over a whole hint-driven solve of each puzzle, in milliseconds. Each
-// request is timed three times and the fastest taken, so that a cache or a processor shared with other
-// work does not pass for the solver's own time.
+// The solver keeps what it learnt of the last puzzle for the next request; solving another puzzle
+// drops it, so that a timed solve starts as a player's first request does.
+void StartCold() {
+    const std::vector<lumkin::SolverPoint> other{{0, 0, 1}, {1, 0, 1}};
+    benchmark::DoNotOptimize(lumkin::Solver::Solve(other, nullptr));
+}
+
+// Each request's time over a whole hint-driven solve, in order, as a player asking again and again
+// meets them; where the hints run dry and a solution is given, its first line the board lacks (or has
+// too few strands of) is laid and the solve goes on. The whole solve is timed three times from a cold
+// start and each request's fastest taken, so that a processor shared with other work does not pass
+// for the solver's own time (timing one request again would find what the solver kept of it).
+struct Solve {
+    std::vector<double> ms;
+    double total = 0;
+    int64_t work = 0;
+};
+Solve TimedSolve(const std::vector<lumkin::SolverPoint>& points, const std::vector<lumkin::Line>* solution,
+                 int maxSteps) {
+    Solve solve;
+    for (int repeat = 0; repeat < 3; ++repeat) {
+        StartCold();
+        std::vector<lumkin::Line> board;
+        for (int step = 0; step < maxSteps; ++step) {
+            const auto lines = lumkin::MakeBoardLineMap(board);
+            const double start = CpuMs();
+            const auto result = lumkin::Solver::Solve(points, &lines);
+            const double took = CpuMs() - start;
+            const auto at = static_cast<std::size_t>(step);
+            if (repeat == 0) {
+                solve.ms.push_back(took);
+            } else {
+                solve.ms[at] = std::min(solve.ms[at], took);
+            }
+            solve.work = std::max(solve.work, result.work);
+            if (result.err) break;
+            if (result.hint) {
+                lumkin::HintTrace::ApplyHint(board, *result.hint);
+                continue;
+            }
+            if (!solution) break;
+            bool laid = false;
+            for (const auto& l : *solution) {
+                auto it = std::find_if(board.begin(), board.end(), [&](const lumkin::Line& k) {
+                    return k.Coordinate1 == l.Coordinate1 && k.Coordinate2 == l.Coordinate2;
+                });
+                if (it == board.end()) {
+                    board.push_back(l);
+                } else if (it->Count < l.Count) {
+                    it->Count = l.Count;
+                } else {
+                    continue;
+                }
+                laid = true;
+                break;
+            }
+            if (!laid) break;
+        }
+    }
+    for (double ms : solve.ms) solve.total += ms;
+    return solve;
+}
+
+// The slowest single request over a whole hint-driven solve of each puzzle, in milliseconds.
 double WorstRequestMs(const std::vector<std::vector<lumkin::SolverPoint>>& puzzles, int64_t* worstWork = nullptr) {
     double worst = 0;
     for (const auto& points : puzzles) {
-        std::vector<lumkin::Line> board;
-        for (int step = 0; step < 2000; ++step) {
-            const auto lines = lumkin::MakeBoardLineMap(board);
-            lumkin::SolveResult result;
-            double fastest = 1e9;
-            for (int repeat = 0; repeat < 3; ++repeat) {
-                const double start = CpuMs();
-                result = lumkin::Solver::Solve(points, &lines);
-                fastest = std::min(fastest, CpuMs() - start);
-            }
-            worst = std::max(worst, fastest);
-            if (worstWork) *worstWork = std::max(*worstWork, result.work);
-            if (result.err || !result.hint) break;
-            lumkin::HintTrace::ApplyHint(board, *result.hint);
-        }
+        const auto solve = TimedSolve(points, nullptr, 2000);
+        for (double ms : solve.ms) worst = std::max(worst, ms);
+        if (worstWork) *worstWork = std::max(*worstWork, solve.work);
     }
     return worst;
 }
@@ -139,16 +192,11 @@ BENCHMARK(BM_ShippedPuzzlesWorstRequest)->Unit(benchmark::kMillisecond)->Iterati
 
 // Big boards made from a random solution, about a third of the grid's points islands. They need not
 // have one solution: where the hints run dry the player lays a line of the known solution, so the solve
-// goes on to the end and every kind of board on the way is timed. Each request is timed once; the
-// slowest few are timed again three times and their fastest taken, as in WorstRequestMs.
+// goes on to the end and every kind of board on the way is timed.
 void BigBoardWorstRequest(benchmark::State& state) {
     const auto width = static_cast<int32_t>(state.range(0));
     const auto height = static_cast<int32_t>(state.range(1));
     const auto boards = static_cast<int>(state.range(2));
-    struct Request {
-        double ms;
-        std::vector<lumkin::Line> lines;
-    };
     double worst = 0;
     double total = 0;
     int64_t work = 0;
@@ -159,54 +207,11 @@ void BigBoardWorstRequest(benchmark::State& state) {
             std::mt19937 rng(static_cast<unsigned>(1000 * width + height + b));
             const auto puzzle = MakeRandomPuzzle(rng, width, height, width * height * 13 / 40, 0.3);
             islands = static_cast<int>(puzzle.points.size());
-            std::vector<Request> slowest;
-            std::vector<lumkin::Line> board;
-            for (int step = 0; step < 20000; ++step) {
-                const auto lines = lumkin::MakeBoardLineMap(board);
-                const double start = CpuMs();
-                const auto result = lumkin::Solver::Solve(puzzle.points, &lines);
-                const double took = CpuMs() - start;
-                total += took;
-                work = std::max(work, result.work);
-                ++requests;
-                slowest.push_back({took, board});
-                std::sort(slowest.begin(), slowest.end(),
-                          [](const Request& p, const Request& q) { return p.ms > q.ms; });
-                if (slowest.size() > 5) slowest.pop_back();
-                if (result.err) break;
-                if (result.hint) {
-                    lumkin::HintTrace::ApplyHint(board, *result.hint);
-                    continue;
-                }
-                // Stuck: lay the first solution line the board lacks or has too few strands of.
-                bool laid = false;
-                for (const auto& l : puzzle.solution) {
-                    auto it = std::find_if(board.begin(), board.end(), [&](const lumkin::Line& k) {
-                        return k.Coordinate1 == l.Coordinate1 && k.Coordinate2 == l.Coordinate2;
-                    });
-                    if (it == board.end()) {
-                        board.push_back(l);
-                    } else if (it->Count < l.Count) {
-                        it->Count = l.Count;
-                    } else {
-                        continue;
-                    }
-                    laid = true;
-                    break;
-                }
-                if (!laid) break;
-            }
-            for (const auto& r : slowest) {
-                const auto lines = lumkin::MakeBoardLineMap(r.lines);
-                double fastest = 1e9;
-                for (int repeat = 0; repeat < 3; ++repeat) {
-                    const double start = CpuMs();
-                    auto result = lumkin::Solver::Solve(puzzle.points, &lines);
-                    benchmark::DoNotOptimize(result);
-                    fastest = std::min(fastest, CpuMs() - start);
-                }
-                worst = std::max(worst, fastest);
-            }
+            const auto solve = TimedSolve(puzzle.points, &puzzle.solution, 20000);
+            for (double ms : solve.ms) worst = std::max(worst, ms);
+            total += solve.total;
+            requests += static_cast<int>(solve.ms.size());
+            work = std::max(work, solve.work);
         }
     }
     state.counters["islands"] = islands;
@@ -215,6 +220,45 @@ void BigBoardWorstRequest(benchmark::State& state) {
     state.counters["worst_request_ms"] = worst;
     state.counters["worst_request_work"] = static_cast<double>(work);
 }
+// Puzzles in the game's format from a folder of folders of JSON files (LUMKIN_RESEARCH_DIR), such as
+// an external set of benchmark instances; skipped when it is not set.
+void BM_ResearchWorstRequest(benchmark::State& state) {
+    const char* dir = std::getenv("LUMKIN_RESEARCH_DIR");
+    if (!dir) {
+        state.SkipWithError("LUMKIN_RESEARCH_DIR is not set");
+        return;
+    }
+    std::vector<std::filesystem::path> files;
+    std::error_code error;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(dir, error)) {
+        if (entry.path().extension() == ".json") files.push_back(entry.path());
+    }
+    std::sort(files.begin(), files.end());
+    double worst = 0;
+    double total = 0;
+    int requests = 0;
+    int puzzles = 0;
+    for (auto _ : state) {
+        for (const auto& path : files) {
+            std::ifstream in(path);
+            std::stringstream text;
+            text << in.rdbuf();
+            const auto puzzle = lumkin::ReadValidPuzzle(text.str(), nullptr);
+            if (!puzzle) continue;
+            ++puzzles;
+            const auto solve = TimedSolve(lumkin::ToSolverPoints(puzzle->points), nullptr, 5000);
+            for (double ms : solve.ms) worst = std::max(worst, ms);
+            total += solve.total;
+            requests += static_cast<int>(solve.ms.size());
+        }
+    }
+    state.counters["puzzles"] = puzzles;
+    state.counters["requests"] = requests;
+    state.counters["mean_request_ms"] = requests ? total / requests : 0;
+    state.counters["worst_request_ms"] = worst;
+}
+BENCHMARK(BM_ResearchWorstRequest)->Unit(benchmark::kMillisecond)->Iterations(1);
+
 BENCHMARK(BigBoardWorstRequest)
     ->Name("BM_BigBoardWorstRequest")
     ->Args({25, 25, 4})

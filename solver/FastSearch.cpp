@@ -40,6 +40,9 @@ struct Topology {
         bool vertical = false;
         int32_t crossBegin = 0;  // range in _crossers
         int32_t crossEnd = 0;
+        // Twice the line's place in the model's list of each end.
+        uint8_t shiftA = 0;
+        uint8_t shiftB = 0;
     };
 
     explicit Topology(std::span<const SolverPoint> points) { build(points); }
@@ -63,6 +66,30 @@ struct Topology {
     std::vector<int32_t> _keyOrder;
     std::vector<uint8_t> _hasEntry;
     std::unordered_map<Coordinate, int32_t> _index;
+
+    // Trial outcomes kept between scans and between requests of the board. A trial's run is fixed by
+    // what it reads of the board it starts from: the islands it visits, with their lines and their
+    // neighbours' sums, the ends of the lines it drops and the islands its group check walks. So an
+    // outcome holds wherever each of those islands has its lines as they were, which is checked
+    // island by island before it is used.
+    struct Outcome {
+        bool valid = false;
+        bool err = false;
+        bool lowered = false;
+        int64_t work = 0;
+        // Per island read: its index in the upper bits, what its lines held in the lowest eight.
+        std::vector<uint32_t> reads;
+        // A full run's starting islands besides its own line's, in index order.
+        std::vector<int32_t> seeds;
+    };
+    // Boards with fewer islands keep no outcomes.
+    static constexpr int32_t KEEP_FROM = 100;
+    // A few outcomes per trial, as the scans of a request see the board at different stages and the
+    // next request goes through them again; the one used last comes first.
+    static constexpr std::size_t KEPT = 4;
+    // Per line: with a strand and without the line, each by the shortcut and in full. Made when first
+    // needed.
+    std::vector<std::array<std::array<Outcome, KEPT>, 4>> _outcomes;
 
 private:
     void build(std::span<const SolverPoint> points) {
@@ -128,6 +155,14 @@ private:
         }
         _hasEntry.assign(idx(count), 0);
         for (int32_t key : _keyOrder) _hasEntry[idx(key)] = 1;
+        for (int32_t i = 0; i < count; ++i) {
+            uint8_t shift = 0;
+            for (int32_t k : _realList[idx(i)]) {
+                auto& l = _lines[idx(k)];
+                (l.a == i ? l.shiftA : l.shiftB) = shift;
+                shift = static_cast<uint8_t>(shift + 2);
+            }
+        }
 
         // A trial copy of the line map lists each island's lines in the order its copy reaches them:
         // by the key position of the line's first end, then by the line's place in that end's list.
@@ -213,7 +248,7 @@ private:
     }
 };
 
-const Topology& TopologyFor(std::span<const SolverPoint> points) {
+Topology& TopologyFor(std::span<const SolverPoint> points) {
     thread_local std::unique_ptr<Topology> last;
     if (!last || !last->Same(points)) {
         // Dropped first, so that points the set-up refuses leave nothing behind.
@@ -228,8 +263,8 @@ struct OutOfBudget {};
 
 class Engine {
 public:
-    Engine(const Topology& topology, const BoardLineMap* lines, int64_t budget)
-        : _t(topology), _at(topology._at), _n(topology._n), _budget(budget) {
+    Engine(Topology& topology, const BoardLineMap* lines, int64_t budget)
+        : _t(topology), _outcomes(topology._outcomes), _at(topology._at), _n(topology._n), _budget(budget) {
         setUp(lines);
     }
 
@@ -341,6 +376,14 @@ private:
         _lineEpoch.assign(_t._lines.size(), 0);
         _modelSum.assign(idx(count), 0);
         _islandEpoch.assign(idx(count), 0);
+        _readStamp.assign(idx(count), 0);
+        _code.assign(idx(count), 0);
+        for (std::size_t k = 0; k < _t._lines.size(); ++k) recode(static_cast<int32_t>(k));
+        // Island indices must fit above the eight bits of a kept read. On a small board a trial reads
+        // most of it, so that each new line leaves no kept outcome to use: keeping them would cost
+        // more than it saves.
+        _keepable = _monotone && count >= Topology::KEEP_FROM && count < (1 << 24);
+        if (_keepable && _outcomes.empty()) _outcomes.resize(_t._lines.size());
     }
 
     // A change to a line concerns the rules of both ends and of every island next to either end (an
@@ -413,6 +456,7 @@ private:
             _sum[idx(l.b)] += count - _count[idx(k)];
         }
         _count[idx(k)] = count;
+        recode(k);
         markAround(l);
     }
 
@@ -428,6 +472,7 @@ private:
         _alive[idx(k)] = 0;
         _sum[idx(l.a)] -= _count[idx(k)];
         _sum[idx(l.b)] -= _count[idx(k)];
+        recode(k);
         markAround(l);
     }
 
@@ -436,11 +481,107 @@ private:
         if (_count[idx(k)] == 0) {
             const auto& l = line(k);
             for (int32_t j = l.crossBegin; j < l.crossEnd; ++j) {
+                if (_recording) {
+                    const auto& x = line(_t._crossers[idx(j)]);
+                    read(x.a);
+                    read(x.b);
+                }
                 removeLine(_t._crossers[idx(j)]);
             }
         }
         setCount(k, count);
         return true;
+    }
+
+    // What island i's lines hold: two bits a line, 0 for a dropped line and 1 more than its count
+    // otherwise. Exact while counts stay 0 to 2, which holds while no island is over its number.
+    uint32_t linesAt(int32_t i) const { return _code[idx(i)]; }
+
+    // Line k changed: its two bits at each end.
+    void recode(int32_t k) {
+        const auto& l = line(k);
+        const auto bits = static_cast<uint32_t>(_alive[idx(k)] ? (1 + _count[idx(k)]) & 3 : 0);
+        auto& a = _code[idx(l.a)];
+        a = static_cast<uint8_t>((a & ~(3u << l.shiftA)) | bits << l.shiftA);
+        auto& b = _code[idx(l.b)];
+        b = static_cast<uint8_t>((b & ~(3u << l.shiftB)) | bits << l.shiftB);
+    }
+
+    void read(int32_t i) {
+        if (_readStamp[idx(i)] == _readEpoch) return;
+        _readStamp[idx(i)] = _readEpoch;
+        _reads.push_back(i);
+    }
+
+    // Outcomes are kept and used only while the board trials start from is sane (no island over its
+    // number ever, so every count is 0 to 2) and the model has no finished group, which would make
+    // the group check read what the trial did not reach.
+    bool keepable() const { return _keepable && !_realComplete; }
+
+    // What island i's lines hold on the model, under the base when that is applied.
+    uint32_t modelLinesAt(int32_t i) const {
+        if (!_baseApplied || _islandEpoch[idx(i)] != _baseEpoch) return _code[idx(i)];
+        uint32_t code = 0;
+        uint32_t shift = 0;
+        for (int32_t k : _t._realList[idx(i)]) {
+            if (modelAliveRaw(k)) code |= static_cast<uint32_t>((1 + modelCountRaw(k)) & 3) << shift;
+            shift += 2;
+        }
+        return code;
+    }
+
+    // The kept outcome, when every island it read holds what it did then (on the model, for onModel).
+    const Topology::Outcome* kept(int32_t k, std::size_t kind, bool onModel = false) {
+        if (!keepable()) return nullptr;
+        auto& kept = _outcomes[idx(k)][kind];
+        for (auto it = kept.begin(); it != kept.end(); ++it) {
+            const auto& o = *it;
+            if (!o.valid || o.seeds != _seedKey) continue;
+            bool same = true;
+            for (uint32_t r : o.reads) {
+                const auto i = static_cast<int32_t>(r >> 8);
+                if ((onModel ? modelLinesAt(i) : linesAt(i)) != (r & 0xFF)) {
+                    same = false;
+                    break;
+                }
+            }
+            if (same) {
+                std::rotate(kept.begin(), it, it + 1);
+                return &kept.front();
+            }
+        }
+        return nullptr;
+    }
+
+    // Uses a kept outcome, charging the steps its run took so the work is what it would have been.
+    void charge(const Topology::Outcome& o) {
+        _work += o.work;
+        if (_work > _budget && _budget > 0) throw OutOfBudget{};
+    }
+
+    void startReading() {
+        _recording = true;
+        ++_readEpoch;
+        _reads.clear();
+        _workAtStart = _work;
+    }
+
+    // Keeps the outcome of the run just undone, with what the islands it read hold before it.
+    void keep(int32_t k, std::size_t kind, bool err, bool lowered) {
+        _recording = false;
+        // The one used longest ago makes room.
+        auto& kept = _outcomes[idx(k)][kind];
+        std::rotate(kept.begin(), kept.end() - 1, kept.end());
+        auto& o = kept.front();
+        o.valid = true;
+        o.err = err;
+        o.lowered = lowered;
+        o.work = _work - _workAtStart;
+        o.seeds = _seedKey;
+        o.reads.resize(_reads.size());
+        for (std::size_t j = 0; j < _reads.size(); ++j) {
+            o.reads[j] = static_cast<uint32_t>(_reads[j]) << 8 | linesAt(_reads[j]);
+        }
     }
 
     // A trial works on the model in place: its changes are logged and undone; its marks are bits that
@@ -497,6 +638,7 @@ private:
                 _sum[idx(l.a)] += _count[k];
                 _sum[idx(l.b)] += _count[k];
             }
+            recode(it->line);
         }
         _undo.resize(mark);
     }
@@ -553,6 +695,7 @@ private:
                 _sum[idx(l.a)] += _count[k];
                 _sum[idx(l.b)] += _count[k];
             }
+            recode(r.line);
         }
         _touched.insert(_touched.end(), _baseTouched.begin(), _baseTouched.end());
         keepBase(false);
@@ -691,13 +834,25 @@ private:
             return true;
         }
         if (with && (_sum[idx(l.a)] >= _n[idx(l.a)] || _sum[idx(l.b)] >= _n[idx(l.b)])) return std::nullopt;
-        const std::size_t undoMark = _undo.size();
-        const std::size_t touchedMark = _touched.size();
-        _lowered = false;
-        _pos = -1;
-        const bool err = runTrial(k, with);
-        undoTo(undoMark);
-        _touched.resize(touchedMark);
+        bool err = false;
+        const std::size_t kind = with ? 1 : 0;
+        _seedKey.clear();
+        if (const auto* o = kept(k, kind)) {
+            charge(*o);
+            err = o->err;
+            _lowered = o->lowered;
+        } else {
+            const bool keeping = keepable();
+            if (keeping) startReading();
+            const std::size_t undoMark = _undo.size();
+            const std::size_t touchedMark = _touched.size();
+            _lowered = false;
+            _pos = -1;
+            err = runTrial(k, with);
+            undoTo(undoMark);
+            _touched.resize(touchedMark);
+            if (keeping) keep(k, kind, err, _lowered);
+        }
         if (_lowered) return std::nullopt;
         if (!err) return false;
         if (_shielded || forHint) return std::nullopt;
@@ -732,10 +887,12 @@ private:
         const int32_t sum = _sum[idx(c)];
         int32_t open = 0;
         int32_t extra = 0;
+        if (!Dry && _recording) read(c);
         for (int32_t k : list) {
             const auto& l = line(k);
             if (!_alive[idx(k)]) continue;
             const int32_t o = other(l, c);
+            if (!Dry && _recording) read(o);
             const int32_t capacity = std::min(_n[idx(o)] - _sum[idx(o)], 2 - _count[idx(k)]);
             if (capacity >= 1) {
                 ++open;
@@ -897,6 +1054,7 @@ private:
         firstSize = 0;
         for (std::size_t i = from; i < _touched.size(); ++i) {
             const int32_t t = _touched[i];
+            if (_recording) read(t);
             // Most changed islands are still short of their number: no walk for them.
             if (_sum[idx(t)] != _n[idx(t)] || _seen[idx(t)] >= checkStart) continue;
             const uint32_t walk = ++_walkId;
@@ -908,6 +1066,7 @@ private:
             for (std::size_t q = 0; q < _walk.size() && complete; ++q) {
                 spend();
                 const int32_t cur = _walk[q];
+                if (_recording) read(cur);
                 if (_sum[idx(cur)] != _n[idx(cur)]) {
                     complete = false;
                     break;
@@ -937,10 +1096,30 @@ private:
     // names the contradiction when the trial ran in full, which the hint's own trial always does.
     bool trial(int32_t k, bool with, bool forHint) {
         if (const auto quick = quickTrial(k, with, forHint)) return *quick;
+        // A full run depends on what it reads and on the islands it starts from; the hint's own needs
+        // its contradiction's figures and always runs.
+        const bool plain = !forHint;
+        const std::size_t kind = with ? 3 : 2;
+        // With the model's starting islands worked out and its groups looked at since it last
+        // changed, a kept outcome is found without taking the base off; otherwise the run is made.
+        if (plain && _recheck.empty() && !_realGroupsStale) {
+            _seedKey.assign(_seeds.begin(), _seeds.end());
+            std::sort(_seedKey.begin(), _seedKey.end());
+            if (const auto* o = kept(k, kind, true)) {
+                charge(*o);
+                return o->err;
+            }
+        }
         dropBase();
         beginTrial();
+        _seedKey.assign(_seeds.begin(), _seeds.end());
+        std::sort(_seedKey.begin(), _seedKey.end());
+        const bool keeping = plain && keepable();
+        if (keeping) startReading();
         const bool err = runTrial(k, with);
+        _recording = false;
         endTrial();
+        if (keeping) keep(k, kind, err, false);
         return err;
     }
 
@@ -986,7 +1165,10 @@ private:
                     setCount(k, 1);
                     // Its crossing lines stay, so a later run may raise one and drop these strands.
                     noteShield(k);
-                    if (_sum[idx(l.a)] > _n[idx(l.a)] || _sum[idx(l.b)] > _n[idx(l.b)]) _monotone = false;
+                    if (_sum[idx(l.a)] > _n[idx(l.a)] || _sum[idx(l.b)] > _n[idx(l.b)]) {
+                        _monotone = false;
+                        _keepable = false;
+                    }
                     advanceBase(k, false);
                     changed = true;
                     if (!result.hint) {
@@ -1015,7 +1197,8 @@ private:
         return changed;
     }
 
-    const Topology& _t;
+    Topology& _t;
+    std::vector<std::array<std::array<Topology::Outcome, Topology::KEPT>, 4>>& _outcomes;
     const std::vector<Coordinate>& _at;
     const std::vector<int32_t>& _n;
     std::vector<int32_t> _count;
@@ -1061,6 +1244,16 @@ private:
     // The run under way dropped a line with strands.
     bool _lowered = false;
     std::vector<int32_t> _modified;
+    // The islands the run under way has read, once each, as kept outcomes list them.
+    std::vector<uint32_t> _readStamp;
+    std::vector<uint8_t> _code;
+    std::vector<int32_t> _reads;
+    std::vector<int32_t> _seedKey;
+    uint32_t _readEpoch = 0;
+    bool _recording = false;
+    int64_t _workAtStart = 0;
+    // No island has been over its number: kept outcomes may be used and kept.
+    bool _keepable = true;
     std::size_t _realTouchedEnd = 0;
     uint32_t _walkId = 0;
     int32_t _pos = -1;

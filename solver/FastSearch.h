@@ -8,7 +8,10 @@
 // the groups of islands whose lines changed; the puzzle's candidates and crossings are kept between
 // requests. Where the rules' order cannot change where they end, a trial starts from the model with
 // the scan's pending changes already run out, kept between trials and moved on with each change of
-// the model, so that it costs what its own line reaches; elsewhere it runs in full.
+// the model, so that it costs what its own line reaches; elsewhere it runs in full. A trial's outcome
+// is kept with what the islands its run read held, and used again, by later scans and later requests
+// of the board, wherever those islands hold the same (on boards of 100 islands or more, where a trial
+// reads a small part of the board).
 
 #include "solver/Solver.h"
 

@@ -36,10 +36,11 @@ class Solver {
 public:
     // lines absent is the empty board. Deterministic. Throws SolverError when the request cannot be
     // modelled: two points on one spot, a board line from a spot that is no island, or an island that has
-    // no neighbour at all. Keeps the last puzzle's candidates and crossings per thread, so requests may
-    // run on several threads at once. budget bounds the work in steps (an island's rules, one island
-    // of a group check, one trial); when it runs out the result has gaveUp set. 0 is no bound. The
-    // same request always takes the same number of steps, so it gives up or not whatever the machine.
+    // no neighbour at all. Keeps the last puzzle's candidates, crossings and trial outcomes per thread,
+    // so requests may run on several threads at once. budget bounds the work in steps (an island's
+    // rules, one island of a group check, one trial); when it runs out the result has gaveUp set. 0 is
+    // no bound. The same request always takes the same number of steps, whatever came before it (a
+    // kept outcome counts the steps of its run), so it gives up or not whatever the machine.
     static SolveResult Solve(std::span<const SolverPoint> points, const BoardLineMap* lines, int64_t budget = 0);
 
     // The game's budget for one hint request: over 300 times what the hardest shipped puzzle needs and

@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <random>
 #include <string>
@@ -30,6 +31,30 @@ struct Coverage {
     int reasons[8] = {};
 };
 Coverage coverage;
+
+// Every field of two answers but the steps taken.
+void ExpectSameAnswer(const SolveResult& expected, const SolveResult& got, const std::string& what) {
+    EXPECT_EQ(expected.err, got.err) << what;
+    EXPECT_EQ(expected.hint.has_value(), got.hint.has_value()) << what;
+    if (expected.hint && got.hint) {
+        EXPECT_EQ(expected.hint->X, got.hint->X) << what;
+        EXPECT_EQ(expected.hint->Y, got.hint->Y) << what;
+        EXPECT_EQ(expected.hint->Lines, got.hint->Lines) << what;
+        // The reason and its figures too.
+        EXPECT_EQ(expected.hint->Reason, got.hint->Reason) << what;
+        EXPECT_EQ(expected.hint->Island, got.hint->Island) << what;
+        EXPECT_EQ(expected.hint->Tried1, got.hint->Tried1) << what;
+        EXPECT_EQ(expected.hint->Tried2, got.hint->Tried2) << what;
+        EXPECT_EQ(expected.hint->Number, got.hint->Number) << what;
+        EXPECT_EQ(expected.hint->Strands, got.hint->Strands) << what;
+        EXPECT_EQ(expected.hint->Open, got.hint->Open) << what;
+        EXPECT_EQ(expected.hint->Spare, got.hint->Spare) << what;
+        EXPECT_EQ(expected.hint->Group, got.hint->Group) << what;
+    }
+    EXPECT_EQ(expected.solution, got.solution) << what;
+    EXPECT_EQ(expected.hintFromTrial, got.hintFromTrial) << what;
+    EXPECT_EQ(expected.scansBeforeHint, got.scansBeforeHint) << what;
+}
 
 // Compares one request; returns the fast result so callers can walk on.
 SolveResult ExpectSame(const std::vector<SolverPoint>& points, const BoardLineMap* lines, const std::string& what) {
@@ -56,28 +81,11 @@ SolveResult ExpectSame(const std::vector<SolverPoint>& points, const BoardLineMa
     coverage.errs += literal.err ? 1 : 0;
     coverage.trialHints += literal.hintFromTrial ? 1 : 0;
     coverage.laterScanHints += literal.hint && !literal.hintFromTrial && literal.scansBeforeHint > 0 ? 1 : 0;
-    EXPECT_EQ(literal.err, fast.err) << what;
-    EXPECT_EQ(literal.hint.has_value(), fast.hint.has_value()) << what;
-    if (literal.hint && fast.hint) {
-        EXPECT_EQ(literal.hint->X, fast.hint->X) << what;
-        EXPECT_EQ(literal.hint->Y, fast.hint->Y) << what;
-        EXPECT_EQ(literal.hint->Lines, fast.hint->Lines) << what;
-        // The reason and its figures too.
-        EXPECT_EQ(literal.hint->Reason, fast.hint->Reason) << what;
-        EXPECT_EQ(literal.hint->Island, fast.hint->Island) << what;
-        EXPECT_EQ(literal.hint->Tried1, fast.hint->Tried1) << what;
-        EXPECT_EQ(literal.hint->Tried2, fast.hint->Tried2) << what;
-        EXPECT_EQ(literal.hint->Number, fast.hint->Number) << what;
-        EXPECT_EQ(literal.hint->Strands, fast.hint->Strands) << what;
-        EXPECT_EQ(literal.hint->Open, fast.hint->Open) << what;
-        EXPECT_EQ(literal.hint->Spare, fast.hint->Spare) << what;
-        EXPECT_EQ(literal.hint->Group, fast.hint->Group) << what;
+    ExpectSameAnswer(literal, fast, what);
+    if (literal.hint) {
         EXPECT_NE(literal.hint->Reason, HintReason::None) << what;
         ++coverage.reasons[static_cast<int>(literal.hint->Reason)];
     }
-    EXPECT_EQ(literal.solution, fast.solution) << what;
-    EXPECT_EQ(literal.hintFromTrial, fast.hintFromTrial) << what;
-    EXPECT_EQ(literal.scansBeforeHint, fast.scansBeforeHint) << what;
     return fast;
 }
 
@@ -173,9 +181,11 @@ TEST_P(FastSearchTest, AgreesWithTheLiteralSearch) {
 
 INSTANTIATE_TEST_SUITE_P(Sizes, FastSearchTest,
                          ::testing::Values(Size{5, 5, 8, 150}, Size{8, 8, 16, 60}, Size{10, 10, 24, 60},
-                                           Size{12, 12, 30, 20}, Size{16, 16, 60, 6}, Size{20, 20, 60, 3}),
+                                           Size{12, 12, 30, 20}, Size{16, 16, 60, 6}, Size{20, 20, 60, 3},
+                                           Size{20, 20, 110, 1}),
                          [](const ::testing::TestParamInfo<Size>& param) {
-                             return std::to_string(param.param.width) + "x" + std::to_string(param.param.height);
+                             return std::to_string(param.param.width) + "x" + std::to_string(param.param.height) + "_" +
+                                    std::to_string(param.param.islands);
                          });
 
 TEST(FastSearchShippedTest, AgreesOnShippedPuzzles) {
@@ -198,6 +208,64 @@ TEST(FastSearchShippedTest, AgreesOnShippedPuzzles) {
                 ExpectSame(puzzles[i].points, &lines, puzzles[i].name + " step " + std::to_string(step));
             if (result.err || !result.hint || ::testing::Test::HasFailure()) break;
             HintTrace::ApplyHint(board, *result.hint);
+        }
+    }
+}
+
+// The search keeps trial outcomes between requests of a board and uses one where the board holds
+// what its run read. Whatever it kept, a request must give the same answer in the same steps: asked
+// in play order, in reverse order, straight again, and from a cold start.
+TEST(FastSearchKeptTest, AnswersDoNotDependOnEarlierRequests) {
+    auto same = [](const SolveResult& a, const SolveResult& b, const std::string& what) {
+        ExpectSameAnswer(a, b, what);
+        // The steps too: a kept outcome is charged what its run took.
+        EXPECT_EQ(a.work, b.work) << what;
+    };
+    const std::vector<SolverPoint> other{{0, 0, 1}, {1, 0, 1}};
+    // Boards big enough for the search to keep outcomes.
+    for (const Size size : {Size{20, 20, 110, 3}, Size{25, 25, 200, 1}}) {
+        for (unsigned seed = 1; seed <= size.seeds; ++seed) {
+            std::mt19937 rng(seed * 31u + static_cast<unsigned>(size.width));
+            const auto puzzle = MakeRandomPuzzle(rng, size.width, size.height, size.islands, 0.3);
+            const std::string what = std::to_string(size.width) + " seed " + std::to_string(seed);
+            // A hint-driven solve that lays a solution line where the hints run dry, so that it
+            // meets boards of every stage.
+            std::vector<std::vector<Line>> boards;
+            std::vector<SolveResult> inOrder;
+            std::vector<Line> board;
+            Solver::Solve(other, nullptr);
+            for (int step = 0; step < 400; ++step) {
+                const auto lines = MakeBoardLineMap(board);
+                boards.push_back(board);
+                inOrder.push_back(Solver::Solve(puzzle.points, &lines));
+                const auto& result = inOrder.back();
+                if (result.err) break;
+                if (result.hint) {
+                    HintTrace::ApplyHint(board, *result.hint);
+                    continue;
+                }
+                const auto missing = std::find_if(puzzle.solution.begin(), puzzle.solution.end(), [&](const Line& l) {
+                    return std::find(board.begin(), board.end(), l) == board.end();
+                });
+                if (missing == puzzle.solution.end()) break;
+                std::erase_if(board, [&](const Line& l) {
+                    return l.Coordinate1 == missing->Coordinate1 && l.Coordinate2 == missing->Coordinate2;
+                });
+                board.push_back(*missing);
+            }
+            ASSERT_GT(boards.size(), 10u) << what;
+            ASSERT_GE(puzzle.points.size(), 100u) << what;
+            for (std::size_t i = boards.size(); i-- > 0;) {
+                const auto lines = MakeBoardLineMap(boards[i]);
+                const std::string at = what + " step " + std::to_string(i);
+                same(inOrder[i], Solver::Solve(puzzle.points, &lines), at + " in reverse");
+                same(inOrder[i], Solver::Solve(puzzle.points, &lines), at + " again");
+                if (i % 5 == 0) {
+                    Solver::Solve(other, nullptr);
+                    same(inOrder[i], Solver::Solve(puzzle.points, &lines), at + " cold");
+                }
+                if (::testing::Test::HasFailure()) return;
+            }
         }
     }
 }
