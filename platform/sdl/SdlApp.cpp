@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <string>
 
 #ifdef __EMSCRIPTEN__
 #include <emscripten.h>
@@ -40,6 +41,29 @@ struct Window {
 };
 
 // The drawable's size in pixels and its ratio to window coordinates (above 1 on high-DPI screens).
+#ifndef __EMSCRIPTEN__
+// True when the renderer draws through OpenGL rasterised on the processor (Mesa's llvmpipe or softpipe,
+// a machine or virtual display without a GPU). SDL's own software renderer then draws the same scene in
+// a fraction of the time: a full-screen picture is copied row by row instead of run through a shader
+// per pixel, and the frame goes to the window without a texture upload.
+bool drawsOnTheProcessor(SDL_Renderer* renderer) {
+    SDL_RendererInfo info;
+    if (SDL_GetRendererInfo(renderer, &info) != 0 || !info.name) return false;
+    const std::string name = info.name;
+    if (name != "opengl" && name != "opengles2" && name != "opengles") return false;
+    using GetString = const unsigned char* (*)(unsigned int);
+    auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+    constexpr unsigned int kGlRenderer = 0x1F01;
+    const unsigned char* text = getString ? getString(kGlRenderer) : nullptr;
+    if (!text) return false;
+    const std::string gl = reinterpret_cast<const char*>(text);
+    for (const char* software : {"llvmpipe", "softpipe", "Software Rasterizer", "swrast"}) {
+        if (gl.find(software) != std::string::npos) return true;
+    }
+    return false;
+}
+#endif
+
 PixelScale updateScreen(const Window& w, Camera& camera) {
     int pw = 0, ph = 0, ww = 0, wh = 0;
     SDL_GetRendererOutputSize(w.renderer, &pw, &ph);
@@ -103,6 +127,20 @@ GameWindow::GameWindow(Services& services, Scene& scene) : _impl(std::make_uniqu
                                 SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (w.window) {
         w.renderer = SDL_CreateRenderer(w.window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+#ifndef __EMSCRIPTEN__
+        // A renderer asked for by name (SDL_RENDER_DRIVER) is kept whatever it runs on.
+        const char* chosen = SDL_getenv("SDL_RENDER_DRIVER");
+        if (w.renderer && (!chosen || !*chosen) && drawsOnTheProcessor(w.renderer)) {
+            SDL_DestroyRenderer(w.renderer);
+            // The window's pixels are written to it directly, not uploaded through OpenGL once more.
+            SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+            w.renderer = SDL_CreateRenderer(w.window, -1, SDL_RENDERER_SOFTWARE);
+            if (!w.renderer) {
+                SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, nullptr);
+                w.renderer = SDL_CreateRenderer(w.window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+            }
+        }
+#endif
         if (!w.renderer) w.renderer = SDL_CreateRenderer(w.window, -1, SDL_RENDERER_SOFTWARE);
     }
     if (!w.window || !w.renderer) {
