@@ -468,6 +468,8 @@ void drawPolygonLight(SDL_Renderer* r, const Light2D& light, const Camera& camer
 
 SdlRenderer::SdlRenderer(SDL_Renderer* renderer, const Resources& resources)
     : _renderer(renderer), _resources(resources) {
+    SDL_RendererInfo info;
+    _software = SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
     IMG_Init(IMG_INIT_PNG);
     _ttfReady = TTF_Init() == 0;
     if (!_ttfReady) std::cerr << "text cannot be drawn: " << TTF_GetError() << std::endl;
@@ -476,6 +478,7 @@ SdlRenderer::SdlRenderer(SDL_Renderer* renderer, const Resources& resources)
 SdlRenderer::~SdlRenderer() {
     for (auto& [key, c] : _sprites) SDL_DestroyTexture(c.texture);
     for (auto& [key, c] : _texts) SDL_DestroyTexture(c.texture);
+    for (auto& [key, c] : _panels) SDL_DestroyTexture(c.texture);
     if (_glow) SDL_DestroyTexture(_glow);
     for (auto& kept : _backdrops) {
         if (kept.texture) SDL_DestroyTexture(kept.texture);
@@ -483,6 +486,12 @@ SdlRenderer::~SdlRenderer() {
     for (auto& [key, f] : _fonts) TTF_CloseFont(f);
     if (_ttfReady) TTF_Quit();
     IMG_Quit();
+}
+
+void SdlRenderer::ForgetKeptDrawing() {
+    for (auto& kept : _backdrops) kept.ready = false;
+    for (auto& [key, kept] : _panels) SDL_DestroyTexture(kept.texture);
+    _panels.clear();
 }
 
 int SdlRenderer::SizeBucket(int pixels) {
@@ -702,14 +711,23 @@ void SdlRenderer::drawImage(const SceneObject& o, const UiImage& image, const Ui
                              std::round(r.x + r.width)};
         const float dy[4] = {std::round(r.y), std::round(r.y + b), std::round(r.y + r.height - b),
                              std::round(r.y + r.height)};
-        for (int j = 0; j < 3; ++j) {
-            for (int i = 0; i < 3; ++i) {
-                const SDL_Rect src{int(sx[i]), int(sy[j]), int(sx[i + 1] - sx[i]), int(sy[j + 1] - sy[j])};
-                const SDL_FRect to{dx[i], dy[j], dx[i + 1] - dx[i], dy[j + 1] - dy[j]};
-                if (src.w <= 0 || src.h <= 0 || to.w <= 0 || to.h <= 0) continue;
-                SDL_RenderCopyF(_renderer, texture, &src, &to);
+        auto slices = [&](float x0, float y0) {
+            for (int j = 0; j < 3; ++j) {
+                for (int i = 0; i < 3; ++i) {
+                    const SDL_Rect src{int(sx[i]), int(sy[j]), int(sx[i + 1] - sx[i]), int(sy[j + 1] - sy[j])};
+                    const SDL_FRect to{dx[i] - x0, dy[j] - y0, dx[i + 1] - dx[i], dy[j + 1] - dy[j]};
+                    if (src.w <= 0 || src.h <= 0 || to.w <= 0 || to.h <= 0) continue;
+                    SDL_RenderCopyF(_renderer, texture, &src, &to);
+                }
             }
+        };
+        if (SDL_Texture* panel = keptPanel(texture, image.sprite, qw, qh, sx, sy, dx, dy, slices)) {
+            tint(panel);
+            const SDL_FRect to{dx[0], dy[0], dx[3] - dx[0], dy[3] - dy[0]};
+            SDL_RenderCopyF(_renderer, panel, nullptr, &to);
+            return;
         }
+        slices(0, 0);
         return;
     }
     int tw = int(std::ceil(r.width)), th = int(std::ceil(r.height));
@@ -750,6 +768,76 @@ void SdlRenderer::drawImage(const SceneObject& o, const UiImage& image, const Ui
         SDL_RenderCopyF(_renderer, texture, cropped ? &src : nullptr, &dst);
         if (copy) SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
     }
+}
+
+SDL_Texture* SdlRenderer::keptPanel(SDL_Texture* source, const std::string& name, int qw, int qh, const float sx[4],
+                                    const float sy[4], const float dx[4], const float dy[4],
+                                    const std::function<void(float, float)>& slices) {
+    // SDL's software renderer scales a blended picture into a scratch surface and blends that: the nine
+    // slices scaled once into a texture of the panel's size and blended from there give the same
+    // pixels, without scaling them again every frame. Elsewhere scaling is the GPU's and costs nothing.
+    if (!_software) return nullptr;
+    const int w = int(dx[3] - dx[0]), h = int(dy[3] - dy[0]);
+    if (w <= 0 || h <= 0) return nullptr;
+    // The scratch surface covers what is left of a slice inside the clip and the screen: a panel cut by
+    // either is drawn slice by slice, as scaling the part left gives other pixels.
+    int outputW = 0, outputH = 0;
+    SDL_GetRendererOutputSize(_renderer, &outputW, &outputH);
+    SDL_Rect clip{0, 0, outputW, outputH};
+    if (SDL_RenderIsClipEnabled(_renderer) == SDL_TRUE) SDL_RenderGetClipRect(_renderer, &clip);
+    if (dx[0] < float(clip.x) || dy[0] < float(clip.y) || dx[3] > float(clip.x + clip.w) ||
+        dy[3] > float(clip.y + clip.h) || dx[0] < 0 || dy[0] < 0 || dx[3] > float(outputW) || dy[3] > float(outputH))
+        return nullptr;
+    const PanelKey key{name,
+                       qw,
+                       qh,
+                       int(sx[1]),
+                       int(sx[2]),
+                       int(sy[1]),
+                       int(sy[2]),
+                       w,
+                       h,
+                       int(dx[1] - dx[0]),
+                       int(dx[2] - dx[0]),
+                       int(dy[1] - dy[0]),
+                       int(dy[2] - dy[0])};
+    if (auto it = _panels.find(key); it != _panels.end()) {
+        it->second.lastUsed = _frame;
+        return it->second.texture;
+    }
+    // In the picture's own format: blending from another one takes another of SDL's blitters, whose
+    // rounding differs.
+    Uint32 format = SDL_PIXELFORMAT_ARGB8888;
+    SDL_QueryTexture(source, &format, nullptr, nullptr, nullptr);
+    SDL_Texture* panel = SDL_CreateTexture(_renderer, format, SDL_TEXTUREACCESS_TARGET, w, h);
+    if (!panel) return nullptr;
+    SDL_Texture* before = SDL_GetRenderTarget(_renderer);
+    SDL_Rect clipBefore{0, 0, 0, 0};
+    const bool clipped = SDL_RenderIsClipEnabled(_renderer) == SDL_TRUE;
+    if (clipped) SDL_RenderGetClipRect(_renderer, &clipBefore);
+    if (SDL_SetRenderTarget(_renderer, panel) != 0) {
+        SDL_DestroyTexture(panel);
+        return nullptr;
+    }
+    SDL_RenderSetClipRect(_renderer, nullptr);
+    SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(_renderer, 0, 0, 0, 0);
+    SDL_RenderClear(_renderer);
+    Uint8 r = 255, g = 255, b = 255, a = 255;
+    SDL_GetTextureColorMod(source, &r, &g, &b);
+    SDL_GetTextureAlphaMod(source, &a);
+    SDL_SetTextureColorMod(source, 255, 255, 255);
+    SDL_SetTextureAlphaMod(source, 255);
+    SDL_SetTextureBlendMode(source, SDL_BLENDMODE_NONE);
+    slices(dx[0], dy[0]);
+    SDL_SetTextureBlendMode(source, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureColorMod(source, r, g, b);
+    SDL_SetTextureAlphaMod(source, a);
+    SDL_SetRenderTarget(_renderer, before);
+    SDL_RenderSetClipRect(_renderer, clipped ? &clipBefore : nullptr);
+    SDL_SetTextureBlendMode(panel, SDL_BLENDMODE_BLEND);
+    _panels[key] = Cached{panel, w, h, _frame};
+    return panel;
 }
 
 void SdlRenderer::drawRichText(const UiRichText& label, const UiRect& r, float alpha) {
@@ -1168,6 +1256,11 @@ void SdlRenderer::endFrame() {
     // Unused rasterisations go after a while, so that animated sizes and changing texts do not pile up.
     std::erase_if(_sprites, [this](auto& e) {
         if (_frame - e.second.lastUsed <= kKeepSprites) return false;
+        SDL_DestroyTexture(e.second.texture);
+        return true;
+    });
+    std::erase_if(_panels, [this](auto& e) {
+        if (_frame - e.second.lastUsed <= kKeepTexts) return false;
         SDL_DestroyTexture(e.second.texture);
         return true;
     });

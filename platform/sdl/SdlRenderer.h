@@ -6,6 +6,7 @@
 #include <array>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -41,9 +42,7 @@ public:
     static uint64_t Fingerprint(const Scene& scene, const Camera& camera, double now);
 
     // The drawing kept between frames is gone (the device lost its textures): drawn afresh next time.
-    void ForgetKeptDrawing() {
-        for (auto& kept : _backdrops) kept.ready = false;
-    }
+    void ForgetKeptDrawing();
 
     // Figures for tests and tuning.
     size_t SpriteTextureCount() const { return _sprites.size(); }
@@ -64,6 +63,9 @@ private:
     TTF_Font* font(int pixelSize, bool bold, bool italic = false);
     void drawImage(const SceneObject& o, const UiImage& image, const UiRect& r, float alpha, float canvasScale);
     void drawRichText(const UiRichText& label, const UiRect& r, float alpha);
+    SDL_Texture* keptPanel(SDL_Texture* source, const std::string& name, int qw, int qh, const float sx[4],
+                           const float sy[4], const float dx[4], const float dy[4],
+                           const std::function<void(float, float)>& slices);
     void drawWorld(const Scene& scene, const Camera& camera, double now);
     void drawUi(const Scene& scene, const Camera& camera);
     void endFrame();
@@ -105,6 +107,10 @@ private:
         bool ready = false;
     };
     std::array<KeptLayer, 2> _backdrops;
+    // Nine-slice panels scaled to their drawn size, by picture, slices and size (the software renderer's).
+    using PanelKey = std::tuple<std::string, int, int, int, int, int, int, int, int, int, int, int, int>;
+    std::map<PanelKey, Cached> _panels;
+    bool _software = false;
     bool _ttfReady = false;
     bool _fontMissing = false;  // reported once; labels are then left out
 };
