@@ -1193,8 +1193,12 @@ void SdlRenderer::drawWorld(const Scene& scene, const Camera& camera, double now
             kept.ready = true;
         }
         const Uint8 alpha = channel(view.color.a);
-        SDL_SetTextureBlendMode(kept.texture, alpha == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-        SDL_SetTextureAlphaMod(kept.texture, alpha);
+        // The lowest picture fades over the cleared black screen: blending it there darkens each
+        // channel by its alpha, which the software renderer does as fast as a plain copy.
+        const bool overBlack = i == 0 && _software && alpha < 255;
+        SDL_SetTextureBlendMode(kept.texture, alpha == 255 || overBlack ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+        SDL_SetTextureAlphaMod(kept.texture, overBlack ? 255 : alpha);
+        SDL_SetTextureColorMod(kept.texture, overBlack ? alpha : 255, overBlack ? alpha : 255, overBlack ? alpha : 255);
         SDL_RenderCopy(_renderer, kept.texture, nullptr, nullptr);
     }
     drawRange(backdrop, items.size());
