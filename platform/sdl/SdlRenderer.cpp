@@ -479,6 +479,7 @@ SdlRenderer::~SdlRenderer() {
     for (auto& [key, c] : _sprites) SDL_DestroyTexture(c.texture);
     for (auto& [key, c] : _texts) SDL_DestroyTexture(c.texture);
     for (auto& [key, c] : _panels) SDL_DestroyTexture(c.texture);
+    for (auto& [key, c] : _scaled) SDL_DestroyTexture(c.texture);
     if (_glow) SDL_DestroyTexture(_glow);
     for (auto& kept : _backdrops) {
         if (kept.texture) SDL_DestroyTexture(kept.texture);
@@ -492,6 +493,8 @@ void SdlRenderer::ForgetKeptDrawing() {
     for (auto& kept : _backdrops) kept.ready = false;
     for (auto& [key, kept] : _panels) SDL_DestroyTexture(kept.texture);
     _panels.clear();
+    for (auto& [key, kept] : _scaled) SDL_DestroyTexture(kept.texture);
+    _scaled.clear();
 }
 
 int SdlRenderer::SizeBucket(int pixels) {
@@ -776,7 +779,7 @@ SDL_Texture* SdlRenderer::keptPanel(SDL_Texture* source, const std::string& name
     // SDL's software renderer scales a blended picture into a scratch surface and blends that: the nine
     // slices scaled once into a texture of the panel's size and blended from there give the same
     // pixels, without scaling them again every frame. Elsewhere scaling is the GPU's and costs nothing.
-    if (!_software) return nullptr;
+    if (!_software || !_keepScaled) return nullptr;
     const int w = int(dx[3] - dx[0]), h = int(dy[3] - dy[0]);
     if (w <= 0 || h <= 0) return nullptr;
     // The scratch surface covers what is left of a slice inside the clip and the screen: a panel cut by
@@ -838,6 +841,46 @@ SDL_Texture* SdlRenderer::keptPanel(SDL_Texture* source, const std::string& name
     SDL_SetTextureBlendMode(panel, SDL_BLENDMODE_BLEND);
     _panels[key] = Cached{panel, w, h, _frame};
     return panel;
+}
+
+SDL_Texture* SdlRenderer::keptScaled(const std::string& name, SDL_Texture* source, const Vec2 screen[4]) {
+    // Upright and not mirrored, as the software renderer turns into a copy of the whole picture.
+    if (screen[0].y != screen[1].y || screen[1].x != screen[2].x || screen[2].y != screen[3].y ||
+        screen[3].x != screen[0].x || !(screen[1].x > screen[0].x) || !(screen[3].y > screen[0].y))
+        return nullptr;
+    // Its copy goes to whole pixels by dropping what follows the point, position and size alike.
+    const float fw = screen[1].x - screen[0].x, fh = screen[3].y - screen[0].y;
+    if (fw >= 65536.0f || fh >= 65536.0f) return nullptr;
+    const int w = int(fw), h = int(fh);
+    Uint32 format = SDL_PIXELFORMAT_ARGB8888;
+    int qw = 0, qh = 0;
+    if (w <= 0 || h <= 0 || SDL_QueryTexture(source, &format, nullptr, &qw, &qh) != 0) return nullptr;
+    if (qw == w && qh == h) return nullptr;  // drawn at its own size: nothing is scaled
+    // Large pictures are few (a backdrop) and would hold much memory for little.
+    if (int64_t(w) * h > 256 * 256) return nullptr;
+    const ScaledKey key{name, qw, qh, w, h};
+    if (auto it = _scaled.find(key); it != _scaled.end()) {
+        it->second.lastUsed = _frame;
+        return it->second.texture;
+    }
+    SDL_Texture* scaled = SDL_CreateTexture(_renderer, format, SDL_TEXTUREACCESS_TARGET, w, h);
+    if (!scaled) return nullptr;
+    SDL_Texture* before = SDL_GetRenderTarget(_renderer);
+    if (SDL_SetRenderTarget(_renderer, scaled) != 0) {
+        SDL_DestroyTexture(scaled);
+        return nullptr;
+    }
+    SDL_BlendMode blendBefore = SDL_BLENDMODE_BLEND;
+    SDL_GetTextureBlendMode(source, &blendBefore);
+    SDL_SetTextureBlendMode(source, SDL_BLENDMODE_NONE);
+    SDL_SetTextureColorMod(source, 255, 255, 255);
+    SDL_SetTextureAlphaMod(source, 255);
+    const SDL_FRect all{0, 0, float(w), float(h)};
+    SDL_RenderCopyF(_renderer, source, nullptr, &all);
+    SDL_SetTextureBlendMode(source, blendBefore);
+    SDL_SetRenderTarget(_renderer, before);
+    _scaled[key] = Cached{scaled, w, h, _frame};
+    return scaled;
 }
 
 void SdlRenderer::drawRichText(const UiRichText& label, const UiRect& r, float alpha) {
@@ -1073,6 +1116,20 @@ void SdlRenderer::drawWorld(const Scene& scene, const Camera& camera, double now
                     // An opaque picture at full alpha covers what lies below whatever the blending: it is
                     // copied without reading the screen back (a backdrop is the whole screen).
                     const SDL_BlendMode blend = opaque && c.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND;
+                    // SDL's software renderer draws an upright quad as a scaled copy, scaling into a
+                    // scratch surface on every draw; one kept at the drawn size is copied as it is.
+                    if (SDL_Texture* scaled =
+                            _software && _keepScaled ? keptScaled(view.sprite, texture, screen) : nullptr) {
+                        flush();
+                        SDL_SetTextureBlendMode(scaled, blend);
+                        SDL_SetTextureColorMod(scaled, c.r, c.g, c.b);
+                        SDL_SetTextureAlphaMod(scaled, c.a);
+                        int sw = 0, sh = 0;
+                        SDL_QueryTexture(scaled, nullptr, nullptr, &sw, &sh);
+                        const SDL_FRect dst{screen[0].x, screen[0].y, float(sw), float(sh)};
+                        SDL_RenderCopyF(_renderer, scaled, nullptr, &dst);
+                        break;
+                    }
                     if (texture != batchTexture || blend != batchBlend) flush();
                     batchTexture = texture;
                     batchBlend = blend;
@@ -1195,7 +1252,7 @@ void SdlRenderer::drawWorld(const Scene& scene, const Camera& camera, double now
         const Uint8 alpha = channel(view.color.a);
         // The lowest picture fades over the cleared black screen: blending it there darkens each
         // channel by its alpha, which the software renderer does as fast as a plain copy.
-        const bool overBlack = i == 0 && _software && alpha < 255;
+        const bool overBlack = i == 0 && _software && _keepScaled && alpha < 255;
         SDL_SetTextureBlendMode(kept.texture, alpha == 255 || overBlack ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
         SDL_SetTextureAlphaMod(kept.texture, overBlack ? 255 : alpha);
         SDL_SetTextureColorMod(kept.texture, overBlack ? alpha : 255, overBlack ? alpha : 255, overBlack ? alpha : 255);
@@ -1260,6 +1317,11 @@ void SdlRenderer::endFrame() {
     // Unused rasterisations go after a while, so that animated sizes and changing texts do not pile up.
     std::erase_if(_sprites, [this](auto& e) {
         if (_frame - e.second.lastUsed <= kKeepSprites) return false;
+        SDL_DestroyTexture(e.second.texture);
+        return true;
+    });
+    std::erase_if(_scaled, [this](auto& e) {
+        if (_frame - e.second.lastUsed <= kKeepTexts) return false;
         SDL_DestroyTexture(e.second.texture);
         return true;
     });
