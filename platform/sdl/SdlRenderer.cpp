@@ -843,21 +843,16 @@ SDL_Texture* SdlRenderer::keptPanel(SDL_Texture* source, const std::string& name
     return panel;
 }
 
-SDL_Texture* SdlRenderer::keptScaled(const std::string& name, SDL_Texture* source, const Vec2 screen[4]) {
-    // Upright and not mirrored, as the software renderer turns into a copy of the whole picture.
-    if (screen[0].y != screen[1].y || screen[1].x != screen[2].x || screen[2].y != screen[3].y ||
-        screen[3].x != screen[0].x || !(screen[1].x > screen[0].x) || !(screen[3].y > screen[0].y))
-        return nullptr;
-    // Its copy goes to whole pixels by dropping what follows the point, position and size alike.
-    const float fw = screen[1].x - screen[0].x, fh = screen[3].y - screen[0].y;
-    if (fw >= 65536.0f || fh >= 65536.0f) return nullptr;
+SDL_Texture* SdlRenderer::keptScaled(const std::string& name, SDL_Texture* source, float fw, float fh) {
+    // A copy goes to whole pixels by dropping what follows the point, position and size alike.
+    if (!(fw < 65536.0f && fh < 65536.0f)) return nullptr;
     const int w = int(fw), h = int(fh);
     Uint32 format = SDL_PIXELFORMAT_ARGB8888;
     int qw = 0, qh = 0;
     if (w <= 0 || h <= 0 || SDL_QueryTexture(source, &format, nullptr, &qw, &qh) != 0) return nullptr;
     if (qw == w && qh == h) return nullptr;  // drawn at its own size: nothing is scaled
     // Large pictures are few (a backdrop) and would hold much memory for little.
-    if (int64_t(w) * h > 256 * 256) return nullptr;
+    if (int64_t(w) * h > 512 * 512) return nullptr;
     const ScaledKey key{name, qw, qh, w, h};
     if (auto it = _scaled.find(key); it != _scaled.end()) {
         it->second.lastUsed = _frame;
@@ -1118,8 +1113,15 @@ void SdlRenderer::drawWorld(const Scene& scene, const Camera& camera, double now
                     const SDL_BlendMode blend = opaque && c.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND;
                     // SDL's software renderer draws an upright quad as a scaled copy, scaling into a
                     // scratch surface on every draw; one kept at the drawn size is copied as it is.
-                    if (SDL_Texture* scaled =
-                            _software && _keepScaled ? keptScaled(view.sprite, texture, screen) : nullptr) {
+                    // Upright and not mirrored, as the software renderer turns into a copy of the picture.
+                    const bool upright = screen[0].y == screen[1].y && screen[1].x == screen[2].x &&
+                                         screen[2].y == screen[3].y && screen[3].x == screen[0].x &&
+                                         screen[1].x > screen[0].x && screen[3].y > screen[0].y;
+                    SDL_Texture* scaled =
+                        _software && _keepScaled && upright
+                            ? keptScaled(view.sprite, texture, screen[1].x - screen[0].x, screen[3].y - screen[0].y)
+                            : nullptr;
+                    if (scaled) {
                         flush();
                         SDL_SetTextureBlendMode(scaled, blend);
                         SDL_SetTextureColorMod(scaled, c.r, c.g, c.b);
@@ -1156,12 +1158,20 @@ void SdlRenderer::drawWorld(const Scene& scene, const Camera& camera, double now
                     if (!texture) break;
                     const Vec2 centre = camera.WorldToScreen(light.Owner().transform.Position());
                     const float r = light.radius * camera.PixelsPerUnit();
+                    // The glow kept at its drawn size, as the sprites are.
+                    SDL_Texture* scaled =
+                        _software && _keepScaled ? keptScaled("glow", texture, 2 * r, 2 * r) : nullptr;
+                    if (scaled) SDL_SetTextureBlendMode(scaled, SDL_BLENDMODE_ADD);
                     intensityPasses(light.intensity, [&](float k) {
                         const Color c = light.color;
-                        const SDL_FRect dst{centre.x - r, centre.y - r, 2 * r, 2 * r};
-                        SDL_SetTextureColorMod(texture, channel(c.r * k), channel(c.g * k), channel(c.b * k));
-                        SDL_SetTextureAlphaMod(texture, channel(c.a));
-                        SDL_RenderCopyF(_renderer, texture, nullptr, &dst);
+                        SDL_Texture* drawn = scaled ? scaled : texture;
+                        int sw = 0, sh = 0;
+                        if (scaled) SDL_QueryTexture(scaled, nullptr, nullptr, &sw, &sh);
+                        const SDL_FRect dst{centre.x - r, centre.y - r, scaled ? float(sw) : 2 * r,
+                                            scaled ? float(sh) : 2 * r};
+                        SDL_SetTextureColorMod(drawn, channel(c.r * k), channel(c.g * k), channel(c.b * k));
+                        SDL_SetTextureAlphaMod(drawn, channel(c.a));
+                        SDL_RenderCopyF(_renderer, drawn, nullptr, &dst);
                     });
                     break;
                 }

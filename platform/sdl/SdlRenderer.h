@@ -69,7 +69,7 @@ private:
     TTF_Font* font(int pixelSize, bool bold, bool italic = false);
     void drawImage(const SceneObject& o, const UiImage& image, const UiRect& r, float alpha, float canvasScale);
     void drawRichText(const UiRichText& label, const UiRect& r, float alpha);
-    SDL_Texture* keptScaled(const std::string& name, SDL_Texture* source, const Vec2 screen[4]);
+    SDL_Texture* keptScaled(const std::string& name, SDL_Texture* source, float width, float height);
     SDL_Texture* keptPanel(SDL_Texture* source, const std::string& name, int qw, int qh, const float sx[4],
                            const float sy[4], const float dx[4], const float dy[4],
                            const std::function<void(float, float)>& slices);
