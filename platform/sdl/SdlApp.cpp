@@ -266,8 +266,10 @@ void GameWindow::Frame(const std::function<void(float)>& step, float fixedStep) 
     if (fixedStep <= 0.0f && m.still >= kStillFrames) {
         // Nothing has moved for a while and nothing came in: the game sleeps until an event arrives
         // or a tenth of a second has passed (the longest step the game takes, so its clock keeps
-        // time and anything timed starts at most that late). A step of fixed length keeps its pace.
-        SDL_WaitEventTimeout(nullptr, kStillWaitMs);
+        // time), or when the game's next timed change is due. A step of fixed length keeps its pace.
+        // Never shorter than a frame, so that a change due now is not waited for in a busy loop.
+        const double due = std::max(m.interval - spent, services.time.NextWakeIn() - spent) * 1000.0;
+        SDL_WaitEventTimeout(nullptr, due < double(kStillWaitMs) ? std::max(1, int(std::ceil(due))) : kStillWaitMs);
     } else if (spent < m.interval) {
         SDL_Delay(Uint32(std::ceil((m.interval - spent) * 1000.0)));
     }
