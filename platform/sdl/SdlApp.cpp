@@ -87,7 +87,8 @@ struct GameWindow::Impl {
     bool redraw = true;  // the window lost its picture (first frame, resize, exposure)
     bool hand = false;   // the pointing hand is shown (over a link)
     SDL_Cursor* handCursor = nullptr;
-    int still = 0;  // frames in a row with the picture unchanged and no event
+    int still = 0;   // frames in a row with the picture unchanged and no event
+    Uint64 due = 0;  // when the next frame is to begin (performance counter; 0: no schedule yet)
 
     Impl(Services& s, Scene& sc) : services(s), scene(sc) {}
 };
@@ -270,8 +271,15 @@ void GameWindow::Frame(const std::function<void(float)>& step, float fixedStep) 
         // Never shorter than a frame, so that a change due now is not waited for in a busy loop.
         const double due = std::max(m.interval - spent, services.time.NextWakeIn() - spent) * 1000.0;
         SDL_WaitEventTimeout(nullptr, due < double(kStillWaitMs) ? std::max(1, int(std::ceil(due))) : kStillWaitMs);
-    } else if (spent < m.interval) {
-        SDL_Delay(Uint32(std::ceil((m.interval - spent) * 1000.0)));
+        m.due = 0;
+    } else {
+        // Frames begin on a schedule one interval apart, so that a sleep rounded to milliseconds, or
+        // one that overshoots, is made up on the next frame instead of slowing every frame (without
+        // vsync, 60 a second would come out as 57). A frame late by more than an interval starts it anew.
+        const Uint64 period = Uint64(m.interval * m.frequency);
+        m.due = m.due == 0 || begun > m.due + period ? begun + period : m.due + period;
+        const Uint64 at = SDL_GetPerformanceCounter();
+        if (m.due > at) SDL_Delay(Uint32(double(m.due - at) * 1000.0 / m.frequency));
     }
 #endif
 }
