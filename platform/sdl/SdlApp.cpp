@@ -137,7 +137,7 @@ GameWindow::GameWindow(Services& services, Scene& scene) : _impl(std::make_uniqu
             SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
             w.renderer = SDL_CreateRenderer(w.window, -1, SDL_RENDERER_SOFTWARE);
             if (!w.renderer) {
-                SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, nullptr);
+                SDL_ResetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION);
                 w.renderer = SDL_CreateRenderer(w.window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
             }
         }
