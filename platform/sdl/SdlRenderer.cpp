@@ -808,6 +808,12 @@ SDL_Texture* SdlRenderer::keptPanel(SDL_Texture* source, const std::string& name
         it->second.lastUsed = _frame;
         return it->second.texture;
     }
+    std::string id = "panel " + name;
+    for (int v : {qw, qh, int(sx[1]), int(sx[2]), int(sy[1]), int(sy[2]), w, h, int(dx[1] - dx[0]), int(dx[2] - dx[0]),
+                  int(dy[1] - dy[0]), int(dy[2] - dy[0])}) {
+        id += " " + std::to_string(v);
+    }
+    if (!worthKeeping(id, w, h)) return nullptr;
     // In the picture's own format: blending from another one takes another of SDL's blitters, whose
     // rounding differs.
     Uint32 format = SDL_PIXELFORMAT_ARGB8888;
@@ -843,6 +849,16 @@ SDL_Texture* SdlRenderer::keptPanel(SDL_Texture* source, const std::string& name
     return panel;
 }
 
+bool SdlRenderer::worthKeeping(const std::string& id, int w, int h) {
+    // A small picture is kept at once; a large one once it has held its size a frame, so that one
+    // growing or shrinking (a dialog scaling in, a swelling glow) does not leave one of every size.
+    if (int64_t(w) * h <= 64 * 64) return true;
+    auto [it, fresh] = _asked.try_emplace(id, _frame);
+    const bool held = !fresh && it->second + 1 >= _frame;
+    it->second = _frame;
+    return held;
+}
+
 SDL_Texture* SdlRenderer::keptScaled(const std::string& name, SDL_Texture* source, float fw, float fh) {
     // A copy goes to whole pixels by dropping what follows the point, position and size alike.
     if (!(fw < 65536.0f && fh < 65536.0f)) return nullptr;
@@ -858,6 +874,9 @@ SDL_Texture* SdlRenderer::keptScaled(const std::string& name, SDL_Texture* sourc
         it->second.lastUsed = _frame;
         return it->second.texture;
     }
+    const std::string id = "sprite " + name + " " + std::to_string(qw) + " " + std::to_string(qh) + " " +
+                           std::to_string(w) + " " + std::to_string(h);
+    if (!worthKeeping(id, w, h)) return nullptr;
     SDL_Texture* scaled = SDL_CreateTexture(_renderer, format, SDL_TEXTUREACCESS_TARGET, w, h);
     if (!scaled) return nullptr;
     SDL_Texture* before = SDL_GetRenderTarget(_renderer);
@@ -1330,6 +1349,7 @@ void SdlRenderer::endFrame() {
         SDL_DestroyTexture(e.second.texture);
         return true;
     });
+    std::erase_if(_asked, [this](const auto& e) { return e.second + 2 < _frame; });
     std::erase_if(_scaled, [this](auto& e) {
         if (_frame - e.second.lastUsed <= kKeepTexts) return false;
         SDL_DestroyTexture(e.second.texture);

@@ -69,6 +69,7 @@ private:
     TTF_Font* font(int pixelSize, bool bold, bool italic = false);
     void drawImage(const SceneObject& o, const UiImage& image, const UiRect& r, float alpha, float canvasScale);
     void drawRichText(const UiRichText& label, const UiRect& r, float alpha);
+    bool worthKeeping(const std::string& id, int w, int h);
     SDL_Texture* keptScaled(const std::string& name, SDL_Texture* source, float width, float height);
     SDL_Texture* keptPanel(SDL_Texture* source, const std::string& name, int qw, int qh, const float sx[4],
                            const float sy[4], const float dx[4], const float dy[4],
@@ -120,6 +121,7 @@ private:
     // World sprites scaled to the whole pixels they are drawn at, by picture, its size and the drawn size.
     using ScaledKey = std::tuple<std::string, int, int, int, int>;
     std::map<ScaledKey, Cached> _scaled;
+    std::map<std::string, uint64_t> _asked;  // large pictures not kept yet: the frame each was last asked for
     bool _software = false;
     bool _keepScaled = true;
     bool _ttfReady = false;
