@@ -69,12 +69,20 @@ void TutorialController::Update() {
         GetScene().Instantiate(*_tutorial.Dialog);
         _dialogShown = true;
     }
+    const float t = float(Svc().time.UnscaledTime());
+    const float lastInput = _touchController ? _touchController->LastInputTime : 0.0f;
+    // A line hint may start once the start delay has run out and both waits are over: the window is
+    // woken by the latest of them.
+    const float inputWait = lastInput + _tutorial.LineHintDelayAfterInput - t;
+    const float hintWait = _lasthintTime + _tutorial.LineHintDelayAfterHint + HINT_RUN_TIME - t;
+    const float due = std::max({inputWait, hintWait, _delay > 0.0f ? _delay / Svc().time.timeScale : 0.0f});
+    if (due > 0.0f && _puzzleController && _lineHintTemplate && !_tutorial.PossibleLineHints.empty()) {
+        Svc().time.WakeIn(due);
+    }
     if (_delay > 0.0f) {
         _delay = std::max(0.0f, _delay - float(Svc().time.FrameTime()));
         return;
     }
-    const float t = float(Svc().time.UnscaledTime());
-    const float lastInput = _touchController ? _touchController->LastInputTime : 0.0f;
     if (!(t - lastInput > _tutorial.LineHintDelayAfterInput)) return;
     if (!(t - _lasthintTime > _tutorial.LineHintDelayAfterHint + HINT_RUN_TIME)) return;
     if (!_puzzleController || !_lineHintTemplate) return;

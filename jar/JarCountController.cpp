@@ -57,6 +57,8 @@ void JarCountController::Update() {
         case JarCountStage::Wait:
             _waitTime = std::max(0.0f, _waitTime - dt);
             if (_waitTime == 0.0f) _stage = JarCountStage::FadeOut;
+            // The count holds still until its fade-out.
+            Svc().time.WakeInGameTime(_waitTime);
             return;
         case JarCountStage::FadeOut:
             setAlpha(std::max(0.0f, _jarCountGroup->alpha - 2.0f * dt));

@@ -2,10 +2,12 @@
 // The runtime's services. Each backend (SDL, headless) fills the same objects; controllers reach them
 // through Controller::Svc() and never through a backend directly.
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <limits>
 #include <map>
 #include <memory>
 #include <nlohmann/json.hpp>
@@ -34,7 +36,18 @@ public:
     static double RealMs();
     float timeScale = 1.0f;
 
+    // A controller whose next change is due at a moment, with nothing moving until then, says how far
+    // off it is (seconds of the unscaled clock): a window idle until the next event wakes by then.
+    // The soonest of a frame's calls holds; without one it is infinite.
+    void WakeIn(double seconds) { _wakeIn = std::min(_wakeIn, std::max(0.0, seconds)); }
+    // The same for a moment of game time: none while the game is paused.
+    void WakeInGameTime(double seconds) {
+        if (timeScale > 0.0f) WakeIn(seconds / double(timeScale));
+    }
+    double NextWakeIn() const { return _wakeIn; }
+
     void Advance(float unscaledDt) {
+        _wakeIn = std::numeric_limits<double>::infinity();
         _unscaledFrameTime = unscaledDt;
         _frameTime = unscaledDt * timeScale;
         _gameTime += _frameTime;
@@ -48,6 +61,7 @@ private:
     double _gameTime = 0.0;
     double _unscaledTime = 0.0;
     uint64_t _frameCount = 0;
+    double _wakeIn = std::numeric_limits<double>::infinity();
 };
 
 // Uniform random numbers over closed ranges; seedable so that tests and the runner repeat.

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <string>
 
 #ifdef __EMSCRIPTEN__
 #include <emscripten.h>
@@ -40,6 +41,29 @@ struct Window {
 };
 
 // The drawable's size in pixels and its ratio to window coordinates (above 1 on high-DPI screens).
+#ifndef __EMSCRIPTEN__
+// True when the renderer draws through OpenGL rasterised on the processor (Mesa's llvmpipe or softpipe,
+// a machine or virtual display without a GPU). SDL's own software renderer then draws the same scene in
+// a fraction of the time: a full-screen picture is copied row by row instead of run through a shader
+// per pixel, and the frame goes to the window without a texture upload.
+bool drawsOnTheProcessor(SDL_Renderer* renderer) {
+    SDL_RendererInfo info;
+    if (SDL_GetRendererInfo(renderer, &info) != 0 || !info.name) return false;
+    const std::string name = info.name;
+    if (name != "opengl" && name != "opengles2" && name != "opengles") return false;
+    using GetString = const unsigned char* (*)(unsigned int);
+    auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+    constexpr unsigned int kGlRenderer = 0x1F01;
+    const unsigned char* text = getString ? getString(kGlRenderer) : nullptr;
+    if (!text) return false;
+    const std::string gl = reinterpret_cast<const char*>(text);
+    for (const char* software : {"llvmpipe", "softpipe", "Software Rasterizer", "swrast"}) {
+        if (gl.find(software) != std::string::npos) return true;
+    }
+    return false;
+}
+#endif
+
 PixelScale updateScreen(const Window& w, Camera& camera) {
     int pw = 0, ph = 0, ww = 0, wh = 0;
     SDL_GetRendererOutputSize(w.renderer, &pw, &ph);
@@ -66,7 +90,8 @@ struct GameWindow::Impl {
     bool redraw = true;  // the window lost its picture (first frame, resize, exposure)
     bool hand = false;   // the pointing hand is shown (over a link)
     SDL_Cursor* handCursor = nullptr;
-    int still = 0;  // frames in a row with the picture unchanged and no event
+    int still = 0;   // frames in a row with the picture unchanged and no event
+    Uint64 due = 0;  // when the next frame is to begin (performance counter; 0: no schedule yet)
 
     Impl(Services& s, Scene& sc) : services(s), scene(sc) {}
 };
@@ -106,6 +131,20 @@ GameWindow::GameWindow(Services& services, Scene& scene) : _impl(std::make_uniqu
                                 SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (w.window) {
         w.renderer = SDL_CreateRenderer(w.window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+#ifndef __EMSCRIPTEN__
+        // A renderer asked for by name (SDL_RENDER_DRIVER) is kept whatever it runs on.
+        const char* chosen = SDL_getenv("SDL_RENDER_DRIVER");
+        if (w.renderer && (!chosen || !*chosen) && drawsOnTheProcessor(w.renderer)) {
+            SDL_DestroyRenderer(w.renderer);
+            // The window's pixels are written to it directly, not uploaded through OpenGL once more.
+            SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+            w.renderer = SDL_CreateRenderer(w.window, -1, SDL_RENDERER_SOFTWARE);
+            if (!w.renderer) {
+                SDL_ResetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION);
+                w.renderer = SDL_CreateRenderer(w.window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+            }
+        }
+#endif
         if (!w.renderer) w.renderer = SDL_CreateRenderer(w.window, -1, SDL_RENDERER_SOFTWARE);
     }
     if (!w.window || !w.renderer) {
@@ -231,10 +270,19 @@ void GameWindow::Frame(const std::function<void(float)>& step, float fixedStep) 
     if (fixedStep <= 0.0f && m.still >= kStillFrames) {
         // Nothing has moved for a while and nothing came in: the game sleeps until an event arrives
         // or a tenth of a second has passed (the longest step the game takes, so its clock keeps
-        // time and anything timed starts at most that late). A step of fixed length keeps its pace.
-        SDL_WaitEventTimeout(nullptr, kStillWaitMs);
-    } else if (spent < m.interval) {
-        SDL_Delay(Uint32(std::ceil((m.interval - spent) * 1000.0)));
+        // time), or when the game's next timed change is due. A step of fixed length keeps its pace.
+        // Never shorter than a frame, so that a change due now is not waited for in a busy loop.
+        const double due = std::max(m.interval - spent, services.time.NextWakeIn() - spent) * 1000.0;
+        SDL_WaitEventTimeout(nullptr, due < double(kStillWaitMs) ? std::max(1, int(std::ceil(due))) : kStillWaitMs);
+        m.due = 0;
+    } else {
+        // Frames begin on a schedule one interval apart, so that a sleep rounded to milliseconds, or
+        // one that overshoots, is made up on the next frame instead of slowing every frame (without
+        // vsync, 60 a second would come out as 57). A frame late by more than an interval starts it anew.
+        const Uint64 period = Uint64(m.interval * m.frequency);
+        m.due = m.due == 0 || begun > m.due + period ? begun + period : m.due + period;
+        const Uint64 at = SDL_GetPerformanceCounter();
+        if (m.due > at) SDL_Delay(Uint32(double(m.due - at) * 1000.0 / m.frequency));
     }
 #endif
 }

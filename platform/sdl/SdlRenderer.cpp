@@ -467,6 +467,8 @@ void drawPolygonLight(SDL_Renderer* r, const Light2D& light, const Camera& camer
 
 SdlRenderer::SdlRenderer(SDL_Renderer* renderer, const Resources& resources)
     : _renderer(renderer), _resources(resources) {
+    SDL_RendererInfo info;
+    _software = SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
     IMG_Init(IMG_INIT_PNG);
     _ttfReady = TTF_Init() == 0;
     if (!_ttfReady) std::cerr << "text cannot be drawn: " << TTF_GetError() << std::endl;
@@ -475,6 +477,8 @@ SdlRenderer::SdlRenderer(SDL_Renderer* renderer, const Resources& resources)
 SdlRenderer::~SdlRenderer() {
     for (auto& [key, c] : _sprites) SDL_DestroyTexture(c.texture);
     for (auto& [key, c] : _texts) SDL_DestroyTexture(c.texture);
+    for (auto& [key, c] : _panels) SDL_DestroyTexture(c.texture);
+    for (auto& [key, c] : _scaled) SDL_DestroyTexture(c.texture);
     if (_glow) SDL_DestroyTexture(_glow);
     for (auto& kept : _backdrops) {
         if (kept.texture) SDL_DestroyTexture(kept.texture);
@@ -482,6 +486,14 @@ SdlRenderer::~SdlRenderer() {
     for (auto& [key, f] : _fonts) TTF_CloseFont(f);
     if (_ttfReady) TTF_Quit();
     IMG_Quit();
+}
+
+void SdlRenderer::ForgetKeptDrawing() {
+    for (auto& kept : _backdrops) kept.ready = false;
+    for (auto& [key, kept] : _panels) SDL_DestroyTexture(kept.texture);
+    _panels.clear();
+    for (auto& [key, kept] : _scaled) SDL_DestroyTexture(kept.texture);
+    _scaled.clear();
 }
 
 int SdlRenderer::SizeBucket(int pixels) {
@@ -701,14 +713,23 @@ void SdlRenderer::drawImage(const SceneObject& o, const UiImage& image, const Ui
                              std::round(r.x + r.width)};
         const float dy[4] = {std::round(r.y), std::round(r.y + b), std::round(r.y + r.height - b),
                              std::round(r.y + r.height)};
-        for (int j = 0; j < 3; ++j) {
-            for (int i = 0; i < 3; ++i) {
-                const SDL_Rect src{int(sx[i]), int(sy[j]), int(sx[i + 1] - sx[i]), int(sy[j + 1] - sy[j])};
-                const SDL_FRect to{dx[i], dy[j], dx[i + 1] - dx[i], dy[j + 1] - dy[j]};
-                if (src.w <= 0 || src.h <= 0 || to.w <= 0 || to.h <= 0) continue;
-                SDL_RenderCopyF(_renderer, texture, &src, &to);
+        auto slices = [&](float x0, float y0) {
+            for (int j = 0; j < 3; ++j) {
+                for (int i = 0; i < 3; ++i) {
+                    const SDL_Rect src{int(sx[i]), int(sy[j]), int(sx[i + 1] - sx[i]), int(sy[j + 1] - sy[j])};
+                    const SDL_FRect to{dx[i] - x0, dy[j] - y0, dx[i + 1] - dx[i], dy[j + 1] - dy[j]};
+                    if (src.w <= 0 || src.h <= 0 || to.w <= 0 || to.h <= 0) continue;
+                    SDL_RenderCopyF(_renderer, texture, &src, &to);
+                }
             }
+        };
+        if (SDL_Texture* panel = keptPanel(texture, image.sprite, qw, qh, sx, sy, dx, dy, slices)) {
+            tint(panel);
+            const SDL_FRect to{dx[0], dy[0], dx[3] - dx[0], dy[3] - dy[0]};
+            SDL_RenderCopyF(_renderer, panel, nullptr, &to);
+            return;
         }
+        slices(0, 0);
         return;
     }
     int tw = int(std::ceil(r.width)), th = int(std::ceil(r.height));
@@ -749,6 +770,130 @@ void SdlRenderer::drawImage(const SceneObject& o, const UiImage& image, const Ui
         SDL_RenderCopyF(_renderer, texture, cropped ? &src : nullptr, &dst);
         if (copy) SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
     }
+}
+
+SDL_Texture* SdlRenderer::keptPanel(SDL_Texture* source, const std::string& name, int qw, int qh, const float sx[4],
+                                    const float sy[4], const float dx[4], const float dy[4],
+                                    const std::function<void(float, float)>& slices) {
+    // SDL's software renderer scales a blended picture into a scratch surface and blends that: the nine
+    // slices scaled once into a texture of the panel's size and blended from there give the same
+    // pixels, without scaling them again every frame. Elsewhere scaling is the GPU's and costs nothing.
+    if (!_software || !_keepScaled) return nullptr;
+    const int w = int(dx[3] - dx[0]), h = int(dy[3] - dy[0]);
+    if (w <= 0 || h <= 0) return nullptr;
+    // The scratch surface covers what is left of a slice inside the clip and the screen: a panel cut by
+    // either is drawn slice by slice, as scaling the part left gives other pixels.
+    int outputW = 0, outputH = 0;
+    SDL_GetRendererOutputSize(_renderer, &outputW, &outputH);
+    SDL_Rect clip{0, 0, outputW, outputH};
+    if (SDL_RenderIsClipEnabled(_renderer) == SDL_TRUE) SDL_RenderGetClipRect(_renderer, &clip);
+    if (dx[0] < float(clip.x) || dy[0] < float(clip.y) || dx[3] > float(clip.x + clip.w) ||
+        dy[3] > float(clip.y + clip.h) || dx[0] < 0 || dy[0] < 0 || dx[3] > float(outputW) || dy[3] > float(outputH))
+        return nullptr;
+    const PanelKey key{name,
+                       qw,
+                       qh,
+                       int(sx[1]),
+                       int(sx[2]),
+                       int(sy[1]),
+                       int(sy[2]),
+                       w,
+                       h,
+                       int(dx[1] - dx[0]),
+                       int(dx[2] - dx[0]),
+                       int(dy[1] - dy[0]),
+                       int(dy[2] - dy[0])};
+    if (auto it = _panels.find(key); it != _panels.end()) {
+        it->second.lastUsed = _frame;
+        return it->second.texture;
+    }
+    std::string id = "panel " + name;
+    for (int v : {qw, qh, int(sx[1]), int(sx[2]), int(sy[1]), int(sy[2]), w, h, int(dx[1] - dx[0]), int(dx[2] - dx[0]),
+                  int(dy[1] - dy[0]), int(dy[2] - dy[0])}) {
+        id += " " + std::to_string(v);
+    }
+    if (!worthKeeping(id, w, h)) return nullptr;
+    // In the picture's own format: blending from another one takes another of SDL's blitters, whose
+    // rounding differs.
+    Uint32 format = SDL_PIXELFORMAT_ARGB8888;
+    SDL_QueryTexture(source, &format, nullptr, nullptr, nullptr);
+    SDL_Texture* panel = SDL_CreateTexture(_renderer, format, SDL_TEXTUREACCESS_TARGET, w, h);
+    if (!panel) return nullptr;
+    SDL_Texture* before = SDL_GetRenderTarget(_renderer);
+    SDL_Rect clipBefore{0, 0, 0, 0};
+    const bool clipped = SDL_RenderIsClipEnabled(_renderer) == SDL_TRUE;
+    if (clipped) SDL_RenderGetClipRect(_renderer, &clipBefore);
+    if (SDL_SetRenderTarget(_renderer, panel) != 0) {
+        SDL_DestroyTexture(panel);
+        return nullptr;
+    }
+    SDL_RenderSetClipRect(_renderer, nullptr);
+    SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(_renderer, 0, 0, 0, 0);
+    SDL_RenderClear(_renderer);
+    Uint8 r = 255, g = 255, b = 255, a = 255;
+    SDL_GetTextureColorMod(source, &r, &g, &b);
+    SDL_GetTextureAlphaMod(source, &a);
+    SDL_SetTextureColorMod(source, 255, 255, 255);
+    SDL_SetTextureAlphaMod(source, 255);
+    SDL_SetTextureBlendMode(source, SDL_BLENDMODE_NONE);
+    slices(dx[0], dy[0]);
+    SDL_SetTextureBlendMode(source, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureColorMod(source, r, g, b);
+    SDL_SetTextureAlphaMod(source, a);
+    SDL_SetRenderTarget(_renderer, before);
+    SDL_RenderSetClipRect(_renderer, clipped ? &clipBefore : nullptr);
+    SDL_SetTextureBlendMode(panel, SDL_BLENDMODE_BLEND);
+    _panels[key] = Cached{panel, w, h, _frame};
+    return panel;
+}
+
+bool SdlRenderer::worthKeeping(const std::string& id, int w, int h) {
+    // A small picture is kept at once; a large one once it has held its size a frame, so that one
+    // growing or shrinking (a dialog scaling in, a swelling glow) does not leave one of every size.
+    if (int64_t(w) * h <= 64 * 64) return true;
+    auto [it, fresh] = _asked.try_emplace(id, _frame);
+    const bool held = !fresh && it->second + 1 >= _frame;
+    it->second = _frame;
+    return held;
+}
+
+SDL_Texture* SdlRenderer::keptScaled(const std::string& name, SDL_Texture* source, float fw, float fh) {
+    // A copy goes to whole pixels by dropping what follows the point, position and size alike.
+    if (!(fw < 65536.0f && fh < 65536.0f)) return nullptr;
+    const int w = int(fw), h = int(fh);
+    Uint32 format = SDL_PIXELFORMAT_ARGB8888;
+    int qw = 0, qh = 0;
+    if (w <= 0 || h <= 0 || SDL_QueryTexture(source, &format, nullptr, &qw, &qh) != 0) return nullptr;
+    if (qw == w && qh == h) return nullptr;  // drawn at its own size: nothing is scaled
+    // Large pictures are few (a backdrop) and would hold much memory for little.
+    if (int64_t(w) * h > 512 * 512) return nullptr;
+    const ScaledKey key{name, qw, qh, w, h};
+    if (auto it = _scaled.find(key); it != _scaled.end()) {
+        it->second.lastUsed = _frame;
+        return it->second.texture;
+    }
+    const std::string id = "sprite " + name + " " + std::to_string(qw) + " " + std::to_string(qh) + " " +
+                           std::to_string(w) + " " + std::to_string(h);
+    if (!worthKeeping(id, w, h)) return nullptr;
+    SDL_Texture* scaled = SDL_CreateTexture(_renderer, format, SDL_TEXTUREACCESS_TARGET, w, h);
+    if (!scaled) return nullptr;
+    SDL_Texture* before = SDL_GetRenderTarget(_renderer);
+    if (SDL_SetRenderTarget(_renderer, scaled) != 0) {
+        SDL_DestroyTexture(scaled);
+        return nullptr;
+    }
+    SDL_BlendMode blendBefore = SDL_BLENDMODE_BLEND;
+    SDL_GetTextureBlendMode(source, &blendBefore);
+    SDL_SetTextureBlendMode(source, SDL_BLENDMODE_NONE);
+    SDL_SetTextureColorMod(source, 255, 255, 255);
+    SDL_SetTextureAlphaMod(source, 255);
+    const SDL_FRect all{0, 0, float(w), float(h)};
+    SDL_RenderCopyF(_renderer, source, nullptr, &all);
+    SDL_SetTextureBlendMode(source, blendBefore);
+    SDL_SetRenderTarget(_renderer, before);
+    _scaled[key] = Cached{scaled, w, h, _frame};
+    return scaled;
 }
 
 void SdlRenderer::drawRichText(const UiRichText& label, const UiRect& r, float alpha) {
@@ -984,6 +1129,27 @@ void SdlRenderer::drawWorld(const Scene& scene, const Camera& camera, double now
                     // An opaque picture at full alpha covers what lies below whatever the blending: it is
                     // copied without reading the screen back (a backdrop is the whole screen).
                     const SDL_BlendMode blend = opaque && c.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND;
+                    // SDL's software renderer draws an upright quad as a scaled copy, scaling into a
+                    // scratch surface on every draw; one kept at the drawn size is copied as it is.
+                    // Upright and not mirrored, as the software renderer turns into a copy of the picture.
+                    const bool upright = screen[0].y == screen[1].y && screen[1].x == screen[2].x &&
+                                         screen[2].y == screen[3].y && screen[3].x == screen[0].x &&
+                                         screen[1].x > screen[0].x && screen[3].y > screen[0].y;
+                    SDL_Texture* scaled =
+                        _software && _keepScaled && upright
+                            ? keptScaled(view.sprite, texture, screen[1].x - screen[0].x, screen[3].y - screen[0].y)
+                            : nullptr;
+                    if (scaled) {
+                        flush();
+                        SDL_SetTextureBlendMode(scaled, blend);
+                        SDL_SetTextureColorMod(scaled, c.r, c.g, c.b);
+                        SDL_SetTextureAlphaMod(scaled, c.a);
+                        int sw = 0, sh = 0;
+                        SDL_QueryTexture(scaled, nullptr, nullptr, &sw, &sh);
+                        const SDL_FRect dst{screen[0].x, screen[0].y, float(sw), float(sh)};
+                        SDL_RenderCopyF(_renderer, scaled, nullptr, &dst);
+                        break;
+                    }
                     if (texture != batchTexture || blend != batchBlend) flush();
                     batchTexture = texture;
                     batchBlend = blend;
@@ -1010,12 +1176,20 @@ void SdlRenderer::drawWorld(const Scene& scene, const Camera& camera, double now
                     if (!texture) break;
                     const Vec2 centre = camera.WorldToScreen(light.Owner().transform.Position());
                     const float r = light.radius * camera.PixelsPerUnit();
+                    // The glow kept at its drawn size, as the sprites are.
+                    SDL_Texture* scaled =
+                        _software && _keepScaled ? keptScaled("glow", texture, 2 * r, 2 * r) : nullptr;
+                    if (scaled) SDL_SetTextureBlendMode(scaled, SDL_BLENDMODE_ADD);
                     intensityPasses(light.intensity, [&](float k) {
                         const Color c = light.color;
-                        const SDL_FRect dst{centre.x - r, centre.y - r, 2 * r, 2 * r};
-                        SDL_SetTextureColorMod(texture, channel(c.r * k), channel(c.g * k), channel(c.b * k));
-                        SDL_SetTextureAlphaMod(texture, channel(c.a));
-                        SDL_RenderCopyF(_renderer, texture, nullptr, &dst);
+                        SDL_Texture* drawn = scaled ? scaled : texture;
+                        int sw = 0, sh = 0;
+                        if (scaled) SDL_QueryTexture(scaled, nullptr, nullptr, &sw, &sh);
+                        const SDL_FRect dst{centre.x - r, centre.y - r, scaled ? float(sw) : 2 * r,
+                                            scaled ? float(sh) : 2 * r};
+                        SDL_SetTextureColorMod(drawn, channel(c.r * k), channel(c.g * k), channel(c.b * k));
+                        SDL_SetTextureAlphaMod(drawn, channel(c.a));
+                        SDL_RenderCopyF(_renderer, drawn, nullptr, &dst);
                     });
                     break;
                 }
@@ -1104,8 +1278,12 @@ void SdlRenderer::drawWorld(const Scene& scene, const Camera& camera, double now
             kept.ready = true;
         }
         const Uint8 alpha = channel(view.color.a);
-        SDL_SetTextureBlendMode(kept.texture, alpha == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-        SDL_SetTextureAlphaMod(kept.texture, alpha);
+        // The lowest picture fades over the cleared black screen: blending it there darkens each
+        // channel by its alpha, which the software renderer does as fast as a plain copy.
+        const bool overBlack = i == 0 && _software && _keepScaled && alpha < 255;
+        SDL_SetTextureBlendMode(kept.texture, alpha == 255 || overBlack ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+        SDL_SetTextureAlphaMod(kept.texture, overBlack ? 255 : alpha);
+        SDL_SetTextureColorMod(kept.texture, overBlack ? alpha : 255, overBlack ? alpha : 255, overBlack ? alpha : 255);
         SDL_RenderCopy(_renderer, kept.texture, nullptr, nullptr);
     }
     drawRange(backdrop, items.size());
@@ -1167,6 +1345,17 @@ void SdlRenderer::endFrame() {
     // Unused rasterisations go after a while, so that animated sizes and changing texts do not pile up.
     std::erase_if(_sprites, [this](auto& e) {
         if (_frame - e.second.lastUsed <= kKeepSprites) return false;
+        SDL_DestroyTexture(e.second.texture);
+        return true;
+    });
+    std::erase_if(_asked, [this](const auto& e) { return e.second + 2 < _frame; });
+    std::erase_if(_scaled, [this](auto& e) {
+        if (_frame - e.second.lastUsed <= kKeepTexts) return false;
+        SDL_DestroyTexture(e.second.texture);
+        return true;
+    });
+    std::erase_if(_panels, [this](auto& e) {
+        if (_frame - e.second.lastUsed <= kKeepTexts) return false;
         SDL_DestroyTexture(e.second.texture);
         return true;
     });

@@ -6,6 +6,7 @@
 #include <array>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -41,9 +42,13 @@ public:
     static uint64_t Fingerprint(const Scene& scene, const Camera& camera, double now);
 
     // The drawing kept between frames is gone (the device lost its textures): drawn afresh next time.
-    void ForgetKeptDrawing() {
-        for (auto& kept : _backdrops) kept.ready = false;
-    }
+    void ForgetKeptDrawing();
+
+    // Pictures the software renderer keeps scaled to their drawn size (panels, upright sprites, the
+    // lowest backdrop's fade) instead of scaling or blending them afresh each frame; on by default,
+    // off for the tests that compare both ways.
+    void KeepScaledDrawing(bool on) { _keepScaled = on; }
+    size_t KeptScaledCount() const { return _panels.size() + _scaled.size(); }
 
     // Figures for tests and tuning.
     size_t SpriteTextureCount() const { return _sprites.size(); }
@@ -64,6 +69,11 @@ private:
     TTF_Font* font(int pixelSize, bool bold, bool italic = false);
     void drawImage(const SceneObject& o, const UiImage& image, const UiRect& r, float alpha, float canvasScale);
     void drawRichText(const UiRichText& label, const UiRect& r, float alpha);
+    bool worthKeeping(const std::string& id, int w, int h);
+    SDL_Texture* keptScaled(const std::string& name, SDL_Texture* source, float width, float height);
+    SDL_Texture* keptPanel(SDL_Texture* source, const std::string& name, int qw, int qh, const float sx[4],
+                           const float sy[4], const float dx[4], const float dy[4],
+                           const std::function<void(float, float)>& slices);
     void drawWorld(const Scene& scene, const Camera& camera, double now);
     void drawUi(const Scene& scene, const Camera& camera);
     void endFrame();
@@ -105,6 +115,15 @@ private:
         bool ready = false;
     };
     std::array<KeptLayer, 2> _backdrops;
+    // Nine-slice panels scaled to their drawn size, by picture, slices and size (the software renderer's).
+    using PanelKey = std::tuple<std::string, int, int, int, int, int, int, int, int, int, int, int, int>;
+    std::map<PanelKey, Cached> _panels;
+    // World sprites scaled to the whole pixels they are drawn at, by picture, its size and the drawn size.
+    using ScaledKey = std::tuple<std::string, int, int, int, int>;
+    std::map<ScaledKey, Cached> _scaled;
+    std::map<std::string, uint64_t> _asked;  // large pictures not kept yet: the frame each was last asked for
+    bool _software = false;
+    bool _keepScaled = true;
     bool _ttfReady = false;
     bool _fontMissing = false;  // reported once; labels are then left out
 };

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -124,6 +125,27 @@ TEST(TutorialTest, APlayerWhoKeepsTouchingGetsNoHintAndAnIdleOneGetsThemEverySix
     }
     EXPECT_NEAR(frames, 180, 4) << "a line hint runs three seconds";
     ASSERT_NE(g.waitForHint(3.1f), nullptr);
+}
+
+// An idle board says when its next line hint is due, so that a window asleep until the next event
+// wakes for it: the hint starts within a frame or two of that moment, not before.
+TEST(TutorialTest, AnIdleBoardSaysWhenItsNextHintIsDue) {
+    TutorialGame g;
+    g.play("The Meadow", 2);
+    g.tap();
+    for (int wait : {30, 300}) {
+        g.runner.RunFrames(wait);
+        SCOPED_TRACE(wait);
+        const double due = g.game.services.time.NextWakeIn();
+        ASSERT_GT(due, 0.1);
+        ASSERT_LT(due, 10.0);
+        const int frames = int(std::ceil(due * 60.0));
+        g.runner.RunFrames(frames - 2);
+        EXPECT_TRUE(g.hints().empty());
+        EXPECT_NE(g.waitForHint(4.0f / 60.0f), nullptr);
+        // Solved lines ask for nothing once the hint has gone.
+        while (!g.hints().empty()) g.runner.RunFrames(1);
+    }
 }
 
 TEST(TutorialTest, ADialogClosesOnTheFirstTouchAndSaysSoOnce) {

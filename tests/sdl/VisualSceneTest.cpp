@@ -310,5 +310,54 @@ TEST(WidgetGallery, MatchesTheCommittedPicture) {
     expectMatchesPicture(canvas, "widget-gallery");
 }
 
+// What the software renderer keeps scaled (panels, upright sprites, a backdrop fading over black) is
+// drawn as it would be scaled afresh: pixel for pixel, on the gallery's panels and the scene's sprites.
+TEST(SoftwareDrawing, KeptScalingDrawsTheSamePixels) {
+    auto drawBothWays = [](const Scene& scene, const Camera& camera, double now, const Resources& resources) {
+        SoftwareCanvas kept(camera.screenWidth, camera.screenHeight, resources);
+        SoftwareCanvas fresh(camera.screenWidth, camera.screenHeight, resources);
+        ASSERT_TRUE(kept.Ok() && fresh.Ok()) << SDL_GetError();
+        fresh.Renderer().KeepScaledDrawing(false);
+        // The second frame copies what the first one kept.
+        for (int i = 0; i < 2; ++i) {
+            kept.Draw(scene, camera, now);
+            fresh.Draw(scene, camera, now);
+        }
+        EXPECT_GT(kept.Renderer().KeptScaledCount(), 0u);
+        EXPECT_EQ(fresh.Renderer().KeptScaledCount(), 0u);
+        const SDL_Surface* a = kept.Surface();
+        const SDL_Surface* b = fresh.Surface();
+        ASSERT_EQ(a->pitch, b->pitch);
+        size_t differing = 0;
+        for (int y = 0; y < a->h; ++y) {
+            const auto* ra = static_cast<const Uint8*>(a->pixels) + y * a->pitch;
+            const auto* rb = static_cast<const Uint8*>(b->pixels) + y * b->pitch;
+            for (int x = 0; x < a->w * 4; ++x) differing += ra[x] != rb[x];
+        }
+        EXPECT_EQ(differing, 0u);
+    };
+    {
+        testing::TempDir data("kept-scaling");
+        GameOptions options = testing::ContentGameOptions(data.path());
+        options.gallery = true;
+        options.width = kWidth;
+        options.height = kHeight;
+        Game game(options);
+        game.Start();
+        for (int i = 0; i < 3; ++i) game.Step(1.0f / 60.0f);
+        drawBothWays(*game.scene, game.services.camera, game.services.time.GameTime(), game.services.resources);
+    }
+    Services services;
+    services.camera.SetScreenSize(kWidth, kHeight);
+    services.resources.contentDir = makeContent();
+    Scene scene(services);
+    buildScene(scene);
+    // The backdrop half faded in over the cleared screen.
+    scene.Find("Background")->Get<SpriteView>()->color.a = 0.55f;
+    scene.Start();
+    scene.Frame(1.0f / 60.0f);
+    drawBothWays(scene, services.camera, services.time.GameTime(), services.resources);
+}
+
 }  // namespace
 }  // namespace lumkin
