@@ -972,10 +972,16 @@ void SdlRenderer::drawWorld(const Scene& scene, const Camera& camera, double now
                     const float k = std::clamp(view.rasterScale, 0.05f, 1.0f);
                     int wPx = int(std::ceil(Distance(screen[0], screen[1]) * k));
                     int hPx = int(std::ceil(Distance(screen[1], screen[2]) * k));
-                    if (const int cap = view.maxRasterPx; cap > 0 && std::max(wPx, hPx) > cap) {
-                        const double shrink = double(cap) / std::max(wPx, hPx);
-                        wPx = std::max(1, int(wPx * shrink));
-                        hPx = std::max(1, int(hPx * shrink));
+                    if (const int cap = view.maxRasterPx; cap > 0) {
+                        // A glow that swells and shrinks passes through many sizes: it is rasterised at
+                        // whole octaves up to the cap, so a few pictures serve every size it takes and
+                        // its first flights rasterise no more than those.
+                        const int longest = std::max(wPx, hPx);
+                        int octave = 1;
+                        while (octave < longest && octave < cap) octave *= 2;
+                        const double k2 = double(std::min(octave, cap)) / std::max(1, longest);
+                        wPx = std::max(1, int(std::lround(wPx * k2)));
+                        hPx = std::max(1, int(std::lround(hPx * k2)));
                     }
                     if (wPx < 1 && hPx < 1) break;
                     bool opaque = false;

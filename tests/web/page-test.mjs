@@ -385,7 +385,7 @@ async function hintStall(world = "Blackwater River", hints = 6) {
   await sleep(1500);
   const idle = (await gaps(0)).slice(2).sort((a, b) => a - b);
   const ordinary = idle[Math.floor(idle.length / 2)] ?? 0;
-  const worst = [];
+  const worst = [], during = [];
   for (let hint = 0; hint < hints; ++hint) {
     if ((await dump()).board.solved) break;
     const from = await count();
@@ -394,16 +394,22 @@ async function hintStall(world = "Blackwater River", hints = 6) {
     if (!shown) break;
     await waitFor("the hint to finish", async () => !(await dump()).board.showingHint, 15000);
     await sleep(200);
-    worst.push(Math.round(Math.max(...(await gaps(from)))));
+    const flight = await gaps(from);
+    worst.push(Math.round(Math.max(...flight)));
+    during.push(...flight);
   }
+  during.sort((a, b) => a - b);
   console.log(`hints on the phone page (${world}): worst frame ${Math.max(...worst)} ms over ${worst.length} hints ` +
-              `(${worst.join(", ")}); an ordinary frame ${Math.round(ordinary)} ms`);
+              `(${worst.join(", ")}); an ordinary frame ${Math.round(during[Math.floor(during.length / 2)] ?? 0)} ms ` +
+              `while the hints fly, ${Math.round(ordinary)} ms at rest`);
   if (worst.length === 0) fail("no hint was shown on the phone page");
 }
 
 // The picture's top rows on phones held upright: no strip darker than what lies just below it (the sky
 // once showed a line of its top colour over a flat sky).
 async function topEdge() {
+  await open(PHONE);
+  visits.pop();
   for (const size of [{ width: 390, height: 844 }, { width: 360, height: 640 }]) {
     await page.setViewport({ ...PHONE, ...size });
     await waitFor("the main menu", async () => (await dump()).menu.mainAlpha >= 1);
@@ -492,8 +498,8 @@ try {
   await nothingLost();
   await offlineAndQuick();
   await firstFrameFigures();
-  await hintStall();
   await topEdge();
+  await hintStall();
 
   // The puzzles of the day the native tests pin (tests/shell/DailyPuzzleTest.cpp), made by the page.
   const pinned = {
