@@ -343,6 +343,8 @@ let browserFirstFrame = null;
 // How quickly the page comes up: first visits in fresh profiles (nothing cached, no worker) of a
 // browser already running, and a second visit in each. Figures to read, never to fail on.
 async function firstFrameFigures(runs = 3) {
+  // The tab in front keeps no game drawing beside the ones measured (they share the browser's drawing).
+  await page.goto("about:blank");
   const cold = [], warm = [];
   for (let run = 0; run < runs; ++run) {
     const context = await browser.createBrowserContext();
