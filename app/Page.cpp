@@ -6,10 +6,13 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <iostream>
 #include <nlohmann/json.hpp>
 #include <string>
 
 #include "app/DragCommand.h"
+#include "app/Game.h"
+#include "platform/Errors.h"
 #include "platform/sdl/SdlApp.h"
 #include "platform/sdl/SdlAudio.h"
 #include "shell/DailyPuzzle.h"
@@ -166,7 +169,18 @@ void RunPage(Game& game) {
             page->Start();
         },
         [page, sounds, next = size_t(0), frames = 0](float dt) mutable {
-            page->Step(dt);
+            try {
+                page->Step(dt);
+            } catch (const StartupError& e) {
+                // A puzzle archive checked after the first frame was damaged: the page stops with the
+                // words a start-up failure has, and nothing is saved over the player's progress.
+                const std::string text = StartupFailureText(e, &page->services.strings);
+                std::cerr << text << std::endl;
+                if (!e.Detail().empty()) std::cerr << "  (" << e.Detail() << ")" << std::endl;
+                EM_ASM({ Module.showFailure(UTF8ToString($0)); }, text.c_str());
+                emscripten_cancel_main_loop();
+                return;
+            }
             // The step of the second frame runs once the first is on screen.
             if (++frames < 2 || next >= std::size(kAmbientLoops)) return;
             const AmbientLoop& loop = kAmbientLoops[next++];

@@ -277,6 +277,9 @@ public:
     bool quitRequested = false;
     // False where there is nothing to quit to (a web page): the back key on the main menu does nothing.
     bool canQuit = true;
+    // Where the first frame must come quickly (a web page): the puzzle archives are opened at start and
+    // their entries checked over the frames after it, a world's all at once before its first puzzle.
+    bool checkPuzzlesLater = false;
     // The mouse rests on a link: the backend shows the pointing hand.
     bool pointerOverLink = false;
     std::vector<std::string> openedLinks;

@@ -37,9 +37,10 @@ public:
     // A vector picture is rasterised at this share of its drawn size and scaled up: for large soft
     // pictures (the backdrops), whose detail does not need every pixel and whose rasterising costs.
     float rasterScale = 1.0f;
-    // Above 0, the most pixels a side it is rasterised at however large it is drawn: for a soft picture
-    // (a glow) that swells far past the screen for a moment, where every new size would otherwise be
-    // rasterised afresh, each costing more than a frame at a phone's pixel density.
+    // Above 0, the most pixels a side it is rasterised at however large it is drawn, and below that it
+    // is rasterised at whole octaves (a power of two a side): for a soft picture (a glow) that swells
+    // far past the screen for a moment, where every new size would otherwise be rasterised afresh, each
+    // costing more than a frame at a phone's pixel density.
     int maxRasterPx = 0;
     Sorting sorting;
 };

@@ -26,7 +26,7 @@ PuzzleArchive::~PuzzleArchive() {
     if (_zip) zip_discard(_zip);
 }
 
-std::unique_ptr<PuzzleArchive> PuzzleArchive::Open(std::string name, std::string bytes) {
+std::unique_ptr<PuzzleArchive> PuzzleArchive::OpenUnchecked(std::string name, std::string bytes) {
     auto archive = std::make_unique<PuzzleArchive>(Key{}, std::move(name), std::move(bytes));
     const std::string& label = archive->_name;
 
@@ -59,11 +59,22 @@ std::unique_ptr<PuzzleArchive> PuzzleArchive::Open(std::string name, std::string
     }
     archive->_count = static_cast<int>(entries);
 
-    for (int i = 0; i < archive->_count; ++i) {
+    return archive;
+}
+
+std::unique_ptr<PuzzleArchive> PuzzleArchive::Open(std::string name, std::string bytes) {
+    auto archive = OpenUnchecked(std::move(name), std::move(bytes));
+    archive->CheckSome(archive->_count);
+    return archive;
+}
+
+bool PuzzleArchive::CheckSome(int entries) const {
+    for (; entries > 0 && _checked < _count; --entries) {
+        const int i = _checked;
         std::string text;
         std::string problem;
-        if (!archive->readEntry(i, text, problem)) {
-            throw StartupError(label + ": " + archive->describeEntry(i) + ": " + problem);
+        if (!readEntry(i, text, problem)) {
+            throw StartupError(_name + ": " + describeEntry(i) + ": " + problem);
         }
         auto puzzle = ReadValidPuzzle(text, &problem);
         if (puzzle && (puzzle->width > kMaxPlayedGridSide || puzzle->height > kMaxPlayedGridSide)) {
@@ -71,10 +82,11 @@ std::unique_ptr<PuzzleArchive> PuzzleArchive::Open(std::string name, std::string
             puzzle.reset();
         }
         if (!puzzle) {
-            throw StartupError(label + ": " + archive->describeEntry(i) + ": " + problem);
+            throw StartupError(_name + ": " + describeEntry(i) + ": " + problem);
         }
+        ++_checked;
     }
-    return archive;
+    return Checked();
 }
 
 std::string PuzzleArchive::describeEntry(int index) const {
@@ -145,7 +157,7 @@ Puzzle PuzzleArchive::Read(int index) const {
     std::string problem;
     std::optional<Puzzle> puzzle;
     if (readEntry(index, text, problem)) puzzle = ReadValidPuzzle(text, &problem);
-    // The same bytes passed these checks when the archive was opened.
+    // The same bytes passed these checks when the archive was checked.
     if (!puzzle) throw std::runtime_error(_name + ": " + describeEntry(index) + ": " + problem);
     return std::move(*puzzle);
 }

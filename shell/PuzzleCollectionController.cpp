@@ -26,6 +26,11 @@ constexpr std::array<WorldRow, 7> WORLD_TABLE{{
     {P::WORLD_DARK_FOREST, "Puzzles/large-hard.zip", "Size: large\nDifficulty: hard"},
 }};
 
+// What is wrong inside the archive is for developers; the player learns which file and what helps.
+StartupError damaged(const std::string& path, const StartupError& e) {
+    return StartupError(Notice{"The puzzle file {0} is damaged. Reinstalling the game repairs it.", {path}, e.what()});
+}
+
 const WorldRow& row(std::string_view world) {
     for (const auto& r : WORLD_TABLE) {
         if (r.world == world) return r;
@@ -52,8 +57,27 @@ const std::map<std::string, std::string, std::less<>> PuzzleCollectionController
 
 void PuzzleCollectionController::Awake() {
     for (const auto& r : WORLD_TABLE) {
-        _puzzles[std::string(r.world)] = LoadPuzzles(r.archive);
+        auto opened = LoadPuzzles(r.archive);
+        if (!Svc().app.checkPuzzlesLater) check(r.world, *opened, opened->Count());
+        _puzzles[std::string(r.world)] = std::move(opened);
     }
+}
+
+void PuzzleCollectionController::Update() {
+    // One archive a frame, the worlds in their order: the first ones are the first played.
+    for (const auto& r : WORLD_TABLE) {
+        const PuzzleArchive& a = archive(r.world);
+        if (a.Checked()) continue;
+        check(r.world, a, kChecksPerFrame);
+        return;
+    }
+}
+
+bool PuzzleCollectionController::AllChecked() const {
+    for (const auto& [world, a] : _puzzles) {
+        if (!a->Checked()) return false;
+    }
+    return true;
 }
 
 std::unique_ptr<PuzzleArchive> PuzzleCollectionController::LoadPuzzles(std::string_view puzzleZipPath) const {
@@ -65,11 +89,17 @@ std::unique_ptr<PuzzleArchive> PuzzleCollectionController::LoadPuzzles(std::stri
             Notice{"The puzzle file {0} is missing or cannot be read. Reinstalling the game brings it back.", {path}});
     }
     try {
-        return PuzzleArchive::Open(std::string(puzzleZipPath), std::move(*bytes));
+        return PuzzleArchive::OpenUnchecked(std::string(puzzleZipPath), std::move(*bytes));
     } catch (const StartupError& e) {
-        // What is wrong inside the archive is for developers; the player learns which file and what helps.
-        throw StartupError(
-            Notice{"The puzzle file {0} is damaged. Reinstalling the game repairs it.", {path}, e.what()});
+        throw damaged(path, e);
+    }
+}
+
+bool PuzzleCollectionController::check(std::string_view world, const PuzzleArchive& a, int entries) const {
+    try {
+        return a.CheckSome(entries);
+    } catch (const StartupError& e) {
+        throw damaged(Svc().resources.PathOf(ArchiveOf(world)).string(), e);
     }
 }
 
@@ -86,7 +116,9 @@ int PuzzleCollectionController::GetPuzzleCount(std::string_view world) const {
 }
 
 Puzzle PuzzleCollectionController::GetPuzzle(std::string_view world, int puzzle) const {
-    return archive(world).Read(puzzle);
+    const PuzzleArchive& a = archive(world);
+    if (!a.Checked()) check(world, a, a.Count());
+    return a.Read(puzzle);
 }
 
 std::string_view PuzzleCollectionController::GetNextWorld(std::string_view world) {

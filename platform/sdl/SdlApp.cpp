@@ -305,6 +305,7 @@ struct BrowserLoop {
     Services& services;
     std::unique_ptr<GameWindow> window;
     std::function<void(float)> step;
+    bool firstFrameMarked = false;
 };
 
 // The page's size in CSS pixels: the canvas fills it.
@@ -335,6 +336,12 @@ void browserFrame(void* arg) {
                                 float(std::max(1.0, camera.screenHeight - top - bottom))};
     if (!(camera.safeArea == safe)) camera.safeArea = safe;
     loop->window->Frame(loop->step);
+    // The moment the first picture is on the canvas, on the page's own clock (from navigation), for
+    // whoever measures how quickly the page comes up.
+    if (!loop->firstFrameMarked && loop->window->FramesDrawn() > 0) {
+        loop->firstFrameMarked = true;
+        EM_ASM({ performance.mark("lumkin-first-frame"); });
+    }
 }
 
 }  // namespace
@@ -346,6 +353,8 @@ void RunInBrowser(Services& services, Scene& scene, const std::function<void()>&
     if (width >= 16 && height >= 16) services.camera.SetScreenSize(width, height);
     // A page has nothing to quit to: closing the tab is the way out.
     services.app.canQuit = false;
+    // The first frame does not wait for every puzzle to be checked.
+    services.app.checkPuzzlesLater = true;
     // Lives as long as the page: the browser calls every frame from here on.
     auto* loop = new BrowserLoop{services, std::make_unique<GameWindow>(services, scene), std::move(step)};
     // An address ending in #p=CODE opens that puzzle; only letters, digits and dashes are taken from it.

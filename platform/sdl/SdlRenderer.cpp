@@ -14,6 +14,7 @@
 #include <cmath>
 #include <cstdio>
 #include <iostream>
+#include <limits>
 #include <type_traits>
 
 #include "platform/Ui.h"
@@ -896,17 +897,23 @@ SDL_Texture* SdlRenderer::keptScaled(const std::string& name, SDL_Texture* sourc
     return scaled;
 }
 
-void SdlRenderer::drawRichText(const UiRichText& label, const UiRect& r, float alpha) {
+void SdlRenderer::drawRichText(const UiRichText& label, const UiRect& r, float alpha, float clipTop) {
     const TextLayout& layout = label.Layout();
     for (const TextPiece& piece : layout.pieces) {
         const Color c = piece.style.color.value_or(piece.style.link >= 0 ? label.linkColor : label.color);
-        const float a = c.a * alpha;
+        float a = c.a * alpha;
         if (a <= 0) continue;
         int w = 0, h = 0;
         SDL_Texture* texture = text(piece.text, label.LayoutPixelSize(), piece.style.bold, 0, TTF_WRAPPED_ALIGN_LEFT, w,
                                     h, piece.style.italic);
         if (!texture) continue;
         const SDL_FRect dst{std::round(r.x + piece.x), std::round(r.y + piece.y), float(w), float(h)};
+        if (dst.y < clipTop && h > 0) {
+            // Scrolled partly under the edge above: the more is hidden, the fainter the rest.
+            const float shown = std::clamp((dst.y + dst.h - clipTop) / dst.h, 0.0f, 1.0f);
+            a *= shown * shown;
+            if (a <= 0) continue;
+        }
         SDL_SetTextureColorMod(texture, channel(c.r), channel(c.g), channel(c.b));
         SDL_SetTextureAlphaMod(texture, channel(a));
         SDL_RenderCopyF(_renderer, texture, nullptr, &dst);
@@ -1116,10 +1123,16 @@ void SdlRenderer::drawWorld(const Scene& scene, const Camera& camera, double now
                     const float k = std::clamp(view.rasterScale, 0.05f, 1.0f);
                     int wPx = int(std::ceil(Distance(screen[0], screen[1]) * k));
                     int hPx = int(std::ceil(Distance(screen[1], screen[2]) * k));
-                    if (const int cap = view.maxRasterPx; cap > 0 && std::max(wPx, hPx) > cap) {
-                        const double shrink = double(cap) / std::max(wPx, hPx);
-                        wPx = std::max(1, int(wPx * shrink));
-                        hPx = std::max(1, int(hPx * shrink));
+                    if (const int cap = view.maxRasterPx; cap > 0) {
+                        // A glow that swells and shrinks passes through many sizes: it is rasterised at
+                        // whole octaves up to the cap, so a few pictures serve every size it takes and
+                        // its first flights rasterise no more than those.
+                        const int longest = std::max(wPx, hPx);
+                        int octave = 1;
+                        while (octave < longest && octave < cap) octave *= 2;
+                        const double k2 = double(std::min(octave, cap)) / std::max(1, longest);
+                        wPx = std::max(1, int(std::lround(wPx * k2)));
+                        hPx = std::max(1, int(std::lround(hPx * k2)));
                     }
                     if (wPx < 1 && hPx < 1) break;
                     bool opaque = false;
@@ -1294,8 +1307,10 @@ void SdlRenderer::drawUi(const Scene& scene, const Camera& camera) {
         SDL_RenderSetClipRect(_renderer, nullptr);
         ForEachUiObject(*canvas, camera, [&](const SceneObject& o, const UiPlacement& p, float alpha) {
             if (alpha <= 0) return;
+            float clipTop = -std::numeric_limits<float>::infinity();
             if (p.clipped) {
                 const UiRect c = ScreenRectOf(p, p.clip);
+                clipTop = c.y;
                 const int x0 = int(std::floor(c.x)), y0 = int(std::floor(c.y));
                 const SDL_Rect clip{x0, y0, int(std::ceil(c.x + c.width)) - x0, int(std::ceil(c.y + c.height)) - y0};
                 if (clip.w <= 0 || clip.h <= 0) return;
@@ -1305,7 +1320,7 @@ void SdlRenderer::drawUi(const Scene& scene, const Camera& camera) {
             }
             const UiRect r = ScreenRectOf(p);
             if (auto* image = o.Get<UiImage>(); image && image->enabled) drawImage(o, *image, r, alpha, p.canvasScale);
-            if (auto* rich = o.Get<UiRichText>(); rich && rich->enabled) drawRichText(*rich, r, alpha);
+            if (auto* rich = o.Get<UiRichText>(); rich && rich->enabled) drawRichText(*rich, r, alpha, clipTop);
             if (auto* label = o.Get<UiText>(); label && label->enabled && !label->text.empty()) {
                 const Color c = label->color;
                 const float a = c.a * alpha;

@@ -68,7 +68,9 @@ private:
                       bool italic = false);
     TTF_Font* font(int pixelSize, bool bold, bool italic = false);
     void drawImage(const SceneObject& o, const UiImage& image, const UiRect& r, float alpha, float canvasScale);
-    void drawRichText(const UiRichText& label, const UiRect& r, float alpha);
+    // clipTop: where a scroll view cuts its content off above (screen pixels); a line partly above it
+    // fades with the share of it that is hidden, so no half-cut line shows at the edge.
+    void drawRichText(const UiRichText& label, const UiRect& r, float alpha, float clipTop);
     bool worthKeeping(const std::string& id, int w, int h);
     SDL_Texture* keptScaled(const std::string& name, SDL_Texture* source, float width, float height);
     SDL_Texture* keptPanel(SDL_Texture* source, const std::string& name, int qw, int qh, const float sx[4],

@@ -223,6 +223,74 @@ TEST_F(PuzzleCollectionTest, MissingArchiveStopsStartUpNamingIt) {
                            " is missing or cannot be read. Reinstalling the game brings it back.");
 }
 
+// Checked after the first frame (a web page): the same damage is found, in the same words, before any
+// puzzle of the world is handed out, and a sound set is all checked within a few frames.
+TEST_F(PuzzleCollectionTest, ChecksAfterStartFindTheSameDamageBeforeAPuzzleIsRead) {
+    const std::string path = (content.path() / "Puzzles/small-hard.zip").string();
+    auto expectDamaged = [&](const StartupError& e) {
+        EXPECT_EQ(std::string(e.what()), "The puzzle file " + path + " is damaged. Reinstalling the game repairs it.");
+        EXPECT_NE(e.Detail().find("entry 1 (\"001.json\"): not valid JSON"), std::string::npos) << e.Detail();
+    };
+    const std::string good = WritePuzzleJson(FixturePuzzle(0));
+    const std::string damaged = MakeZip({{"000.json", good}, {"001.json", "{\"width\":3,"}, {"002.json", good}});
+
+    // Opened from a menu before the frames reached it: the world is checked whole first.
+    WriteFixtureArchives(content.path());
+    writeArchive("The Bayou", damaged);
+    services.app.checkPuzzlesLater = true;
+    auto& c = start();
+    EXPECT_FALSE(c.AllChecked());
+    EXPECT_EQ(c.GetPuzzleCount("The Bayou"), 3);
+    EXPECT_EQ(c.GetPuzzle("The Meadow", 2).difficulty, FixturePuzzle(2).difficulty);
+    try {
+        c.GetPuzzle("The Bayou", 0);
+        ADD_FAILURE() << "a puzzle of a damaged archive was handed out";
+    } catch (const StartupError& e) {
+        expectDamaged(e);
+    }
+
+    // Left to the frames: they find it within a few.
+    {
+        Services fresh;
+        fresh.resources.contentDir = content.path();
+        fresh.app.checkPuzzlesLater = true;
+        Scene s{fresh};
+        s.Create("Puzzle").Add<P>();
+        s.Start();
+        int frames = 0;
+        try {
+            for (; frames < 100; ++frames) s.Frame(1.0f / 60);
+            ADD_FAILURE() << "the damage was never found";
+        } catch (const StartupError& e) {
+            expectDamaged(e);
+        }
+        EXPECT_LT(frames, 10);
+    }
+
+    // Sound archives: all checked within a frame for each kChecksPerFrame entries, none twice.
+    WriteFixtureArchives(content.path());
+    Services sound;
+    sound.resources.contentDir = content.path();
+    sound.app.checkPuzzlesLater = true;
+    Scene s{sound};
+    auto& checked = s.Create("Puzzle").Add<P>();
+    s.Start();
+    int entries = 0;
+    for (const auto& [world, count] : FixtureCounts()) entries += count;
+    for (int frame = 0; frame < entries && !checked.AllChecked(); ++frame) s.Frame(1.0f / 60);
+    EXPECT_TRUE(checked.AllChecked());
+    EXPECT_EQ(checked.GetPuzzle("Dark Forest", 4).difficulty, 4);
+
+    // A file that is no archive at all still stops the start.
+    writeArchive("The Bayou", "just some text, no zip at all");
+    Services broken;
+    broken.resources.contentDir = content.path();
+    broken.app.checkPuzzlesLater = true;
+    Scene b{broken};
+    b.Create("Puzzle").Add<P>();
+    EXPECT_THROW(b.Start(), StartupError);
+}
+
 TEST(PuzzleArchiveTest, EncryptedEntryIsRefused) {
     // Build an encrypted entry: no password is ever supplied, so the game could never read it.
     zip_error_t error;

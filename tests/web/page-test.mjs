@@ -775,6 +775,110 @@ async function germanLabels() {
   await tab.close();
 }
 
+// The first frame on the page's own clock (from navigation to the first picture on the canvas).
+const firstFrameMark = () => waitFor("the first frame's mark", () => page.evaluate(() =>
+  performance.getEntriesByName("lumkin-first-frame")[0]?.startTime ?? null), 10000).then(Math.round);
+let browserFirstFrame = null;
+
+// How quickly the page comes up: first visits in fresh profiles (nothing cached, no worker) of a
+// browser already running, and a second visit in each. Figures to read, never to fail on.
+async function firstFrameFigures(runs = 3) {
+  // The tab in front keeps no game drawing beside the ones measured (they share the browser's drawing).
+  await page.goto("about:blank");
+  const cold = [], warm = [];
+  for (let run = 0; run < runs; ++run) {
+    const context = await browser.createBrowserContext();
+    const tab = await watch(await context.newPage());
+    await inTab(tab, async () => {
+      for (const list of [cold, warm]) {
+        await open(PHONE);
+        visits.pop();
+        list.push(await firstFrameMark());
+      }
+    });
+    await context.close();
+  }
+  const median = (list) => [...list].sort((a, b) => a - b)[Math.floor(list.length / 2)];
+  console.log(`first frame after navigation, on the page's clock: cold ${median(cold)} ms (${cold.join(", ")}), ` +
+              `warm ${median(warm)} ms (${warm.join(", ")}); the browser's very first page ${browserFirstFrame} ms`);
+}
+
+// Hints on a phone: the longest gap between two animation callbacks while each hint's lumkin flies
+// and lays its lines, against the page's ordinary frame. A figure to read, never to fail on.
+async function hintStall(world = "Blackwater River", hints = 6) {
+  await open(PHONE);
+  visits.pop();
+  await chooseWorld(world);
+  await continueToPuzzle(true, `a puzzle of ${world}`);
+  await waitFor("the numbers to settle", async () => (await dump()).board.numbers.every((n) => n.stage === "idle"));
+  await sleep(500);
+  await page.evaluate(() => {
+    window.lumkinGaps = [];
+    let last = performance.now();
+    const tick = (now) => {
+      window.lumkinGaps.push(now - last);
+      last = now;
+      requestAnimationFrame(tick);
+    };
+    requestAnimationFrame(tick);
+  });
+  const gaps = async (from) => page.evaluate((at) => window.lumkinGaps.slice(at), from);
+  const count = async () => page.evaluate(() => window.lumkinGaps.length);
+  await sleep(1500);
+  const idle = (await gaps(0)).slice(2).sort((a, b) => a - b);
+  const ordinary = idle[Math.floor(idle.length / 2)] ?? 0;
+  const worst = [], during = [];
+  for (let hint = 0; hint < hints; ++hint) {
+    if ((await dump()).board.solved) break;
+    const from = await count();
+    await press("Hint Button", true);
+    const shown = await waitFor("the hint", async () => (await dump()).board.showingHint, 3000).catch(() => false);
+    if (!shown) break;
+    await waitFor("the hint to finish", async () => !(await dump()).board.showingHint, 15000);
+    await sleep(200);
+    const flight = await gaps(from);
+    worst.push(Math.round(Math.max(...flight)));
+    during.push(...flight);
+  }
+  during.sort((a, b) => a - b);
+  console.log(`hints on the phone page (${world}): worst frame ${Math.max(...worst)} ms over ${worst.length} hints ` +
+              `(${worst.join(", ")}); an ordinary frame ${Math.round(during[Math.floor(during.length / 2)] ?? 0)} ms ` +
+              `while the hints fly, ${Math.round(ordinary)} ms at rest`);
+  if (worst.length === 0) fail("no hint was shown on the phone page");
+}
+
+// The picture's top rows on phones held upright: no strip darker than what lies just below it (the sky
+// once showed a line of its top colour over a flat sky).
+async function topEdge() {
+  await open(PHONE);
+  visits.pop();
+  for (const size of [{ width: 390, height: 844 }, { width: 360, height: 640 }]) {
+    await page.setViewport({ ...PHONE, ...size });
+    await waitFor("the main menu", async () => (await dump()).menu.mainAlpha >= 1);
+    await sleep(300);
+    const shot = await page.screenshot({ encoding: "base64", clip: { x: 0, y: 0, width: size.width, height: 4 } });
+    const rows = await page.evaluate(async (png) => {
+      const image = new Image();
+      image.src = `data:image/png;base64,${png}`;
+      await image.decode();
+      const canvas = Object.assign(document.createElement("canvas"), { width: image.width, height: image.height });
+      const context = canvas.getContext("2d");
+      context.drawImage(image, 0, 0);
+      const brightness = (y) => {
+        const { data } = context.getImageData(0, y, image.width, 1);
+        let sum = 0;
+        for (let i = 0; i < data.length; i += 4) sum += data[i] + data[i + 1] + data[i + 2];
+        return sum / (3 * image.width);
+      };
+      return [brightness(0), brightness(image.height - 1)];
+    }, shot);
+    if (rows[0] < rows[1] - 12) {
+      fail(`a dark strip at the top of a ${size.width}x${size.height} page: its top row ${rows[0].toFixed(0)}, below it ${rows[1].toFixed(0)}`);
+    }
+  }
+  await page.setViewport(PHONE);
+}
+
 try {
   const size = downloadSize();
   console.log(`download: ${(size / 1e6).toFixed(2)} MB compressed`);
@@ -782,6 +886,7 @@ try {
 
   // A phone: the first tutorial puzzle by touch.
   const phoneStart = await open(PHONE);
+  browserFirstFrame = await firstFrameMark();
   // A figure to watch, never a limit: a busy machine draws the first frame late and nothing is wrong.
   console.log(`phone: first frame ${phoneStart} ms after the page was asked for`);
   await sleep(600);  // the loading cover fades out
@@ -837,6 +942,9 @@ try {
   await offlineAndQuick();
   await playByKeys();
   await pinchOnPhone();
+  await firstFrameFigures();
+  await topEdge();
+  await hintStall();
 
   // The puzzles of the day the native tests pin (tests/shell/DailyPuzzleTest.cpp), made by the page.
   const pinned = {

@@ -61,7 +61,7 @@ class Picture:
         if not self.night:
             # A deep day sky, so that the title's warm lettering and the glass keep their contrast.
             t, h = mix(t, (14, 26, 51), 0.4), mix(h, (14, 26, 51), 0.3)
-        self.defs.append('<linearGradient id="sky" x1="0" y1="0" x2="0" y2="1"><stop offset="0" stop-color="%s"/>'
+        self.defs.append('<linearGradient id="sky" x1="0%%" y1="0%%" x2="0%%" y2="100%%"><stop offset="0" stop-color="%s"/>'
                          '<stop offset="0.55" stop-color="%s"/></linearGradient>' % (hexc(t), hexc(h)))
         self.body.append('<rect width="%d" height="%d" fill="url(#sky)"/>' % (SIZE, SIZE))
 
