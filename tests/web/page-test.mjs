@@ -425,12 +425,14 @@ async function slicedSunday() {
     await page.evaluate(() => {
       window.sundayFrames = [];
       const making = () => JSON.parse(Module.ccall("lumkin_dump", "string", [], [])).daily.making;
-      let last = performance.now();
+      // Frame to frame by the callbacks' own timestamps (a stamp minus a later performance.now() can
+      // come out below zero).
+      let last = null;
       let before = making();
       const tick = (t) => {
         const now = making();
-        window.sundayFrames.push({ ms: t - last, during: before && now, delivered: before && !now });
-        last = performance.now();
+        if (last !== null) window.sundayFrames.push({ ms: t - last, during: before && now, delivered: before && !now });
+        last = t;
         before = now;
         if (window.sundayFrames.length < 2000) requestAnimationFrame(tick);
       };
