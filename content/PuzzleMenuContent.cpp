@@ -51,7 +51,10 @@ SceneObject& barButton(Scene& scene, SceneObject& parent, const char* name, cons
 
 void BuildPuzzleMenuContent(Scene& scene, SceneObject& bar) {
     bar.transform.localScale.y *= kReservedHeight / PuzzleController::MENU_BAR_RESERVE;
-    bar.Add<Canvas>().sortingOrder = UiOrder::BOARD;
+    auto& canvas = bar.Add<Canvas>();
+    canvas.sortingOrder = UiOrder::BOARD;
+    // The name row and the share link stay readable on a phone on its side; the board's room follows.
+    canvas.legibleFontSize = look::FontSize(look::Type::Caption);
     look::Stretch(bar);
     SetDialogGroupOpen(&bar.Add<UiGroup>(), false);
     auto& menu = bar.Add<PuzzleMenuController>();
