@@ -75,8 +75,9 @@ void BuildPuzzleMenuContent(Scene& scene, SceneObject& bar) {
     tint.raycastTarget = false;
     UiText& tryLabel =
         look::Text(scene, tryMode, "Label", scene.Svc().strings.Get("PuzzleMenu", "TryMode"), look::Type::Caption);
-    look::Place(tryLabel.Owner(), {0.0f, 1.0f}, {0.0f, 1.0f}, {0.0f, 0.5f}, {330.0f, -6.0f - 0.5f * kBarHeight},
-                {330.0f, kBarHeight});
+    // It reaches to the try buttons, so that a wide bar has room for its words at their readable size.
+    look::Place(tryLabel.Owner(), {0.0f, 1.0f}, {1.0f, 1.0f}, {0.0f, 0.5f}, {330.0f, -6.0f - 0.5f * kBarHeight},
+                {-750.0f, kBarHeight});
     tryLabel.alignment = TextAlign::Left;
     tryMode.SetActive(false);
 
