@@ -12,6 +12,7 @@
 #include "board/LineController.h"
 #include "board/NumberController.h"
 #include "platform/Assert.h"
+#include "platform/UiLayout.h"
 #include "shell/MediationController.h"
 #include "shell/ProgressController.h"
 #include "shell/PuzzleCollectionController.h"
@@ -149,7 +150,7 @@ void PuzzleController::Update() {
     if (_boardDirty && !_solved && Svc().time.UnscaledTime() - _boardKeptAt >= 1.0) keepBoard();
     if (_numbers.empty()) return;
     if (_camera->screenWidth == _fittedWidth && _camera->screenHeight == _fittedHeight &&
-        _camera->safeArea == _fittedSafeArea) {
+        _camera->safeArea == _fittedSafeArea && _camera->pixelRatio == _fittedPixelRatio) {
         return;
     }
     const Transform& board = Owner().transform;
@@ -195,8 +196,7 @@ void PuzzleController::KeepClearOf(Vec2 areaMin, Vec2 areaMax, float deltaTime) 
         const float h = _camera->orthographicSize;
         const float H = float(_camera->screenHeight);
         const float halfWidth = h * _camera->Aspect();
-        float M = 0.0f;
-        if (const SceneObject* menu = GetScene().Find("PuzzleMenu")) M = 100.0f * menu->transform.localScale.y;
+        const float M = menuBarReserve();
         const float top = h - 2.0f * h * (H - _camera->safeArea.height - _camera->safeArea.y) / H - M;
         const float bottom = -h + 2.0f * h * _camera->safeArea.y / H;
         const Vec2 rooms[3][2] = {{{-halfWidth, std::max(bottom, areaMax.y)}, {halfWidth, top}},
@@ -225,17 +225,28 @@ void PuzzleController::KeepClearOf(Vec2 areaMin, Vec2 areaMax, float deltaTime) 
                land ? targetScale : scale + (targetScale - scale) * k);
 }
 
+float PuzzleController::menuBarReserve() const {
+    const SceneObject* menu = GetScene().Find("PuzzleMenu");
+    if (!menu) return 0.0f;
+    const float reserve = MENU_BAR_RESERVE * menu->transform.localScale.y;
+    // Where the bar's canvas is drawn larger than its fitted size so that its text stays readable (a
+    // phone on its side), the bar is that much taller and the board keeps that much more room.
+    const Canvas* canvas = menu->Get<Canvas>();
+    if (!canvas || !_camera) return reserve;
+    return reserve * std::max(1.0f, CanvasScale(*canvas, *_camera) / CanvasFitScale(*canvas, *_camera));
+}
+
 void PuzzleController::fitToScreen() {
     _fittedWidth = _camera->screenWidth;
     _fittedHeight = _camera->screenHeight;
     _fittedSafeArea = _camera->safeArea;
+    _fittedPixelRatio = _camera->pixelRatio;
     const float h = _camera->orthographicSize;
     const float H = float(_camera->screenHeight);
     const float Sh = _camera->safeArea.height;
     const float Sy = _camera->safeArea.y;
     // The world height kept free at the top of the safe area for the in-puzzle menu bar.
-    float M = 0.0f;
-    if (const SceneObject* menu = GetScene().Find("PuzzleMenu")) M = MENU_BAR_RESERVE * menu->transform.localScale.y;
+    const float M = menuBarReserve();
     const float W = float(_puzzle.width);
     const float G = float(_puzzle.height);
     _puzzleScale = FitScaleFor(_puzzle.width, _puzzle.height);
@@ -257,8 +268,7 @@ PuzzleController::Area PuzzleController::BoardArea() const {
     if (H <= 0.0f) return {};
     const float Sh = _camera->safeArea.height;
     const float Sy = _camera->safeArea.y;
-    float M = 0.0f;
-    if (const SceneObject* menu = GetScene().Find("PuzzleMenu")) M = 100.0f * menu->transform.localScale.y;
+    const float M = menuBarReserve();
     return {{-h * a, -h + 2.0f * h * Sy / H}, {h * a, -h + 2.0f * h * (Sy + Sh) / H - M}};
 }
 
@@ -267,8 +277,7 @@ float PuzzleController::FitScaleFor(int width, int height) const {
     const float a = _camera->Aspect();
     const float H = float(_camera->screenHeight);
     const float Sh = _camera->safeArea.height;
-    float M = 0.0f;
-    if (const SceneObject* menu = GetScene().Find("PuzzleMenu")) M = 100.0f * menu->transform.localScale.y;
+    const float M = menuBarReserve();
     const float W = float(width);
     const float G = float(height);
     const float A = 2.0f * h * Sh / H - M;

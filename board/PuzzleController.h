@@ -48,7 +48,8 @@ public:
     void Update() override;
 
     // The board keeps this many times the vertical scale of the object "PuzzleMenu" free at the top of
-    // the safe area, for the in-puzzle menu bar; the bar scales its object to the room it needs.
+    // the safe area, for the in-puzzle menu bar; the bar scales its object to the room it needs. Where
+    // the bar's canvas is drawn larger to keep its text readable, the room grows with it.
     static constexpr float MENU_BAR_RESERVE = 100.0f;
 
     // True whenever no puzzle is in play; false from LoadPuzzle until the solved puzzle is dismissed
@@ -158,6 +159,8 @@ private:
     // The lines changed by undo or redo: the sound, the saving and the check a drawn line gets.
     void historyStepped(const BoardStep& step, bool undone);
     void fitToScreen();
+    // The world height kept free at the top of the safe area for the in-puzzle bar.
+    float menuBarReserve() const;
     // The board moved from there at that scale: the numbers' flying creatures move with it.
     void remapCreatures(Vec3 oldPosition, float oldScale);
     // The lines changed: they are kept with the progress within a second.
@@ -202,6 +205,7 @@ private:
     int _fittedWidth = 0;
     int _fittedHeight = 0;
     Camera::SafeArea _fittedSafeArea;
+    float _fittedPixelRatio = 1.0f;
     const Template* _numberTemplate = nullptr;
     const Template* _lineTemplate = nullptr;
     const Template* _hintLumkinTemplate = nullptr;

@@ -51,7 +51,10 @@ SceneObject& barButton(Scene& scene, SceneObject& parent, const char* name, cons
 
 void BuildPuzzleMenuContent(Scene& scene, SceneObject& bar) {
     bar.transform.localScale.y *= kReservedHeight / PuzzleController::MENU_BAR_RESERVE;
-    bar.Add<Canvas>().sortingOrder = UiOrder::BOARD;
+    auto& canvas = bar.Add<Canvas>();
+    canvas.sortingOrder = UiOrder::BOARD;
+    // The name row and the share link stay readable on a phone on its side; the board's room follows.
+    canvas.legibleFontSize = look::FontSize(look::Type::Caption);
     look::Stretch(bar);
     SetDialogGroupOpen(&bar.Add<UiGroup>(), false);
     auto& menu = bar.Add<PuzzleMenuController>();
@@ -72,8 +75,9 @@ void BuildPuzzleMenuContent(Scene& scene, SceneObject& bar) {
     tint.raycastTarget = false;
     UiText& tryLabel =
         look::Text(scene, tryMode, "Label", scene.Svc().strings.Get("PuzzleMenu", "TryMode"), look::Type::Caption);
-    look::Place(tryLabel.Owner(), {0.0f, 1.0f}, {0.0f, 1.0f}, {0.0f, 0.5f}, {330.0f, -6.0f - 0.5f * kBarHeight},
-                {330.0f, kBarHeight});
+    // It reaches to the try buttons, so that a wide bar has room for its words at their readable size.
+    look::Place(tryLabel.Owner(), {0.0f, 1.0f}, {1.0f, 1.0f}, {0.0f, 0.5f}, {330.0f, -6.0f - 0.5f * kBarHeight},
+                {-750.0f, kBarHeight});
     tryLabel.alignment = TextAlign::Left;
     tryMode.SetActive(false);
 

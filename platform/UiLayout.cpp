@@ -172,6 +172,12 @@ bool ancestorsBlock(const SceneObject& root) {
 
 }  // namespace
 
+float CanvasFitScale(const Canvas& canvas, const Camera& camera) {
+    const float sx = float(camera.screenWidth) / std::max(1.0f, canvas.referenceWidth);
+    const float sy = float(camera.screenHeight) / std::max(1.0f, canvas.referenceHeight);
+    return std::max(1e-4f, std::min(sx, sy));
+}
+
 float CanvasScale(const Canvas& canvas, const Camera& camera) {
     const float sx = float(camera.screenWidth) / std::max(1.0f, canvas.referenceWidth);
     const float sy = float(camera.screenHeight) / std::max(1.0f, canvas.referenceHeight);

@@ -24,6 +24,8 @@ struct UiRect {
 // Reference units to pixels for a canvas on the camera's screen: the reference size fitted to it, or
 // more where the canvas's reading text would show too small otherwise.
 float CanvasScale(const Canvas& canvas, const Camera& camera);
+// The reference size fitted to the camera's screen, whatever the canvas's reading text.
+float CanvasFitScale(const Canvas& canvas, const Camera& camera);
 
 // An object's rectangle in its canvas's units and the canvas that holds it; false when the object is
 // not below a canvas. Objects without a rect transform take their parent's rectangle.

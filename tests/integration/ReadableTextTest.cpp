@@ -1,7 +1,8 @@
 // Reading text on every page size: each overlay's body text, as the renderer draws it (after a long
 // message gives up size), is at least 14 points (CSS pixels) on a phone held either way, a phone on its
 // side at 2x and 3x and the desktop's window, in English and in German; and nothing of the overlay on
-// top leaves the screen or lies over another of its widgets.
+// top leaves the screen or lies over another of its widgets. The in-puzzle bar's name row is read too,
+// with every island of a large board whole below it.
 
 #include <gtest/gtest.h>
 
@@ -12,6 +13,8 @@
 #include <vector>
 
 #include "app/Game.h"
+#include "board/NumberController.h"
+#include "board/PuzzleController.h"
 #include "content/UiLook.h"
 #include "platform/UiLayout.h"
 #include "platform/Widgets.h"
@@ -302,6 +305,40 @@ TEST_P(ReadableText, EveryOverlayKeepsItsBodyTextReadableAndOnScreen) {
         ASSERT_EQ(runner.RunText("press \"Close Button\"\nwait 1\npress \"Confirmation Yes\"\nwait 3\n", "close"), 0)
             << err.str();
     }
+    // The bar over a large board: its name row is read, and the board keeps clear of it, every island
+    // whole on the screen below the bar.
+    check("puzzle bar", "play \"Dark Forest\" 0\nwait 3\n");
+    {
+        SCOPED_TRACE("puzzle bar");
+        const auto* board = game.scene->FindController<PuzzleController>("Puzzle");
+        const SceneObject* name = game.scene->Find("PuzzleMenu");
+        for (const char* child : {"SafeArea", "Bar", "Name"}) name = name ? name->FindChild(child) : nullptr;
+        ASSERT_NE(board, nullptr);
+        ASSERT_NE(name, nullptr);
+        UiPlacement p;
+        ASSERT_TRUE(PlaceUi(*name, camera, p));
+        const UiRect row = ScreenRectOf(p);
+        ASSERT_GT(row.height, 0.0f);
+        // The name is read whether or not its canvas is one the overlays' check walks.
+        EXPECT_GE(float(drawnPixels(*name->Get<UiText>(), p, metrics)) / camera.pixelRatio, MIN_TEXT_POINTS - 0.01f);
+        ASSERT_FALSE(board->Numbers().empty());
+        const float cell =
+            board->Owner().transform.localScale.x * float(camera.screenHeight) / (2.0f * camera.orthographicSize);
+        for (const NumberController* number : board->Numbers()) {
+            const Vec2 at = camera.WorldToScreen(number->Owner().transform.Position());
+            EXPECT_GE(at.y - 0.5f * cell, row.y + row.height - 0.5f) << number->x << "," << number->y;
+            EXPECT_LE(at.y + 0.5f * cell, float(camera.screenHeight) + 0.5f) << number->x << "," << number->y;
+            EXPECT_GE(at.x - 0.5f * cell, -0.5f) << number->x << "," << number->y;
+            EXPECT_LE(at.x + 0.5f * cell, float(camera.screenWidth) + 0.5f) << number->x << "," << number->y;
+        }
+    }
+    // On a wide page the try mode's label reaches to the try buttons. A known limit: on a phone held
+    // upright at 3x its German word is a little wider than its room beside the buttons.
+    if (page.width > page.height) {
+        check("try mode", "press \"Try Button\"\nwait 1\n");
+    }
+    ASSERT_EQ(runner.RunText("press \"Close Button\"\nwait 1\npress \"Confirmation Yes\"\nwait 3\n", "close"), 0)
+        << err.str();
     check("tutorial", "play \"The Meadow\" 0\nwait 3\n");
 }
 
