@@ -152,13 +152,20 @@ void RunPage(Game& game) {
     pageGame = page;
     // The page speaks the game's language, for its readers and its spelling.
     EM_ASM({ document.documentElement.lang = UTF8ToString($0); }, page->services.strings.Language().c_str());
-    // A reader names the text field a phone types a code into in the same language.
+    // A reader names the game, its title picture and the text field a phone types a code into in the
+    // same language.
     EM_ASM(
         {
             const field = document.getElementById("typing");
             if (field) field.setAttribute("aria-label", UTF8ToString($0));
+            const canvas = document.getElementById("canvas");
+            if (canvas) canvas.setAttribute("aria-label", UTF8ToString($1));
+            const title = document.querySelector("#cover img");
+            if (title) title.setAttribute("alt", UTF8ToString($2));
         },
-        page->services.strings.Get("Daily", "CodeLabel").c_str());
+        page->services.strings.Get("Daily", "CodeLabel").c_str(),
+        page->services.strings.Get("Menu", "PageLabel").c_str(),
+        page->services.strings.Get("Menu", "TitleAlt").c_str());
     const std::filesystem::path sounds = page->services.resources.PathOf("Sounds");
     RunInBrowser(
         page->services, *page->scene,

@@ -204,11 +204,12 @@ void DailyController::share(const Puzzle& puzzle) {
                     Localization::Format(Svc().strings.Get("Notices", kCopied), {code}));
 }
 
-int DailyController::Streak() const {
+int DailyController::Streak(std::string_view alsoSolved) const {
     std::vector<CalendarDate> days;
     for (const auto& text : _progress->CurrentProgress().dailySolved) {
         if (auto d = ParseDate(text)) days.push_back(*d);
     }
+    if (auto d = ParseDate(alsoSolved)) days.push_back(*d);
     return DailyStreak(days, Today());
 }
 

@@ -63,7 +63,8 @@ public:
     // Copies a puzzle's code and tells the player.
     void SharePuzzle(const Puzzle& puzzle) { share(puzzle); }
 
-    int Streak() const;
+    // The streak today, counting the day alsoSolved (a day's solve not yet recorded) as solved too.
+    int Streak(std::string_view alsoSolved = {}) const;
     // The solved days of a month (1 to 31).
     std::vector<int> SolvedDaysOf(int32_t year, int32_t month) const;
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "board/PuzzleController.h"
+#include "menus/DailyController.h"
 #include "menus/DialogGroup.h"
 #include "menus/PuzzleMenuController.h"
 #include "platform/UiLayout.h"
@@ -54,6 +55,7 @@ void LevelCompleteDialogController::Start() {
     _puzzleController = GetScene().FindController<PuzzleController>("Puzzle");
     _progressController = GetScene().FindController<ProgressController>("State");
     _puzzleCollectionController = GetScene().FindController<PuzzleCollectionController>("Puzzle");
+    _dailyController = GetScene().FindController<DailyController>("State");
     _mediationController->Subscribe(MediationController::TOPIC_LEVEL_COMPLETED_DIALOG_OPENED, *this,
                                     [this] { _opened(); });
 }
@@ -92,13 +94,24 @@ UiText* LevelCompleteDialogController::line(const char* name) const {
 }
 
 void LevelCompleteDialogController::showSolve() {
+    _uncounted = false;
     if (!_progressController || !_puzzleCollectionController) return;
     if (_progressController->OutsideWorlds()) {
-        // The day's puzzle, an own one or one from a code counts in no world: it is named, not counted.
+        // The day's puzzle, an own one or one from a code counts in no world: it is named, and the
+        // day's puzzle gives the streak with this solve (recorded, as a world's, only on closing).
         if (UiText* title = line("Text")) title->text = Svc().strings.Get("Dialogs", "LevelComplete");
         if (UiText* name = line("Puzzle"))
             name->text = NameOfPuzzleInPlay(Svc().strings, *_progressController).Format(Svc().strings);
-        if (UiText* count = line("Count")) count->text.clear();
+        if (UiText* count = line("Count")) {
+            count->text.clear();
+            const std::string day = _progressController->DailyInPlay();
+            const int streak = _dailyController && !day.empty() ? _dailyController->Streak(day) : 0;
+            if (streak > 0) {
+                count->text = Localization::Format(Svc().strings.Get("Daily", streak == 1 ? "StreakOne" : "Streak"),
+                                                   {std::to_string(streak)});
+            }
+            _uncounted = count->text.empty();
+        }
         return;
     }
     // The solve is recorded only when the dialog is closed: it is counted here in advance.
@@ -123,7 +136,8 @@ void LevelCompleteDialogController::showSolve() {
 }
 
 void LevelCompleteDialogController::ShowContinue() {
-    if (_overlayRect) _overlayRect->sizeDelta = {0.0f, 450.0f};
+    // Without a count line the panel is that line lower, so no gap opens above the button.
+    if (_overlayRect) _overlayRect->sizeDelta = {0.0f, _uncounted ? FULL_HEIGHT - COUNT_LINE : FULL_HEIGHT};
     SetDialogGroupOpen(_contentsGroup, true);
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 // The dialog shown when a puzzle is solved, on the scene object "Level Complete Dialog": it names the
 // puzzle and its world and gives the world's count with this solve (or says that the world, or the
-// whole game, is finished). Its OK button or the back key ends the puzzle.
+// whole game, is finished); the day's puzzle gives the streak instead. Its OK button or the back key
+// ends the puzzle.
 
 #include <string>
 #include <string_view>
@@ -13,6 +14,7 @@
 
 namespace lumkin {
 
+class DailyController;
 class MediationController;
 class ProgressController;
 class PuzzleCollectionController;
@@ -33,13 +35,16 @@ LevelCompleteText ComposeLevelCompleteText(const Localization& strings, std::str
 class LevelCompleteDialogController : public Controller, public ShownDialog {
 public:
     static constexpr std::string_view OBJECT_NAME = ShownDialog::LEVEL_COMPLETE_OBJECT;
+    // The open panel's height, and the part of it the count line takes.
+    static constexpr float FULL_HEIGHT = 450.0f;
+    static constexpr float COUNT_LINE = 90.0f;
 
     void Start() override;
     void LateUpdate() override;
 
     // Closes the dialog, announces it, then lets the board finish the puzzle (which records the solve).
     void OkClicked();
-    // The panel at full size with its text and OK button.
+    // The panel at full size with its text and OK button (a line lower without a count).
     void ShowContinue();
 
     bool IsShown() const override;
@@ -61,7 +66,9 @@ private:
     PuzzleController* _puzzleController = nullptr;
     ProgressController* _progressController = nullptr;
     PuzzleCollectionController* _puzzleCollectionController = nullptr;
+    DailyController* _dailyController = nullptr;
     bool _openedThisFrame = false;
+    bool _uncounted = false;  // the solve shown has no count line
 };
 
 }  // namespace lumkin

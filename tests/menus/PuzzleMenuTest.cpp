@@ -11,6 +11,7 @@
 #include "board/PuzzleController.h"
 #include "menus/ConfirmationController.h"
 #include "menus/DailyController.h"
+#include "menus/LevelCompleteDialogController.h"
 #include "menus/PuzzleMenuController.h"
 #include "platform/Ui.h"
 #include "shell/DialogStateController.h"
@@ -212,6 +213,63 @@ TEST(PuzzleMenuTest, TheBarNamesEachKindOfPuzzleInPlay) {
         EXPECT_EQ(dialog->FindDescendant("Puzzle")->Get<UiText>()->text, c.name);
         EXPECT_EQ(dialog->FindDescendant("Count")->Get<UiText>()->text, "");
         EXPECT_EQ(dialog->FindDescendant("Text")->Get<UiText>()->text, g.tr("Dialogs", "LevelComplete"));
+    }
+}
+
+// The solve dialog outside the worlds: the day's puzzle gives the streak with this solve (the days
+// solved before come from the progress file), an own or a code's puzzle no count, and the panel is a
+// line lower then so that no gap opens above its button.
+TEST(PuzzleMenuTest, TheSolveDialogOutsideTheWorldsGivesTheDaysStreak) {
+    enum class Kind { Daily, Own, Code };
+    struct Case {
+        Kind kind;
+        const char* language;
+        std::vector<const char*> solvedBefore;
+        const char* count;
+    };
+    const Case cases[] = {
+        {Kind::Daily, "en", {}, "Streak: 1 day"},
+        {Kind::Daily, "de", {}, "Serie: 1 Tag"},
+        {Kind::Daily, "en", {"2026-09-26", "2026-09-27"}, "Streak: 3 days in a row"},
+        {Kind::Daily, "de", {"2026-09-26", "2026-09-27"}, "Serie: 3 Tage am Stück"},
+        // A gap of a day ends the streak before it.
+        {Kind::Daily, "en", {"2026-09-25", "2026-09-26"}, "Streak: 1 day"},
+        {Kind::Own, "en", {}, ""},
+        {Kind::Code, "de", {"2026-09-27"}, ""},
+    };
+    const std::string code = "4411C6JPD45";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << int(c.kind) << " " << c.language << " " << c.count);
+        TempDir data{"solve-dialog"};
+        Progress before;
+        before.dailySolved.assign(c.solvedBefore.begin(), c.solvedBefore.end());
+        WriteBytes(data.path() / "progress", ProgressController::WriteProgressJson(before));
+        Game game(ContentGameOptions(data.path(), 540, 960));
+        std::ostringstream out, err;
+        ScriptRunner runner(game, out, err);
+        AddGameCommands(runner);
+        game.services.app.todayOverride = "2026-09-28";
+        game.Start();
+        game.services.strings.Load(game.services.resources, {c.language});
+        if (c.kind == Kind::Daily) {
+            ASSERT_EQ(runner.RunText("daily 2026-09-28\nframes 200\n", "daily"), 0) << err.str();
+        } else if (c.kind == Kind::Own) {
+            ASSERT_TRUE(game.scene->FindController<DailyController>("State")->PlayOwn(*DecodeShareCode(code, nullptr)));
+            runner.RunFrames(200);
+        } else {
+            ASSERT_EQ(runner.RunText("code " + code + "\nframes 200\n", "code"), 0) << err.str();
+        }
+        auto* dialogs = game.scene->FindController<DialogStateController>("State");
+        for (int hints = 0; !dialogs->IsDialogOpen() && hints < 80; ++hints) {
+            ASSERT_EQ(runner.RunText("press \"Hint Button\"\nframes 45\n", "hint"), 0) << err.str();
+        }
+        ASSERT_TRUE(dialogs->IsDialogOpen());
+        SceneObject* dialog = game.scene->Find("Level Complete Dialog");
+        EXPECT_EQ(dialog->FindDescendant("Count")->Get<UiText>()->text, c.count);
+        const float height = dialog->FindChild("Overlay")->Get<RectTransform>()->sizeDelta.y;
+        EXPECT_EQ(height, *c.count
+                              ? LevelCompleteDialogController::FULL_HEIGHT
+                              : LevelCompleteDialogController::FULL_HEIGHT - LevelCompleteDialogController::COUNT_LINE);
     }
 }
 

@@ -773,8 +773,22 @@ async function germanLabels() {
       field: document.getElementById("typing").getAttribute("aria-label"),
     }));
     if (labels.lang !== "de" || labels.field !== "Rätselcode") fail(`a German page's labels are ${JSON.stringify(labels)}`);
+    await germanPageNames();
   });
   await tab.close();
+}
+
+// A German page names the game and its title picture in German, and says without JavaScript in both
+// languages why nothing plays (a script cannot change that text).
+async function germanPageNames() {
+  const names = await page.evaluate(() => ({
+    canvas: document.getElementById("canvas").getAttribute("aria-label"),
+    title: document.querySelector("#cover img").getAttribute("alt"),
+    noscript: [...new DOMParser().parseFromString(document.querySelector("noscript").textContent, "text/html")
+      .querySelectorAll("[lang]")].map((span) => span.lang),
+  }));
+  if (names.canvas !== "Lumkin Isles, das Inselrätselspiel" || names.title !== "Titel von Lumkin Isles" ||
+      names.noscript.join() !== "en,de") fail(`a German page's names are ${JSON.stringify(names)}`);
 }
 
 // The first frame on the page's own clock (from navigation to the first picture on the canvas).
