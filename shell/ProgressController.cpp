@@ -272,6 +272,14 @@ bool ProgressController::MergeSolved(const Progress& other) {
         }
         if (ours.empty()) _progress.completedLevels.erase(world);
     }
+    // Days solved in the other copy count as much as its worlds' puzzles (both lists are sorted).
+    auto& days = _progress.dailySolved;
+    for (const std::string& day : other.dailySolved) {
+        const auto at = std::lower_bound(days.begin(), days.end(), day);
+        if (at != days.end() && *at == day) continue;
+        days.insert(at, day);
+        added = true;
+    }
     if (added) _mediationController->Broadcast(MediationController::TOPIC_PROGRESS_MERGED);
     return added;
 }

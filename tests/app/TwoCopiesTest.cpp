@@ -73,6 +73,23 @@ TEST(TwoCopies, EachKeepsTheOthersSolvesAndLearnsOfThemOnReturn) {
     EXPECT_EQ(stored.selectedPuzzle, 4);
 }
 
+TEST(TwoCopies, KeepTheDaysEachSolved) {
+    TempDir data("two-copies-daily");
+    Copy a(data.path());
+    Copy b(data.path());
+    auto solveDay = [](Copy& copy, const char* day) {
+        copy.progress->PlayOutsideWorlds(day);
+        copy.bus->Broadcast(MediationController::TOPIC_PUZZLE_SOLVED);
+    };
+    solveDay(a, "2026-12-24");
+    solveDay(b, "2026-12-25");
+    a.game.services.app.Return();
+    EXPECT_EQ(a.progress->CurrentProgress().dailySolved, (std::vector<std::string>{"2026-12-24", "2026-12-25"}));
+    // A's next save keeps B's day.
+    a.solve("The Moorland", 1);
+    EXPECT_EQ(storedIn(data, a).dailySolved, (std::vector<std::string>{"2026-12-24", "2026-12-25"}));
+}
+
 TEST(TwoCopies, AResetForgetsWhatIsStored) {
     TempDir data("two-copies-reset");
     Copy a(data.path());
