@@ -252,12 +252,7 @@ TEST_P(ReadableText, EveryOverlayKeepsItsBodyTextReadableAndOnScreen) {
             if (c->legibleFontSize > 0.0f && visible(c->Owner())) look(*c, camera, metrics, c == top, f);
         }
         ASSERT_GT(f.bodyTexts, 0) << "no body text on " << screen;
-        // A known limit: on a phone held upright a large board can leave the hint's caption less than its
-        // text's height, and the caption gives up size rather than cover the numbers it speaks of.
-        const bool mayShrink = screen == "hint caption" && page.height > page.width;
-        if (!mayShrink) {
-            EXPECT_GE(f.smallestBody, MIN_TEXT_POINTS - 0.01f) << f.smallestPath;
-        }
+        EXPECT_GE(f.smallestBody, MIN_TEXT_POINTS - 0.01f) << f.smallestPath;
         for (const auto& path : f.offScreen) ADD_FAILURE() << path << " leaves the screen";
         for (const auto& path : f.cut) ADD_FAILURE() << path << " is cut short";
         for (const auto& pair : overlaps(f)) ADD_FAILURE() << pair << " overlap";
