@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "app/Game.h"
+#include "board/PuzzleController.h"
 #include "content/UiLook.h"
 #include "platform/UiLayout.h"
 #include "platform/Widgets.h"
@@ -260,6 +261,26 @@ TEST_P(ReadableText, EveryOverlayKeepsItsBodyTextReadableAndOnScreen) {
                     screen.c_str(), f.smallestBody);
     };
 
+    // The island or line the hint is about stays in sight beside the caption's panel.
+    auto spotInSight = [&] {
+        const auto* board = game.scene->FindController<PuzzleController>("Puzzle");
+        const SceneObject* panel = game.scene->Find("Hint Caption Panel");
+        ASSERT_TRUE(board && panel);
+        ASSERT_NE(board->LastHint().Reason, HintReason::None);
+        UiPlacement p;
+        ASSERT_TRUE(PlaceUi(*panel, camera, p));
+        const UiRect r = ScreenRectOf(p);
+        // The panel's picture has a shadow margin of 28 canvas units on every side.
+        const float shadow = 28.0f * p.canvasScale;
+        const Transform& t = board->Owner().transform;
+        const Vec2 spot = camera.WorldToScreen(t.TransformPoint({board->LastHint().X, board->LastHint().Y, 0.0f}));
+        EXPECT_TRUE(spot.x >= 0.0f && spot.y >= 0.0f && spot.x <= float(camera.screenWidth) &&
+                    spot.y <= float(camera.screenHeight));
+        const bool hidden = spot.x > r.x + shadow && spot.x < r.x + r.width - shadow && spot.y > r.y + shadow &&
+                            spot.y < r.y + r.height - shadow;
+        EXPECT_FALSE(hidden) << "the caption hides the hint's own spot " << spot.x << "," << spot.y;
+    };
+
     check("alert", "wait 1\n");
     ASSERT_EQ(runner.RunText("press \"Alert OK\"\nwait 4\n", "close"), 0) << err.str();
     check("help", "press \"Help Button\"\nwait 1\n");
@@ -294,8 +315,13 @@ TEST_P(ReadableText, EveryOverlayKeepsItsBodyTextReadableAndOnScreen) {
         check("hint caption",
               "press \"Level Complete OK\"\nwait 5\nplay \"The Moorland\" 1\nwait 3\n"
               "press \"Hint Button\"\nwait 3\n");
-        ASSERT_EQ(runner.RunText("press \"Close Button\"\nwait 1\npress \"Confirmation Yes\"\nwait 3\n", "close"), 0)
-            << err.str();
+        spotInSight();
+        const std::string close = "press \"Close Button\"\nwait 1\npress \"Confirmation Yes\"\nwait 3\n";
+        // A board with no room around it: the caption lies over the board rather than shrink its text.
+        check("hint caption on a large board",
+              close + "play \"Dark Forest\" 4\nwait 3\npress \"Hint Button\"\nwait 3\n");
+        spotInSight();
+        ASSERT_EQ(runner.RunText(close, "close"), 0) << err.str();
     }
     check("tutorial", "play \"The Meadow\" 0\nwait 3\n");
 }
