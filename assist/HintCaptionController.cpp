@@ -52,6 +52,7 @@ void HintCaptionController::Start() {
     _dialogs = scene.FindController<DialogStateController>("State");
     _group = Owner().Get<UiGroup>();
     _safeArea = Owner().FindChild("SafeArea");
+    _nameRow = scene.Find("Share Code Button");
     if (SceneObject* panel = Owner().FindDescendant("Hint Caption Panel")) _panel = panel->Get<RectTransform>();
     if (SceneObject* label = Owner().FindDescendant("Hint Caption Text")) _label = label->Get<UiText>();
     if (_group) _group->alpha = 0.0f;
@@ -212,7 +213,16 @@ void HintCaptionController::place() {
         lowest = std::min(lowest, c.y - radius);
         highest = std::max(highest, c.y + radius);
     }
-    const float top = area.height - kBarSpace;
+    // Under the bar and its name row, wherever that row ends on this screen.
+    float top = area.height - kBarSpace;
+    if (_nameRow && _nameRow->ActiveInHierarchy()) {
+        UiPlacement row;
+        if (PlaceUi(*_nameRow, camera, row)) {
+            const UiRect r = ScreenRectOf(row);
+            const Vec2 bottom = ScreenToCanvas(safe, {r.x, r.y + r.height});
+            top = std::min(top, bottom.y - area.y);
+        }
+    }
     std::vector<UiRect> candidates;
     const float bandWidth = std::min(kBandWidth, area.width - 2.0f * kGap);
     const float bandX = (area.width - bandWidth) * 0.5f;

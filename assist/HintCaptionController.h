@@ -52,6 +52,8 @@ private:
     UiText* _label = nullptr;
     RectTransform* _panel = nullptr;
     SceneObject* _safeArea = nullptr;
+    // The bar's row of the puzzle's name and the share link, the lowest part of the bar.
+    const SceneObject* _nameRow = nullptr;
     std::string _text;
     std::vector<Focus> _focus;
     std::vector<SceneObject*> _lights;

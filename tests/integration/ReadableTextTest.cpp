@@ -261,7 +261,7 @@ TEST_P(ReadableText, EveryOverlayKeepsItsBodyTextReadableAndOnScreen) {
                     screen.c_str(), f.smallestBody);
     };
 
-    // The island or line the hint is about stays in sight beside the caption's panel.
+    // The island or line the hint is about and the bar stay in sight beside the caption's panel.
     auto spotInSight = [&] {
         const auto* board = game.scene->FindController<PuzzleController>("Puzzle");
         const SceneObject* panel = game.scene->Find("Hint Caption Panel");
@@ -279,6 +279,12 @@ TEST_P(ReadableText, EveryOverlayKeepsItsBodyTextReadableAndOnScreen) {
         const bool hidden = spot.x > r.x + shadow && spot.x < r.x + r.width - shadow && spot.y > r.y + shadow &&
                             spot.y < r.y + r.height - shadow;
         EXPECT_FALSE(hidden) << "the caption hides the hint's own spot " << spot.x << "," << spot.y;
+        // Nor does it lie over the bar's name row and its share link.
+        const SceneObject* share = game.scene->Find("Share Code Button");
+        UiPlacement q;
+        ASSERT_TRUE(share && PlaceUi(*share, camera, q));
+        const UiRect link = ScreenRectOf(q);
+        EXPECT_GE(r.y + shadow, link.y + link.height - 1.0f) << "the caption covers the bar's name row";
     };
 
     check("alert", "wait 1\n");
