@@ -37,6 +37,7 @@ constexpr Color kPulseColor = palette::WARM_LIGHT;
 
 // A glyph of the body font is about half its size wide.
 constexpr float kGlyphWidth = 0.52f;
+constexpr float kHalfWord = 3.0f;
 
 bool overlaps(const UiRect& r, Vec2 centre, float radius) {
     const float nx = std::clamp(centre.x, r.x, r.x + r.width);
@@ -52,6 +53,7 @@ void HintCaptionController::Start() {
     _dialogs = scene.FindController<DialogStateController>("State");
     _group = Owner().Get<UiGroup>();
     _safeArea = Owner().FindChild("SafeArea");
+    _nameRow = scene.Find("Share Code Button");
     if (SceneObject* panel = Owner().FindDescendant("Hint Caption Panel")) _panel = panel->Get<RectTransform>();
     if (SceneObject* label = Owner().FindDescendant("Hint Caption Text")) _label = label->Get<UiText>();
     if (_group) _group->alpha = 0.0f;
@@ -151,15 +153,21 @@ void HintCaptionController::pulse(float strength) {
     }
 }
 
-float HintCaptionController::textHeight(float panelWidth) const {
+float HintCaptionController::textHeight(float panelWidth, float size) const {
     // Characters, not bytes: German umlauts take two bytes each.
     std::size_t glyphs = 0;
     for (const char c : _text) glyphs += (static_cast<unsigned char>(c) & 0xC0) != 0x80 ? 1 : 0;
-    // The size the scene gave the label.
-    const float size = _label ? _label->fontSize : 44.0f;
-    const float perLine = std::max(1.0f, std::floor((panelWidth - 2.0f * kTextInsetX) / (kGlyphWidth * size)));
+    // The size the scene gave the label, unless a smaller one is asked for.
+    if (size <= 0.0f) size = labelSize();
+    // Wrapping at word ends leaves about half a word unused on each line.
+    const float perLine =
+        std::max(1.0f, std::floor((panelWidth - 2.0f * kTextInsetX) / (kGlyphWidth * size)) - kHalfWord);
     const float lines = std::max(1.0f, std::ceil(float(glyphs) / perLine));
     return lines * kLineHeight * size + 2.0f * kTextInsetY;
+}
+
+float HintCaptionController::labelSize() const {
+    return _label ? _label->fontSize : 44.0f;
 }
 
 void HintCaptionController::place() {
@@ -185,6 +193,18 @@ void HintCaptionController::place() {
     }
     left -= area.x;
     right -= area.x;
+    // The island or line the hint is about, as points along it: the caption never hides these.
+    std::vector<Vec2> focus;
+    for (const Focus& f : _focus) {
+        constexpr int kSteps = 4;
+        for (int i = 0; i <= kSteps; ++i) {
+            const float t = float(i) / float(kSteps);
+            const Vec2 p = f.From + (f.To - f.From) * t;
+            const Vec2 c = ScreenToCanvas(safe, camera.WorldToScreen(board.TransformPoint({p.x, p.y, 0.0f})));
+            focus.push_back({c.x - area.x, c.y - area.y});
+            if (f.From == f.To) break;
+        }
+    }
 
     // Candidates in the safe area's own units (origin bottom left), the visible panel without its
     // shadow, each as high as the text needs: a band at the bottom, one under the bar, a column beside
@@ -196,7 +216,16 @@ void HintCaptionController::place() {
         lowest = std::min(lowest, c.y - radius);
         highest = std::max(highest, c.y + radius);
     }
-    const float top = area.height - kBarSpace;
+    // Under the bar and its name row, wherever that row ends on this screen.
+    float top = area.height - kBarSpace;
+    if (_nameRow && _nameRow->ActiveInHierarchy()) {
+        UiPlacement row;
+        if (PlaceUi(*_nameRow, camera, row)) {
+            const UiRect r = ScreenRectOf(row);
+            const Vec2 bottom = ScreenToCanvas(safe, {r.x, r.y + r.height});
+            top = std::min(top, bottom.y - area.y);
+        }
+    }
     std::vector<UiRect> candidates;
     const float bandWidth = std::min(kBandWidth, area.width - 2.0f * kGap);
     const float bandX = (area.width - bandWidth) * 0.5f;
@@ -212,22 +241,37 @@ void HintCaptionController::place() {
     if (rightWidth >= kColumnMinWidth) {
         candidates.push_back({right + kGap, kGap, rightWidth, std::min(textHeight(rightWidth), top - 2.0f * kGap)});
     }
-    const float below = std::clamp(lowest - 2.0f * kGap, kMinBandHeight, bandHeight);
-    const float above = std::clamp(top - highest - 2.0f * kGap, kMinBandHeight, bandHeight);
+    // A squeezed band still holds the text at the smallest size a player can read (the label gives up
+    // size in steps of a tenth, hence the margin); a gap smaller than that is not used, and the band
+    // lies over the board's edge instead.
+    const float legible = MIN_TEXT_POINTS * std::max(1.0f, camera.pixelRatio) / std::max(1e-4f, safe.canvasScale);
+    const float legibleHeight =
+        std::min(bandHeight, std::max(kMinBandHeight, textHeight(bandWidth, std::min(labelSize(), legible * 1.12f))));
+    const float below = std::clamp(lowest - 2.0f * kGap, legibleHeight, bandHeight);
+    const float above = std::clamp(top - highest - 2.0f * kGap, legibleHeight, bandHeight);
     candidates.push_back({bandX, kGap, bandWidth, below});
     candidates.push_back({bandX, top - kGap - above, bandWidth, above});
 
-    // The first that covers no number; should every one cover some, the one that covers fewest.
+    // The first that covers no number; should every one cover some, the one that covers fewest while
+    // leaving the hint's own island or line in sight (the board stays playable under the panel, which
+    // lets every touch through, and the caption goes at the next move).
     std::size_t best = 0;
     int fewest = std::numeric_limits<int>::max();
     for (std::size_t i = 0; i < candidates.size(); ++i) {
         int covered = 0;
         for (const Vec2 c : numbers) covered += overlaps(candidates[i], c, radius) ? 1 : 0;
-        if (covered < fewest) {
-            fewest = covered;
+        if (covered == 0) {
+            best = i;
+            break;
+        }
+        bool hidesFocus = false;
+        for (const Vec2 c : focus) hidesFocus = hidesFocus || overlaps(candidates[i], c, radius);
+        // Hiding the focus counts more than hiding every number, so it is chosen only when all do.
+        const int cost = covered + (hidesFocus ? int(numbers.size()) + 1 : 0);
+        if (cost < fewest) {
+            fewest = cost;
             best = i;
         }
-        if (covered == 0) break;
     }
     const UiRect& r = candidates[best];
     _panel->anchorMin = {0.0f, 0.0f};

@@ -1,8 +1,9 @@
 #pragma once
 // The caption that says why the hint just laid holds, on its own canvas "Hint Caption" over the board:
 // a small panel clear of every number (at the bottom, under the bar or beside the board, wherever the
-// board leaves room), faded in, shown until the player's next move or for about six seconds, then faded
-// out. While it shows, the island or line it is about pulses with a soft light.
+// board leaves room; where none is tall enough for readable text, over the board's edge where it hides
+// the fewest numbers and never the hint's own), faded in, shown until the player's next move or for about six seconds,
+// then faded out. While it shows, the island or line it is about pulses with a soft light.
 
 #include <cstdint>
 #include <string>
@@ -38,8 +39,10 @@ private:
     void hide();
     // Puts the panel where it covers no number.
     void place();
-    // The visible panel's height the caption's text needs at this width, in canvas units.
-    float textHeight(float panelWidth) const;
+    // The visible panel's height the caption's text needs at this width and size (the label's own
+    // size unless given), in canvas units.
+    float textHeight(float panelWidth, float size = 0.0f) const;
+    float labelSize() const;
     void pulse(float strength);
     void dropLights();
 
@@ -49,6 +52,8 @@ private:
     UiText* _label = nullptr;
     RectTransform* _panel = nullptr;
     SceneObject* _safeArea = nullptr;
+    // The bar's row of the puzzle's name and the share link, the lowest part of the bar.
+    const SceneObject* _nameRow = nullptr;
     std::string _text;
     std::vector<Focus> _focus;
     std::vector<SceneObject*> _lights;

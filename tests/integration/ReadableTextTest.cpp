@@ -255,17 +255,38 @@ TEST_P(ReadableText, EveryOverlayKeepsItsBodyTextReadableAndOnScreen) {
             if (c->legibleFontSize > 0.0f && visible(c->Owner())) look(*c, camera, metrics, c == top, f);
         }
         ASSERT_GT(f.bodyTexts, 0) << "no body text on " << screen;
-        // A known limit: on a phone held upright a large board can leave the hint's caption less than its
-        // text's height, and the caption gives up size rather than cover the numbers it speaks of.
-        const bool mayShrink = screen == "hint caption" && page.height > page.width;
-        if (!mayShrink) {
-            EXPECT_GE(f.smallestBody, MIN_TEXT_POINTS - 0.01f) << f.smallestPath;
-        }
+        EXPECT_GE(f.smallestBody, MIN_TEXT_POINTS - 0.01f) << f.smallestPath;
         for (const auto& path : f.offScreen) ADD_FAILURE() << path << " leaves the screen";
         for (const auto& path : f.cut) ADD_FAILURE() << path << " is cut short";
         for (const auto& pair : overlaps(f)) ADD_FAILURE() << pair << " overlap";
         std::printf("%s %dx%d@%g %s: body text %.1f points\n", language, page.width, page.height, page.ratio,
                     screen.c_str(), f.smallestBody);
+    };
+
+    // The island or line the hint is about and the bar stay in sight beside the caption's panel.
+    auto spotInSight = [&] {
+        const auto* board = game.scene->FindController<PuzzleController>("Puzzle");
+        const SceneObject* panel = game.scene->Find("Hint Caption Panel");
+        ASSERT_TRUE(board && panel);
+        ASSERT_NE(board->LastHint().Reason, HintReason::None);
+        UiPlacement p;
+        ASSERT_TRUE(PlaceUi(*panel, camera, p));
+        const UiRect r = ScreenRectOf(p);
+        // The panel's picture has a shadow margin of 28 canvas units on every side.
+        const float shadow = 28.0f * p.canvasScale;
+        const Transform& t = board->Owner().transform;
+        const Vec2 spot = camera.WorldToScreen(t.TransformPoint({board->LastHint().X, board->LastHint().Y, 0.0f}));
+        EXPECT_TRUE(spot.x >= 0.0f && spot.y >= 0.0f && spot.x <= float(camera.screenWidth) &&
+                    spot.y <= float(camera.screenHeight));
+        const bool hidden = spot.x > r.x + shadow && spot.x < r.x + r.width - shadow && spot.y > r.y + shadow &&
+                            spot.y < r.y + r.height - shadow;
+        EXPECT_FALSE(hidden) << "the caption hides the hint's own spot " << spot.x << "," << spot.y;
+        // Nor does it lie over the bar's name row and its share link.
+        const SceneObject* share = game.scene->Find("Share Code Button");
+        UiPlacement q;
+        ASSERT_TRUE(share && PlaceUi(*share, camera, q));
+        const UiRect link = ScreenRectOf(q);
+        EXPECT_GE(r.y + shadow, link.y + link.height - 1.0f) << "the caption covers the bar's name row";
     };
 
     check("alert", "wait 1\n");
@@ -302,8 +323,13 @@ TEST_P(ReadableText, EveryOverlayKeepsItsBodyTextReadableAndOnScreen) {
         check("hint caption",
               "press \"Level Complete OK\"\nwait 5\nplay \"The Moorland\" 1\nwait 3\n"
               "press \"Hint Button\"\nwait 3\n");
-        ASSERT_EQ(runner.RunText("press \"Close Button\"\nwait 1\npress \"Confirmation Yes\"\nwait 3\n", "close"), 0)
-            << err.str();
+        spotInSight();
+        const std::string close = "press \"Close Button\"\nwait 1\npress \"Confirmation Yes\"\nwait 3\n";
+        // A board with no room around it: the caption lies over the board rather than shrink its text.
+        check("hint caption on a large board",
+              close + "play \"Dark Forest\" 4\nwait 3\npress \"Hint Button\"\nwait 3\n");
+        spotInSight();
+        ASSERT_EQ(runner.RunText(close, "close"), 0) << err.str();
     }
     // The bar over a large board: its name row is read, and the board keeps clear of it, every island
     // whole on the screen below the bar.
