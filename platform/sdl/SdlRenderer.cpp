@@ -554,7 +554,7 @@ SDL_Texture* SdlRenderer::sprite(const std::string& name, int widthPx, int heigh
     if (!texture) return nullptr;
     SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
-    _sprites[key] = Cached{texture, w, h, _frame, covered};
+    _sprites[key] = Cached{texture, w, h, _frame, covered, {}};
     if (opaque) *opaque = covered;
     return texture;
 }
@@ -632,7 +632,7 @@ SDL_Texture* SdlRenderer::text(const std::string& s, int pixelSize, bool bold, i
     SDL_FreeSurface(surface);
     if (!texture) return nullptr;
     SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
-    _texts[key] = Cached{texture, w, h, _frame};
+    _texts[key] = Cached{texture, w, h, _frame, false, {}};
     return texture;
 }
 
@@ -845,7 +845,7 @@ SDL_Texture* SdlRenderer::keptPanel(SDL_Texture* source, const std::string& name
     SDL_SetRenderTarget(_renderer, before);
     SDL_RenderSetClipRect(_renderer, clipped ? &clipBefore : nullptr);
     SDL_SetTextureBlendMode(panel, SDL_BLENDMODE_BLEND);
-    _panels[key] = Cached{panel, w, h, _frame};
+    _panels[key] = Cached{panel, w, h, _frame, false, {}};
     return panel;
 }
 
@@ -859,7 +859,8 @@ bool SdlRenderer::worthKeeping(const std::string& id, int w, int h) {
     return held;
 }
 
-SDL_Texture* SdlRenderer::keptScaled(const std::string& name, SDL_Texture* source, float fw, float fh) {
+SDL_Texture* SdlRenderer::keptScaled(const std::string& name, SDL_Texture* source, float fw, float fh,
+                                     const std::vector<uint32_t>** pixels) {
     // A copy goes to whole pixels by dropping what follows the point, position and size alike.
     if (!(fw < 65536.0f && fh < 65536.0f)) return nullptr;
     const int w = int(fw), h = int(fh);
@@ -872,6 +873,7 @@ SDL_Texture* SdlRenderer::keptScaled(const std::string& name, SDL_Texture* sourc
     const ScaledKey key{name, qw, qh, w, h};
     if (auto it = _scaled.find(key); it != _scaled.end()) {
         it->second.lastUsed = _frame;
+        if (pixels) *pixels = &it->second.pixels;
         return it->second.texture;
     }
     const std::string id = "sprite " + name + " " + std::to_string(qw) + " " + std::to_string(qh) + " " +
@@ -892,9 +894,87 @@ SDL_Texture* SdlRenderer::keptScaled(const std::string& name, SDL_Texture* sourc
     const SDL_FRect all{0, 0, float(w), float(h)};
     SDL_RenderCopyF(_renderer, source, nullptr, &all);
     SDL_SetTextureBlendMode(source, blendBefore);
+    Cached kept{scaled, w, h, _frame, false, {}};
+    if (pixels) {
+        kept.pixels.resize(size_t(w) * size_t(h));
+        // Read back in one order of channels: the blend treats every channel alike.
+        if ((format != SDL_PIXELFORMAT_ARGB8888 && format != SDL_PIXELFORMAT_ABGR8888) ||
+            SDL_RenderReadPixels(_renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, kept.pixels.data(), w * 4) != 0) {
+            kept.pixels.clear();
+        }
+    }
     SDL_SetRenderTarget(_renderer, before);
-    _scaled[key] = Cached{scaled, w, h, _frame};
+    Cached& stored = _scaled[key] = std::move(kept);
+    if (pixels) *pixels = &stored.pixels;
     return scaled;
+}
+
+namespace {
+
+// x / 255 for 0 <= x <= 255 * 255, without a division, so that a row's loop vectorises.
+inline uint32_t div255(uint32_t x) {
+    return (x + 1 + (x >> 8)) >> 8;
+}
+
+}  // namespace
+
+// The software renderer blends a tinted see-through picture one pixel at a time, testing its blend
+// flags at every pixel; the lumkins are hundreds of such copies a frame. This is the same arithmetic
+// (SDL 2's blitter from ARGB8888 with colour and alpha modulation and blending), row by row, written
+// straight into the surface the renderer draws on. False where that surface is not plainly reachable
+// (a render target, a clip, a viewport or scale): the caller draws through SDL then.
+bool SdlRenderer::blendKept(const std::vector<uint32_t>& pixels, int w, int h, float x, float y, const SDL_Color& c) {
+    if (pixels.size() != size_t(w) * size_t(h) || SDL_GetRenderTarget(_renderer) || SDL_RenderIsClipEnabled(_renderer))
+        return false;
+    float scaleX = 1, scaleY = 1;
+    SDL_RenderGetScale(_renderer, &scaleX, &scaleY);
+    SDL_Rect viewport{};
+    SDL_RenderGetViewport(_renderer, &viewport);
+    if (scaleX != 1.0f || scaleY != 1.0f || viewport.x != 0 || viewport.y != 0) return false;
+    SDL_Surface* target = _target;
+    if (!target) {
+        SDL_Window* window = SDL_RenderGetWindow(_renderer);
+        if (!window) return false;
+        SDL_RenderFlush(_renderer);
+        target = SDL_GetWindowSurface(window);
+    }
+    if (!target || target->format->BytesPerPixel != 4) return false;
+    const Uint32 format = target->format->format;
+    const bool alpha = format == SDL_PIXELFORMAT_ARGB8888;
+    if (!alpha && format != SDL_PIXELFORMAT_RGB888) return false;
+    if (viewport.w != target->w || viewport.h != target->h) return false;
+    // The renderer places a copy at the whole pixel its position truncates to.
+    if (!(std::abs(x) < 1e6f && std::abs(y) < 1e6f)) return false;
+    const int x0 = int(x), y0 = int(y);
+    const int left = std::max(0, -x0), top = std::max(0, -y0);
+    const int right = std::min(w, target->w - x0), bottom = std::min(h, target->h - y0);
+    if (SDL_RenderFlush(_renderer) != 0) return false;
+    if (left >= right || top >= bottom) return true;
+    if (SDL_MUSTLOCK(target) && SDL_LockSurface(target) != 0) return false;
+    const uint32_t mr = c.r, mg = c.g, mb = c.b, ma = c.a;
+    for (int row = top; row < bottom; ++row) {
+        const uint32_t* src = pixels.data() + size_t(row) * size_t(w);
+        auto* dst = reinterpret_cast<uint32_t*>(static_cast<Uint8*>(target->pixels) + (y0 + row) * target->pitch) + x0;
+        for (int i = left; i < right; ++i) {
+            const uint32_t s = src[i], d = dst[i];
+            uint32_t sa = div255((s >> 24) * ma);
+            uint32_t sr = div255(((s >> 16) & 0xFF) * mr), sg = div255(((s >> 8) & 0xFF) * mg),
+                     sb = div255((s & 0xFF) * mb);
+            if (sa < 255) {
+                sr = div255(sr * sa);
+                sg = div255(sg * sa);
+                sb = div255(sb * sa);
+            }
+            const uint32_t k = 255 - sa;
+            const uint32_t dr = sr + div255(k * ((d >> 16) & 0xFF)), dg = sg + div255(k * ((d >> 8) & 0xFF)),
+                           db = sb + div255(k * (d & 0xFF));
+            uint32_t out = (dr << 16) | (dg << 8) | db;
+            if (alpha) out |= (sa + div255(k * (d >> 24))) << 24;
+            dst[i] = out;
+        }
+    }
+    if (SDL_MUSTLOCK(target)) SDL_UnlockSurface(target);
+    return true;
 }
 
 void SdlRenderer::drawRichText(const UiRichText& label, const UiRect& r, float alpha, float clipTop) {
@@ -1148,12 +1228,20 @@ void SdlRenderer::drawWorld(const Scene& scene, const Camera& camera, double now
                     const bool upright = screen[0].y == screen[1].y && screen[1].x == screen[2].x &&
                                          screen[2].y == screen[3].y && screen[3].x == screen[0].x &&
                                          screen[1].x > screen[0].x && screen[3].y > screen[0].y;
-                    SDL_Texture* scaled =
-                        _software && _keepScaled && upright
-                            ? keptScaled(view.sprite, texture, screen[1].x - screen[0].x, screen[3].y - screen[0].y)
-                            : nullptr;
+                    const std::vector<uint32_t>* pixels = nullptr;
+                    SDL_Texture* scaled = _software && _keepScaled && upright
+                                              ? keptScaled(view.sprite, texture, screen[1].x - screen[0].x,
+                                                           screen[3].y - screen[0].y, &pixels)
+                                              : nullptr;
                     if (scaled) {
                         flush();
+                        // SDL blends a picture it need not tint with other arithmetic: only tinted ones here.
+                        const bool tinted = c.r != 255 || c.g != 255 || c.b != 255 || c.a != 255;
+                        if (pixels && tinted && blend == SDL_BLENDMODE_BLEND) {
+                            int sw = 0, sh = 0;
+                            SDL_QueryTexture(scaled, nullptr, nullptr, &sw, &sh);
+                            if (blendKept(*pixels, sw, sh, screen[0].x, screen[0].y, c)) break;
+                        }
                         SDL_SetTextureBlendMode(scaled, blend);
                         SDL_SetTextureColorMod(scaled, c.r, c.g, c.b);
                         SDL_SetTextureAlphaMod(scaled, c.a);
@@ -1386,6 +1474,7 @@ SoftwareCanvas::SoftwareCanvas(int width, int height, const Resources& resources
     if (!_surface) return;
     _renderer = SDL_CreateSoftwareRenderer(_surface);
     if (_renderer) _draw = std::make_unique<SdlRenderer>(_renderer, resources);
+    if (_draw) _draw->DrawsOn(_surface);
 }
 
 SoftwareCanvas::~SoftwareCanvas() {

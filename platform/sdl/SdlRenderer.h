@@ -22,6 +22,7 @@
 struct SDL_Renderer;
 struct SDL_Texture;
 struct SDL_Surface;
+struct SDL_Color;
 typedef struct _TTF_Font TTF_Font;
 
 namespace lumkin {
@@ -48,6 +49,8 @@ public:
     // lowest backdrop's fade) instead of scaling or blending them afresh each frame; on by default,
     // off for the tests that compare both ways.
     void KeepScaledDrawing(bool on) { _keepScaled = on; }
+    // The surface a software renderer made on a surface draws on (a window's renderer finds its own).
+    void DrawsOn(SDL_Surface* surface) { _target = surface; }
     size_t KeptScaledCount() const { return _panels.size() + _scaled.size(); }
 
     // Figures for tests and tuning.
@@ -72,7 +75,9 @@ private:
     // fades with the share of it that is hidden, so no half-cut line shows at the edge.
     void drawRichText(const UiRichText& label, const UiRect& r, float alpha, float clipTop);
     bool worthKeeping(const std::string& id, int w, int h);
-    SDL_Texture* keptScaled(const std::string& name, SDL_Texture* source, float width, float height);
+    SDL_Texture* keptScaled(const std::string& name, SDL_Texture* source, float width, float height,
+                            const std::vector<uint32_t>** pixels = nullptr);
+    bool blendKept(const std::vector<uint32_t>& pixels, int w, int h, float x, float y, const SDL_Color& c);
     SDL_Texture* keptPanel(SDL_Texture* source, const std::string& name, int qw, int qh, const float sx[4],
                            const float sy[4], const float dx[4], const float dy[4],
                            const std::function<void(float, float)>& slices);
@@ -81,6 +86,7 @@ private:
     void endFrame();
 
     SDL_Renderer* _renderer;
+    SDL_Surface* _target = nullptr;
     const Resources& _resources;
     uint64_t _frame = 0;
     uint64_t _textRenders = 0;
@@ -89,7 +95,8 @@ private:
         SDL_Texture* texture = nullptr;
         int width = 0, height = 0;
         uint64_t lastUsed = 0;
-        bool opaque = false;  // every pixel fully covered: drawn at full alpha, it needs no blending
+        bool opaque = false;           // every pixel fully covered: drawn at full alpha, it needs no blending
+        std::vector<uint32_t> pixels;  // a kept scaled picture's own pixels (ARGB8888), read once
     };
     std::map<std::tuple<std::string, int, int>, Cached> _sprites;
     std::map<std::tuple<std::string, int, bool, int, int, bool>, Cached> _texts;

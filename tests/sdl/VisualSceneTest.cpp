@@ -357,6 +357,16 @@ TEST(SoftwareDrawing, KeptScalingDrawsTheSamePixels) {
     scene.Start();
     scene.Frame(1.0f / 60.0f);
     drawBothWays(scene, services.camera, services.time.GameTime(), services.resources);
+    // Tinted and see-through sprites kept at their size are blended by the renderer itself: the same
+    // bytes as SDL's blend, over the backdrop and over each other.
+    const Color tints[] = {{1, 1, 1, 0.5f}, {0.3f, 0.8f, 0.55f, 1}, {0.9f, 0.4f, 0.1f, 0.35f}, {1, 1, 1, 0.01f}};
+    for (const Color& tint : tints) {
+        SCOPED_TRACE(::testing::Message() << tint.r << " " << tint.g << " " << tint.b << " " << tint.a);
+        scene.Find("Badge")->transform.localRotation = 0;  // upright, so kept, and over the arrow
+        scene.Find("Badge")->Get<SpriteView>()->color = tint;
+        scene.Find("Arrow")->Get<SpriteView>()->color = tint;
+        drawBothWays(scene, services.camera, services.time.GameTime(), services.resources);
+    }
 }
 
 }  // namespace
