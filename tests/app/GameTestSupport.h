@@ -23,10 +23,12 @@ inline GameOptions ContentGameOptions(const std::filesystem::path& dataDir) {
 }
 
 // The same on a screen of the given size.
-inline GameOptions ContentGameOptions(const std::filesystem::path& dataDir, int width, int height) {
+inline GameOptions ContentGameOptions(const std::filesystem::path& dataDir, int width, int height,
+                                      float pixelRatio = 1.0f) {
     GameOptions options = ContentGameOptions(dataDir);
     options.width = width;
     options.height = height;
+    options.pixelRatio = pixelRatio;
     return options;
 }
 

@@ -23,10 +23,7 @@ class LandscapeMenu : public ::testing::TestWithParam<std::tuple<int, int, float
 TEST_P(LandscapeMenu, StandsBesideTheJar) {
     const auto [width, height, ratio] = GetParam();
     TempDir data("landscape-menu");
-    GameOptions options = ContentGameOptions(data.path());
-    options.width = width;
-    options.height = height;
-    options.pixelRatio = ratio;
+    GameOptions options = ContentGameOptions(data.path(), width, height, ratio);
     Game game(options);
     std::ostringstream out, err;
     ScriptRunner runner(game, out, err);

@@ -31,10 +31,7 @@ TEST_P(LevelCompletePanel, CoversNoIslandOfATallBoard) {
     if (!shipped) GTEST_SKIP() << "the puzzle archives are not built yet";
     ASSERT_FALSE(HasFailure());
 
-    GameOptions options = ContentGameOptions(work.path());
-    options.width = width;
-    options.height = height;
-    options.pixelRatio = ratio;
+    GameOptions options = ContentGameOptions(work.path(), width, height, ratio);
     Game game(options);
     std::ostringstream out, err;
     ScriptRunner runner(game, out, err);

@@ -219,10 +219,7 @@ TEST_P(ReadableText, EveryOverlayKeepsItsBodyTextReadableAndOnScreen) {
     ::setenv("LANG", std::string(language) == "de" ? "de_DE.UTF-8" : "en_US.UTF-8", 1);
     TempDir data("readable-text");
     const auto shipped = SolveShipped("The Moorland", 0, data.path());
-    GameOptions options = ContentGameOptions(data.path());
-    options.width = page.width;
-    options.height = page.height;
-    options.pixelRatio = page.ratio;
+    GameOptions options = ContentGameOptions(data.path(), page.width, page.height, page.ratio);
     Game game(options);
     // The longest message the game tells at start, in the alert.
     game.services.notices.push_back(
