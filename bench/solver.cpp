@@ -66,9 +66,10 @@ void StartCold() {
 }
 
 // Each request's time over a whole hint-driven solve, in order, as a player asking again and again
-// meets them; where the hints run dry and a solution is given, its first line the board lacks (or has
-// too few strands of) is laid and the solve goes on. The whole solve is timed three times from a cold
-// start and each request's fastest taken, so that a processor shared with other work does not pass
+// meets them. With a known solution the requests are asked as the board asks them once it has found
+// one (the search stops at its hint while the board fits it); where the hints run dry and a solution is given, its
+// first line the board lacks (or has too few strands of) is laid and the solve goes on. The whole solve is timed three
+// times from a cold start and each request's fastest taken, so that a processor shared with other work does not pass
 // for the solver's own time (timing one request again would find what the solver kept of it).
 struct Solve {
     std::vector<double> ms;
@@ -76,7 +77,7 @@ struct Solve {
     int64_t work = 0;
 };
 Solve TimedSolve(const std::vector<lumkin::SolverPoint>& points, const std::vector<lumkin::Line>* solution,
-                 int maxSteps) {
+                 int maxSteps, const std::vector<lumkin::Line>* known = nullptr) {
     Solve solve;
     for (int repeat = 0; repeat < 3; ++repeat) {
         StartCold();
@@ -84,7 +85,8 @@ Solve TimedSolve(const std::vector<lumkin::SolverPoint>& points, const std::vect
         for (int step = 0; step < maxSteps; ++step) {
             const auto lines = lumkin::MakeBoardLineMap(board);
             const double start = CpuMs();
-            const auto result = lumkin::Solver::Solve(points, &lines);
+            const auto result =
+                known ? lumkin::Solver::Solve(points, &lines, *known) : lumkin::Solver::Solve(points, &lines);
             const double took = CpuMs() - start;
             const auto at = static_cast<std::size_t>(step);
             if (repeat == 0) {
@@ -192,11 +194,13 @@ BENCHMARK(BM_ShippedPuzzlesWorstRequest)->Unit(benchmark::kMillisecond)->Iterati
 
 // Big boards made from a random solution, about a third of the grid's points islands. They need not
 // have one solution: where the hints run dry the player lays a line of the known solution, so the solve
-// goes on to the end and every kind of board on the way is timed.
+// goes on to the end and every kind of board on the way is timed. The fourth argument 1 hands the
+// requests that solution, as the game does once it has found one; 0 searches every request to the end.
 void BigBoardWorstRequest(benchmark::State& state) {
     const auto width = static_cast<int32_t>(state.range(0));
     const auto height = static_cast<int32_t>(state.range(1));
     const auto boards = static_cast<int>(state.range(2));
+    const bool known = state.range(3) != 0;
     double worst = 0;
     double total = 0;
     int64_t work = 0;
@@ -207,7 +211,7 @@ void BigBoardWorstRequest(benchmark::State& state) {
             std::mt19937 rng(static_cast<unsigned>(1000 * width + height + b));
             const auto puzzle = MakeRandomPuzzle(rng, width, height, width * height * 13 / 40, 0.3);
             islands = static_cast<int>(puzzle.points.size());
-            const auto solve = TimedSolve(puzzle.points, &puzzle.solution, 20000);
+            const auto solve = TimedSolve(puzzle.points, &puzzle.solution, 20000, known ? &puzzle.solution : nullptr);
             for (double ms : solve.ms) worst = std::max(worst, ms);
             total += solve.total;
             requests += static_cast<int>(solve.ms.size());
@@ -261,8 +265,10 @@ BENCHMARK(BM_ResearchWorstRequest)->Unit(benchmark::kMillisecond)->Iterations(1)
 
 BENCHMARK(BigBoardWorstRequest)
     ->Name("BM_BigBoardWorstRequest")
-    ->Args({25, 25, 4})
-    ->Args({40, 60, 2})
+    ->Args({25, 25, 4, 1})
+    ->Args({40, 60, 2, 1})
+    ->Args({25, 25, 4, 0})
+    ->Args({40, 60, 2, 0})
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1);
 
