@@ -4,6 +4,7 @@
 // made from a random solution the goal for the worst request is 1 ms at 25 x 25 and 8 ms at 40 x 60.
 
 #include "solver/Solver.h"
+#include "board/SolutionFinder.h"
 #include "shell/Puzzle.h"
 #include "solver/HintTrace.h"
 #include "solver/testing/PuzzleArchives.h"
@@ -123,6 +124,35 @@ Solve TimedSolve(const std::vector<lumkin::SolverPoint>& points, const std::vect
     return solve;
 }
 
+// What finding the boards' solutions cost, as the board does it: a frame's steps at a time.
+struct FinderCost {
+    int solved = 0;
+    double worstStepMs = 0;
+    double worstTotalMs = 0;
+    int worstFrames = 0;
+};
+std::vector<lumkin::Line> FindSolution(const std::vector<lumkin::SolverPoint>& points, FinderCost& cost) {
+    std::vector<lumkin::Point> islands;
+    for (const auto& p : points) islands.push_back({p.x, p.y, p.n});
+    lumkin::SolutionFinder finder;
+    const double start = CpuMs();
+    finder.Start(islands);
+    double total = CpuMs() - start;
+    int frames = 0;
+    while (!finder.Done()) {
+        const double at = CpuMs();
+        finder.Step();
+        const double took = CpuMs() - at;
+        cost.worstStepMs = std::max(cost.worstStepMs, took);
+        total += took;
+        ++frames;
+    }
+    cost.worstTotalMs = std::max(cost.worstTotalMs, total);
+    cost.worstFrames = std::max(cost.worstFrames, frames);
+    if (!finder.Solution().empty()) ++cost.solved;
+    return finder.Solution();
+}
+
 // The slowest single request over a whole hint-driven solve of each puzzle, in milliseconds.
 double WorstRequestMs(const std::vector<std::vector<lumkin::SolverPoint>>& puzzles, int64_t* worstWork = nullptr) {
     double worst = 0;
@@ -194,8 +224,9 @@ BENCHMARK(BM_ShippedPuzzlesWorstRequest)->Unit(benchmark::kMillisecond)->Iterati
 
 // Big boards made from a random solution, about a third of the grid's points islands. They need not
 // have one solution: where the hints run dry the player lays a line of the known solution, so the solve
-// goes on to the end and every kind of board on the way is timed. The fourth argument 1 hands the
-// requests that solution, as the game does once it has found one; 0 searches every request to the end.
+// goes on to the end and every kind of board on the way is timed. The fourth argument 1 finds a
+// solution first, a frame's steps at a time, as the board does when it loads a puzzle, lays its lines
+// where the hints run dry and hands it to the requests; 0 searches every request to the end.
 void BigBoardWorstRequest(benchmark::State& state) {
     const auto width = static_cast<int32_t>(state.range(0));
     const auto height = static_cast<int32_t>(state.range(1));
@@ -206,12 +237,16 @@ void BigBoardWorstRequest(benchmark::State& state) {
     int64_t work = 0;
     int requests = 0;
     int islands = 0;
+    FinderCost finder;
     for (auto _ : state) {
         for (int b = 0; b < boards; ++b) {
             std::mt19937 rng(static_cast<unsigned>(1000 * width + height + b));
             const auto puzzle = MakeRandomPuzzle(rng, width, height, width * height * 13 / 40, 0.3);
             islands = static_cast<int>(puzzle.points.size());
-            const auto solve = TimedSolve(puzzle.points, &puzzle.solution, 20000, known ? &puzzle.solution : nullptr);
+            std::vector<lumkin::Line> found;
+            if (known) found = FindSolution(puzzle.points, finder);
+            const auto* given = found.empty() ? &puzzle.solution : &found;
+            const auto solve = TimedSolve(puzzle.points, given, 20000, found.empty() ? nullptr : &found);
             for (double ms : solve.ms) worst = std::max(worst, ms);
             total += solve.total;
             requests += static_cast<int>(solve.ms.size());
@@ -223,10 +258,19 @@ void BigBoardWorstRequest(benchmark::State& state) {
     state.counters["mean_request_ms"] = requests ? total / requests : 0;
     state.counters["worst_request_ms"] = worst;
     state.counters["worst_request_work"] = static_cast<double>(work);
+    if (known) {
+        state.counters["finder_boards_solved"] = finder.solved;
+        state.counters["finder_worst_frame_ms"] = finder.worstStepMs;
+        state.counters["finder_worst_total_ms"] = finder.worstTotalMs;
+        state.counters["finder_worst_frames"] = finder.worstFrames;
+    }
 }
 // Puzzles in the game's format from a folder of folders of JSON files (LUMKIN_RESEARCH_DIR), such as
-// an external set of benchmark instances; skipped when it is not set.
+// an external set of benchmark instances; skipped when it is not set. Argument 1: with the solution
+// the board finds, as for big boards; 0: every request searched to the end.
 void BM_ResearchWorstRequest(benchmark::State& state) {
+    const bool known = state.range(0) != 0;
+    FinderCost finder;
     const char* dir = std::getenv("LUMKIN_RESEARCH_DIR");
     if (!dir) {
         state.SkipWithError("LUMKIN_RESEARCH_DIR is not set");
@@ -250,7 +294,10 @@ void BM_ResearchWorstRequest(benchmark::State& state) {
             const auto puzzle = lumkin::ReadValidPuzzle(text.str(), nullptr);
             if (!puzzle) continue;
             ++puzzles;
-            const auto solve = TimedSolve(lumkin::ToSolverPoints(puzzle->points), nullptr, 5000);
+            const auto points = lumkin::ToSolverPoints(puzzle->points);
+            std::vector<lumkin::Line> found;
+            if (known) found = FindSolution(points, finder);
+            const auto solve = TimedSolve(points, nullptr, 5000, found.empty() ? nullptr : &found);
             for (double ms : solve.ms) worst = std::max(worst, ms);
             total += solve.total;
             requests += static_cast<int>(solve.ms.size());
@@ -260,8 +307,13 @@ void BM_ResearchWorstRequest(benchmark::State& state) {
     state.counters["requests"] = requests;
     state.counters["mean_request_ms"] = requests ? total / requests : 0;
     state.counters["worst_request_ms"] = worst;
+    if (known) {
+        state.counters["finder_boards_solved"] = finder.solved;
+        state.counters["finder_worst_frame_ms"] = finder.worstStepMs;
+        state.counters["finder_worst_total_ms"] = finder.worstTotalMs;
+    }
 }
-BENCHMARK(BM_ResearchWorstRequest)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_ResearchWorstRequest)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 BENCHMARK(BigBoardWorstRequest)
     ->Name("BM_BigBoardWorstRequest")
