@@ -150,6 +150,8 @@ void PuzzleController::Update() {
     // At most one save a second while the player draws.
     if (_boardDirty && !_solved && Svc().time.UnscaledTime() - _boardKeptAt >= 1.0) keepBoard();
     _solutionFinder.Step();
+    // Still looking: the next frame comes at once even on a board that has come to rest.
+    if (!_solutionFinder.Done()) Svc().time.WakeIn(0);
     if (_numbers.empty()) return;
     if (_camera->screenWidth == _fittedWidth && _camera->screenHeight == _fittedHeight &&
         _camera->safeArea == _fittedSafeArea && _camera->pixelRatio == _fittedPixelRatio) {

@@ -111,8 +111,8 @@ TEST(KnownSolutionTest, ABoardThatFitsGetsTheWholeSearchsHintAndOthersItsWholeAn
         for (unsigned seed = 1; seed <= size.seeds; ++seed) {
             std::mt19937 rng(seed * 104729u + static_cast<unsigned>(size.width));
             const auto puzzle = MakeRandomPuzzle(rng, size.width, size.height, size.islands, 0.3);
-            const std::string what = std::to_string(size.width) + "x" + std::to_string(size.height) + " seed " +
-                                     std::to_string(seed);
+            const std::string what =
+                std::to_string(size.width) + "x" + std::to_string(size.height) + " seed " + std::to_string(seed);
             // A hint-driven solve; where the hints run dry a line of the known solution is laid. Every
             // few steps the board also gets a wrong line: one the solution lacks, or a strand too many.
             std::vector<Line> board;
@@ -122,7 +122,8 @@ TEST(KnownSolutionTest, ABoardThatFitsGetsTheWholeSearchsHintAndOthersItsWholeAn
                 Compare(puzzle.points, lines, puzzle.solution, what + " step " + std::to_string(step), tally);
                 if (step % 5 == 0 && !candidates.empty()) {
                     std::vector<Line> wrong = board;
-                    const auto& c = candidates[std::uniform_int_distribution<std::size_t>(0, candidates.size() - 1)(rng)];
+                    const auto& c =
+                        candidates[std::uniform_int_distribution<std::size_t>(0, candidates.size() - 1)(rng)];
                     wrong.emplace_back(c->Coordinate1, c->Coordinate2, 2);
                     Compare(puzzle.points, Board(wrong), puzzle.solution, what + " wrong " + std::to_string(step),
                             tally);
