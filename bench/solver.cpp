@@ -153,11 +153,15 @@ std::vector<lumkin::Line> FindSolution(const std::vector<lumkin::SolverPoint>& p
     return finder.Solution();
 }
 
-// The slowest single request over a whole hint-driven solve of each puzzle, in milliseconds.
-double WorstRequestMs(const std::vector<std::vector<lumkin::SolverPoint>>& puzzles, int64_t* worstWork = nullptr) {
+// The slowest single request over a whole hint-driven solve of each puzzle, in milliseconds; with
+// finder, each board first finds its solution as the game's board does.
+double WorstRequestMs(const std::vector<std::vector<lumkin::SolverPoint>>& puzzles, int64_t* worstWork = nullptr,
+                      FinderCost* finder = nullptr) {
     double worst = 0;
     for (const auto& points : puzzles) {
-        const auto solve = TimedSolve(points, nullptr, 2000);
+        std::vector<lumkin::Line> found;
+        if (finder) found = FindSolution(points, *finder);
+        const auto solve = TimedSolve(points, nullptr, 2000, found.empty() ? nullptr : &found);
         for (double ms : solve.ms) worst = std::max(worst, ms);
         if (worstWork) *worstWork = std::max(*worstWork, solve.work);
     }
@@ -202,8 +206,11 @@ void BM_HintDrivenSolveWorstRequest(benchmark::State& state) {
 }
 BENCHMARK(BM_HintDrivenSolveWorstRequest)->Unit(benchmark::kMillisecond)->Iterations(1);
 
-// The same over every shipped puzzle; skipped when the build has no archives yet.
+// The same over every shipped puzzle; skipped when the build has no archives yet. Argument 1: with the
+// solution each board finds; 0: every request searched to the end.
 void BM_ShippedPuzzlesWorstRequest(benchmark::State& state) {
+    FinderCost finder;
+    const bool known = state.range(0) != 0;
     const auto puzzles = ShippedPuzzles();
     if (puzzles.empty()) {
         state.SkipWithError("no puzzle archives in the content folder");
@@ -212,15 +219,19 @@ void BM_ShippedPuzzlesWorstRequest(benchmark::State& state) {
     double worst = 0;
     int64_t work = 0;
     for (auto _ : state) {
-        worst = std::max(worst, WorstRequestMs(puzzles, &work));
+        worst = std::max(worst, WorstRequestMs(puzzles, &work, known ? &finder : nullptr));
     }
     state.counters["puzzles"] = static_cast<double>(puzzles.size());
     state.counters["worst_request_ms"] = worst;
     // In the units of the game's hint budget, to see how far below it the shipped puzzles stay.
     state.counters["worst_request_work"] = static_cast<double>(work);
     state.counters["hint_budget"] = static_cast<double>(lumkin::Solver::HINT_BUDGET);
+    if (known) {
+        state.counters["finder_boards_solved"] = finder.solved;
+        state.counters["finder_worst_frame_ms"] = finder.worstStepMs;
+    }
 }
-BENCHMARK(BM_ShippedPuzzlesWorstRequest)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_ShippedPuzzlesWorstRequest)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 // Big boards made from a random solution, about a third of the grid's points islands. They need not
 // have one solution: where the hints run dry the player lays a line of the known solution, so the solve
