@@ -4,6 +4,7 @@
 // made from a random solution the goal for the worst request is 1 ms at 25 x 25 and 8 ms at 40 x 60.
 
 #include "solver/Solver.h"
+#include "board/SolutionFinder.h"
 #include "shell/Puzzle.h"
 #include "solver/HintTrace.h"
 #include "solver/testing/PuzzleArchives.h"
@@ -66,9 +67,10 @@ void StartCold() {
 }
 
 // Each request's time over a whole hint-driven solve, in order, as a player asking again and again
-// meets them; where the hints run dry and a solution is given, its first line the board lacks (or has
-// too few strands of) is laid and the solve goes on. The whole solve is timed three times from a cold
-// start and each request's fastest taken, so that a processor shared with other work does not pass
+// meets them. With a known solution the requests are asked as the board asks them once it has found
+// one (the search stops at its hint while the board fits it); where the hints run dry and a solution is given, its
+// first line the board lacks (or has too few strands of) is laid and the solve goes on. The whole solve is timed three
+// times from a cold start and each request's fastest taken, so that a processor shared with other work does not pass
 // for the solver's own time (timing one request again would find what the solver kept of it).
 struct Solve {
     std::vector<double> ms;
@@ -76,7 +78,7 @@ struct Solve {
     int64_t work = 0;
 };
 Solve TimedSolve(const std::vector<lumkin::SolverPoint>& points, const std::vector<lumkin::Line>* solution,
-                 int maxSteps) {
+                 int maxSteps, const std::vector<lumkin::Line>* known = nullptr) {
     Solve solve;
     for (int repeat = 0; repeat < 3; ++repeat) {
         StartCold();
@@ -84,7 +86,8 @@ Solve TimedSolve(const std::vector<lumkin::SolverPoint>& points, const std::vect
         for (int step = 0; step < maxSteps; ++step) {
             const auto lines = lumkin::MakeBoardLineMap(board);
             const double start = CpuMs();
-            const auto result = lumkin::Solver::Solve(points, &lines);
+            const auto result =
+                known ? lumkin::Solver::Solve(points, &lines, *known) : lumkin::Solver::Solve(points, &lines);
             const double took = CpuMs() - start;
             const auto at = static_cast<std::size_t>(step);
             if (repeat == 0) {
@@ -121,11 +124,44 @@ Solve TimedSolve(const std::vector<lumkin::SolverPoint>& points, const std::vect
     return solve;
 }
 
-// The slowest single request over a whole hint-driven solve of each puzzle, in milliseconds.
-double WorstRequestMs(const std::vector<std::vector<lumkin::SolverPoint>>& puzzles, int64_t* worstWork = nullptr) {
+// What finding the boards' solutions cost, as the board does it: a frame's steps at a time.
+struct FinderCost {
+    int solved = 0;
+    double worstStepMs = 0;
+    double worstTotalMs = 0;
+    int worstFrames = 0;
+};
+std::vector<lumkin::Line> FindSolution(const std::vector<lumkin::SolverPoint>& points, FinderCost& cost) {
+    std::vector<lumkin::Point> islands;
+    for (const auto& p : points) islands.push_back({p.x, p.y, p.n});
+    lumkin::SolutionFinder finder;
+    const double start = CpuMs();
+    finder.Start(islands);
+    double total = CpuMs() - start;
+    int frames = 0;
+    while (!finder.Done()) {
+        const double at = CpuMs();
+        finder.Step();
+        const double took = CpuMs() - at;
+        cost.worstStepMs = std::max(cost.worstStepMs, took);
+        total += took;
+        ++frames;
+    }
+    cost.worstTotalMs = std::max(cost.worstTotalMs, total);
+    cost.worstFrames = std::max(cost.worstFrames, frames);
+    if (!finder.Solution().empty()) ++cost.solved;
+    return finder.Solution();
+}
+
+// The slowest single request over a whole hint-driven solve of each puzzle, in milliseconds; with
+// finder, each board first finds its solution as the game's board does.
+double WorstRequestMs(const std::vector<std::vector<lumkin::SolverPoint>>& puzzles, int64_t* worstWork = nullptr,
+                      FinderCost* finder = nullptr) {
     double worst = 0;
     for (const auto& points : puzzles) {
-        const auto solve = TimedSolve(points, nullptr, 2000);
+        std::vector<lumkin::Line> found;
+        if (finder) found = FindSolution(points, *finder);
+        const auto solve = TimedSolve(points, nullptr, 2000, found.empty() ? nullptr : &found);
         for (double ms : solve.ms) worst = std::max(worst, ms);
         if (worstWork) *worstWork = std::max(*worstWork, solve.work);
     }
@@ -170,8 +206,11 @@ void BM_HintDrivenSolveWorstRequest(benchmark::State& state) {
 }
 BENCHMARK(BM_HintDrivenSolveWorstRequest)->Unit(benchmark::kMillisecond)->Iterations(1);
 
-// The same over every shipped puzzle; skipped when the build has no archives yet.
+// The same over every shipped puzzle; skipped when the build has no archives yet. Argument 1: with the
+// solution each board finds; 0: every request searched to the end.
 void BM_ShippedPuzzlesWorstRequest(benchmark::State& state) {
+    FinderCost finder;
+    const bool known = state.range(0) != 0;
     const auto puzzles = ShippedPuzzles();
     if (puzzles.empty()) {
         state.SkipWithError("no puzzle archives in the content folder");
@@ -180,34 +219,45 @@ void BM_ShippedPuzzlesWorstRequest(benchmark::State& state) {
     double worst = 0;
     int64_t work = 0;
     for (auto _ : state) {
-        worst = std::max(worst, WorstRequestMs(puzzles, &work));
+        worst = std::max(worst, WorstRequestMs(puzzles, &work, known ? &finder : nullptr));
     }
     state.counters["puzzles"] = static_cast<double>(puzzles.size());
     state.counters["worst_request_ms"] = worst;
     // In the units of the game's hint budget, to see how far below it the shipped puzzles stay.
     state.counters["worst_request_work"] = static_cast<double>(work);
     state.counters["hint_budget"] = static_cast<double>(lumkin::Solver::HINT_BUDGET);
+    if (known) {
+        state.counters["finder_boards_solved"] = finder.solved;
+        state.counters["finder_worst_frame_ms"] = finder.worstStepMs;
+    }
 }
-BENCHMARK(BM_ShippedPuzzlesWorstRequest)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_ShippedPuzzlesWorstRequest)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 // Big boards made from a random solution, about a third of the grid's points islands. They need not
 // have one solution: where the hints run dry the player lays a line of the known solution, so the solve
-// goes on to the end and every kind of board on the way is timed.
+// goes on to the end and every kind of board on the way is timed. The fourth argument 1 finds a
+// solution first, a frame's steps at a time, as the board does when it loads a puzzle, lays its lines
+// where the hints run dry and hands it to the requests; 0 searches every request to the end.
 void BigBoardWorstRequest(benchmark::State& state) {
     const auto width = static_cast<int32_t>(state.range(0));
     const auto height = static_cast<int32_t>(state.range(1));
     const auto boards = static_cast<int>(state.range(2));
+    const bool known = state.range(3) != 0;
     double worst = 0;
     double total = 0;
     int64_t work = 0;
     int requests = 0;
     int islands = 0;
+    FinderCost finder;
     for (auto _ : state) {
         for (int b = 0; b < boards; ++b) {
             std::mt19937 rng(static_cast<unsigned>(1000 * width + height + b));
             const auto puzzle = MakeRandomPuzzle(rng, width, height, width * height * 13 / 40, 0.3);
             islands = static_cast<int>(puzzle.points.size());
-            const auto solve = TimedSolve(puzzle.points, &puzzle.solution, 20000);
+            std::vector<lumkin::Line> found;
+            if (known) found = FindSolution(puzzle.points, finder);
+            const auto* given = found.empty() ? &puzzle.solution : &found;
+            const auto solve = TimedSolve(puzzle.points, given, 20000, found.empty() ? nullptr : &found);
             for (double ms : solve.ms) worst = std::max(worst, ms);
             total += solve.total;
             requests += static_cast<int>(solve.ms.size());
@@ -219,10 +269,19 @@ void BigBoardWorstRequest(benchmark::State& state) {
     state.counters["mean_request_ms"] = requests ? total / requests : 0;
     state.counters["worst_request_ms"] = worst;
     state.counters["worst_request_work"] = static_cast<double>(work);
+    if (known) {
+        state.counters["finder_boards_solved"] = finder.solved;
+        state.counters["finder_worst_frame_ms"] = finder.worstStepMs;
+        state.counters["finder_worst_total_ms"] = finder.worstTotalMs;
+        state.counters["finder_worst_frames"] = finder.worstFrames;
+    }
 }
 // Puzzles in the game's format from a folder of folders of JSON files (LUMKIN_RESEARCH_DIR), such as
-// an external set of benchmark instances; skipped when it is not set.
+// an external set of benchmark instances; skipped when it is not set. Argument 1: with the solution
+// the board finds, as for big boards; 0: every request searched to the end.
 void BM_ResearchWorstRequest(benchmark::State& state) {
+    const bool known = state.range(0) != 0;
+    FinderCost finder;
     const char* dir = std::getenv("LUMKIN_RESEARCH_DIR");
     if (!dir) {
         state.SkipWithError("LUMKIN_RESEARCH_DIR is not set");
@@ -246,7 +305,10 @@ void BM_ResearchWorstRequest(benchmark::State& state) {
             const auto puzzle = lumkin::ReadValidPuzzle(text.str(), nullptr);
             if (!puzzle) continue;
             ++puzzles;
-            const auto solve = TimedSolve(lumkin::ToSolverPoints(puzzle->points), nullptr, 5000);
+            const auto points = lumkin::ToSolverPoints(puzzle->points);
+            std::vector<lumkin::Line> found;
+            if (known) found = FindSolution(points, finder);
+            const auto solve = TimedSolve(points, nullptr, 5000, found.empty() ? nullptr : &found);
             for (double ms : solve.ms) worst = std::max(worst, ms);
             total += solve.total;
             requests += static_cast<int>(solve.ms.size());
@@ -256,13 +318,20 @@ void BM_ResearchWorstRequest(benchmark::State& state) {
     state.counters["requests"] = requests;
     state.counters["mean_request_ms"] = requests ? total / requests : 0;
     state.counters["worst_request_ms"] = worst;
+    if (known) {
+        state.counters["finder_boards_solved"] = finder.solved;
+        state.counters["finder_worst_frame_ms"] = finder.worstStepMs;
+        state.counters["finder_worst_total_ms"] = finder.worstTotalMs;
+    }
 }
-BENCHMARK(BM_ResearchWorstRequest)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_ResearchWorstRequest)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 BENCHMARK(BigBoardWorstRequest)
     ->Name("BM_BigBoardWorstRequest")
-    ->Args({25, 25, 4})
-    ->Args({40, 60, 2})
+    ->Args({25, 25, 4, 1})
+    ->Args({40, 60, 2, 1})
+    ->Args({25, 25, 4, 0})
+    ->Args({40, 60, 2, 0})
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1);
 

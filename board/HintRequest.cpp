@@ -5,10 +5,11 @@
 
 namespace lumkin {
 
-HintAnswer AskSolver(const std::vector<SolverPoint>& points, const BoardLineMap* lines, int64_t budget) {
+HintAnswer AskSolver(const std::vector<SolverPoint>& points, const BoardLineMap* lines, int64_t budget,
+                     std::span<const Line> known) {
     HintAnswer answer;
     try {
-        SolveResult result = Solver::Solve(points, lines, budget);
+        SolveResult result = Solver::Solve(points, lines, known, budget);
         if (result.gaveUp) {
             answer.failed = true;
             return answer;
@@ -22,8 +23,8 @@ HintAnswer AskSolver(const std::vector<SolverPoint>& points, const BoardLineMap*
     return answer;
 }
 
-HintAnswer AskSolver(const std::vector<SolverPoint>& points, const BoardLineMap* lines) {
-    return AskSolver(points, lines, Solver::HINT_BUDGET);
+HintAnswer AskSolver(const std::vector<SolverPoint>& points, const BoardLineMap* lines, std::span<const Line> known) {
+    return AskSolver(points, lines, Solver::HINT_BUDGET, known);
 }
 
 }  // namespace lumkin

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <vector>
 
 #include "solver/Hint.h"
@@ -23,8 +24,11 @@ struct HintAnswer {
 };
 
 // lines null asks about the empty board. The solver gives up after the game's hint budget of steps,
-// or after budget steps.
-HintAnswer AskSolver(const std::vector<SolverPoint>& points, const BoardLineMap* lines);
-HintAnswer AskSolver(const std::vector<SolverPoint>& points, const BoardLineMap* lines, int64_t budget);
+// or after budget steps. known is a solution of the puzzle, or empty: a board that fits it gets its hint
+// without the rest of the search (the same hint, and never err).
+HintAnswer AskSolver(const std::vector<SolverPoint>& points, const BoardLineMap* lines,
+                     std::span<const Line> known = {});
+HintAnswer AskSolver(const std::vector<SolverPoint>& points, const BoardLineMap* lines, int64_t budget,
+                     std::span<const Line> known = {});
 
 }  // namespace lumkin

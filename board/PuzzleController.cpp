@@ -92,7 +92,7 @@ void PuzzleController::Start() {
             {"height", _puzzle.height},    {"numbers", std::move(numbers)},
             {"lines", std::move(lines)},   {"history", {{"undo", _board.UndoCount()}, {"redo", _board.RedoCount()}}},
             {"hint", std::move(hint)},     {"cursor", cursorJson()},
-            {"zoom", zoomJson()}};
+            {"zoom", zoomJson()},          {"solutionKnown", !KnownSolution().empty()}};
     });
 }
 
@@ -133,6 +133,7 @@ void PuzzleController::LoadPuzzle(Puzzle puzzle) {
     _lineObjects.clear();
     _board = lumkin::Board(_puzzle);
     _lastHint = ShownHint{};
+    _solutionFinder.Start(_puzzle.points);
 
     _mediationController->Broadcast(MediationController::TOPIC_PUZZLE_STARTED);
 
@@ -148,6 +149,9 @@ void PuzzleController::LoadPuzzle(Puzzle puzzle) {
 void PuzzleController::Update() {
     // At most one save a second while the player draws.
     if (_boardDirty && !_solved && Svc().time.UnscaledTime() - _boardKeptAt >= 1.0) keepBoard();
+    _solutionFinder.Step();
+    // Still looking: the next frame comes at once even on a board that has come to rest.
+    if (!_solutionFinder.Done()) Svc().time.WakeIn(0);
     if (_numbers.empty()) return;
     if (_camera->screenWidth == _fittedWidth && _camera->screenHeight == _fittedHeight &&
         _camera->safeArea == _fittedSafeArea && _camera->pixelRatio == _fittedPixelRatio) {
@@ -502,7 +506,7 @@ void PuzzleController::GetHint() {
     }
     const std::vector<SolverPoint> points = ToSolverPoints(_puzzle.points);
     const BoardLineMap board = SolverLineMap();
-    const HintAnswer answer = AskSolver(points, &board);
+    const HintAnswer answer = AskSolver(points, &board, KnownSolution());
     // A puzzle the solver cannot model (an island without a neighbour) gets the could-not-find
     // message, not a crash.
     if (!answer.failed && answer.err) {
@@ -678,6 +682,7 @@ void PuzzleController::CloseSolvedPuzzle() {
     _numbers.clear();
     _numberMap = NumberMap{};
     _board = lumkin::Board{};
+    _solutionFinder.Clear();
 }
 
 void PuzzleController::SetTryMode(bool tryMode) {
@@ -754,6 +759,7 @@ void PuzzleController::DestroyPuzzle() {
     _numbers.clear();
     _numberMap = NumberMap{};
     _board = lumkin::Board{};
+    _solutionFinder.Clear();
 }
 
 BoardLineMap PuzzleController::SolverLineMap() const {

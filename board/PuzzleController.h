@@ -13,6 +13,7 @@
 #include "board/Board.h"
 #include "board/Direction.h"
 #include "board/OrderedMap.h"
+#include "board/SolutionFinder.h"
 #include "platform/LocalizedString.h"
 #include "platform/Math.h"
 #include "platform/Scene.h"
@@ -144,6 +145,8 @@ public:
     void KeepClearOf(Vec2 areaMin, Vec2 areaMax, float deltaTime);
     // The fixed lines as the solver reads them, in the map's walk order.
     BoardLineMap SolverLineMap() const;
+    // The solution found for the puzzle in play, or empty: not yet, or none.
+    const std::vector<Line>& KnownSolution() const { return _solutionFinder.Solution(); }
 
 private:
     void AddNumbers();
@@ -190,6 +193,9 @@ private:
 
     Puzzle _puzzle;
     lumkin::Board _board;
+    // A solution of the puzzle, looked for in the first frames: hints on a board that fits it stop
+    // searching once they have their answer.
+    SolutionFinder _solutionFinder;
     // The line object of each board line id on the board.
     std::unordered_map<int, LineController*> _lineObjects;
     SoundEffectController* _soundEffectController = nullptr;

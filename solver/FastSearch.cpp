@@ -263,8 +263,13 @@ struct OutOfBudget {};
 
 class Engine {
 public:
-    Engine(Topology& topology, const BoardLineMap* lines, int64_t budget)
-        : _t(topology), _outcomes(topology._outcomes), _at(topology._at), _n(topology._n), _budget(budget) {
+    Engine(Topology& topology, const BoardLineMap* lines, int64_t budget, bool untilHint)
+        : _t(topology),
+          _outcomes(topology._outcomes),
+          _at(topology._at),
+          _n(topology._n),
+          _budget(budget),
+          _untilHint(untilHint) {
         setUp(lines);
     }
 
@@ -279,6 +284,7 @@ public:
             if (!hadHint && result.hint) {
                 result.scansBeforeHint = scans;
             }
+            if (_untilHint && result.hint) break;
             if (err) {
                 result.err = true;
                 break;
@@ -290,6 +296,7 @@ public:
             if (scan(result, scans)) {
                 wasChanged = true;
             }
+            if (_untilHint && result.hint) break;
             if (!wasChanged) {
                 break;
             }
@@ -1005,6 +1012,13 @@ private:
                     return true;
                 }
                 if (v == Visit::Changed) changed = true;
+                // The hint is this run's first change; what follows cannot alter it.
+                if (_untilHint && hint && *hint) {
+                    _solving = false;
+                    std::fill(_pass.begin(), _pass.end(), uint64_t{0});
+                    std::fill(_next.begin(), _next.end(), uint64_t{0});
+                    return false;
+                }
             }
             wasChanged = wasChanged || changed;
             if (!changed) break;
@@ -1189,6 +1203,10 @@ private:
                         result.hint = std::move(made);
                         result.hintFromTrial = true;
                         result.scansBeforeHint = scans;
+                        if (_untilHint) {
+                            forgetBase();
+                            return true;
+                        }
                     }
                 }
             }
@@ -1264,13 +1282,16 @@ private:
     bool _realGroupsStale = true;
     Broke _broke;
     int64_t _budget = 0;
+    // Stop once the hint is found (the caller knows no contradiction can follow).
+    bool _untilHint = false;
     int64_t _work = 0;
 };
 
 }  // namespace
 
-SolveResult FastSearch::Solve(std::span<const SolverPoint> points, const BoardLineMap* lines, int64_t budget) {
-    Engine engine(TopologyFor(points), lines, budget);
+SolveResult FastSearch::Solve(std::span<const SolverPoint> points, const BoardLineMap* lines, int64_t budget,
+                              bool untilHint) {
+    Engine engine(TopologyFor(points), lines, budget, untilHint);
     try {
         return engine.run();
     } catch (const OutOfBudget&) {

@@ -22,8 +22,10 @@ namespace lumkin {
 
 class FastSearch {
 public:
-    // budget: see Solver::Solve.
-    static SolveResult Solve(std::span<const SolverPoint> points, const BoardLineMap* lines, int64_t budget = 0);
+    // budget: see Solver::Solve. untilHint stops the search once it has its hint, leaving the solution
+    // and work of the search so far: only for a board that fits a solution (see Solver::Solve).
+    static SolveResult Solve(std::span<const SolverPoint> points, const BoardLineMap* lines, int64_t budget = 0,
+                             bool untilHint = false);
 };
 
 }  // namespace lumkin

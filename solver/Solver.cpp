@@ -6,6 +6,7 @@
 #include "solver/Util.h"
 
 #include <algorithm>
+#include <array>
 
 namespace lumkin {
 namespace {
@@ -172,6 +173,41 @@ SolveResult Solver::_solveLiteral(std::span<const SolverPoint> points, const Boa
 
 SolveResult Solver::Solve(std::span<const SolverPoint> points, const BoardLineMap* lines, int64_t budget) {
     return FastSearch::Solve(points, lines, budget);
+}
+
+bool Solver::Fits(const BoardLineMap& lines, std::span<const Line> solution) {
+    // Each pair of ends once, the smaller end first, sorted, so that a board of a thousand lines is
+    // checked in well under a millisecond.
+    using Pair = std::array<int32_t, 4>;
+    auto key = [](Coordinate a, Coordinate b) {
+        if (std::pair(b.X, b.Y) < std::pair(a.X, a.Y)) std::swap(a, b);
+        return Pair{a.X, a.Y, b.X, b.Y};
+    };
+    std::vector<std::pair<Pair, int32_t>> known;
+    known.reserve(solution.size());
+    for (const Line& l : solution) known.emplace_back(key(l.Coordinate1, l.Coordinate2), l.Count);
+    std::sort(known.begin(), known.end());
+    for (const auto& column : lines.Columns) {
+        for (const auto& row : column.Rows) {
+            for (const auto& line : row.Lines) {
+                if (line.Count <= 0) continue;
+                const Pair k = key(Coordinate(GridNumber(line.From.X), GridNumber(line.From.Y)),
+                                   Coordinate(GridNumber(line.To.X), GridNumber(line.To.Y)));
+                const auto it = std::lower_bound(known.begin(), known.end(), std::pair(k, int32_t{0}),
+                                                 [](const auto& x, const auto& y) { return x.first < y.first; });
+                if (it == known.end() || it->first != k || it->second < line.Count) return false;
+            }
+        }
+    }
+    return true;
+}
+
+SolveResult Solver::Solve(std::span<const SolverPoint> points, const BoardLineMap* lines,
+                          std::span<const Line> knownSolution, int64_t budget) {
+    const bool fits = !knownSolution.empty() && (!lines || Fits(*lines, knownSolution));
+    SolveResult result = FastSearch::Solve(points, lines, budget, fits);
+    result.stoppedAtHint = fits && result.hint.has_value();
+    return result;
 }
 
 }  // namespace lumkin

@@ -28,6 +28,9 @@ struct SolveResult {
     bool gaveUp = false;
     // The steps the search took, in the units of Solve's budget (0 for the literal search).
     int64_t work = 0;
+    // The search stopped at its hint, the board fitting a known solution: solution holds only what it had
+    // decided by then.
+    bool stoppedAtHint = false;
 };
 
 // The hint search: the rules to a fixpoint, alternating with one scan that tries each undecided
@@ -42,6 +45,18 @@ public:
     // no bound. The same request always takes the same number of steps, whatever came before it (a
     // kept outcome counts the steps of its run), so it gives up or not whatever the machine.
     static SolveResult Solve(std::span<const SolverPoint> points, const BoardLineMap* lines, int64_t budget = 0);
+
+    // As Solve, for a puzzle of which one solution is known (any one, when it has several). A board whose
+    // lines all fit it (each with no more strands than the known solution gives its pair) cannot come to
+    // a contradiction: the rules and trials only ever deduce what every solution that fits the board
+    // holds. For such a board the search stops once it has its hint, so err and hint are Solve's own
+    // while solution and work are only those of the search so far; stoppedAtHint tells. Any other board
+    // is searched to the end as by Solve.
+    static SolveResult Solve(std::span<const SolverPoint> points, const BoardLineMap* lines,
+                             std::span<const Line> knownSolution, int64_t budget = 0);
+
+    // Whether every line of the board with strands has at most as many in the solution given.
+    static bool Fits(const BoardLineMap& lines, std::span<const Line> solution);
 
     // The game's budget for one hint request: over 300 times what the hardest shipped puzzle needs and
     // over twice the worst request on a 40 x 60 board, so that only a board far beyond what we ship

@@ -46,6 +46,11 @@ public:
 
     // Unknown until Step has returned true.
     const ExactAnswer& Answer() const { return _answer; }
+    // The first solution found, as soon as it is (before a second one is looked for): strands per
+    // board edge. Null until then, and for a puzzle without one.
+    const std::vector<int>* FirstSolution() const {
+        return _phase == Phase::First || _answer.solution.empty() ? nullptr : &_answer.solution;
+    }
 
     // The whole search, giving up after budgetMs of wall time (0: no limit).
     static ExactAnswer Solve(const ExactBoard& board, double budgetMs = 0, ExactRules rules = {});

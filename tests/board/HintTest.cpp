@@ -89,35 +89,46 @@ TEST_F(HintTest, RequestOutcomes) {
          {{{0, 0}, {2, 0}}}},
         {"a next step: the creature flies", fivePoints(), [] {}, nullptr, {}},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        alerts.clear();
-        if (!board->Solved()) board->DestroyPuzzle();
-        load(c.puzzle);
-        c.setUp();
-        board->GetHint();
-        if (c.message) {
-            EXPECT_EQ(alerts, std::vector<std::string>{text(c.message)});
-            EXPECT_EQ(creature(), nullptr);
-            EXPECT_FALSE(board->ShowingHint());
-            press("Alert OK");
-        } else {
-            EXPECT_TRUE(alerts.empty());
-            ASSERT_NE(creature(), nullptr);
-            EXPECT_TRUE(board->ShowingHint());
-        }
-        for (const auto& [x, column] : board->Lines()) {
-            for (const auto& [y, list] : column) {
-                for (const LineController* l : list) {
-                    bool want = false;
-                    for (const auto& [a, b] : c.marked)
-                        want = want || (l->From == a && l->To == b) || (l->From == b && l->To == a);
-                    EXPECT_EQ(l->Error, want) << l->From.x << "," << l->From.y << " - " << l->To.x << "," << l->To.y;
+    // Asked at once, and once the board has found its puzzle's solution (a board that fits it stops
+    // the search at the hint; one that does not is searched through and its error found).
+    for (const bool known : {false, true})
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.name + std::string(known ? ", solution known" : ", solution not yet known"));
+            // The last case's creature lands first.
+            for (int i = 0; i < 3600 && board->ShowingHint(); ++i) frame();
+            alerts.clear();
+            if (!board->Solved()) board->DestroyPuzzle();
+            load(c.puzzle);
+            EXPECT_TRUE(board->KnownSolution().empty());
+            if (known) {
+                frame();
+                ASSERT_FALSE(board->KnownSolution().empty());
+            }
+            c.setUp();
+            board->GetHint();
+            if (c.message) {
+                EXPECT_EQ(alerts, std::vector<std::string>{text(c.message)});
+                EXPECT_EQ(creature(), nullptr);
+                EXPECT_FALSE(board->ShowingHint());
+                press("Alert OK");
+            } else {
+                EXPECT_TRUE(alerts.empty());
+                ASSERT_NE(creature(), nullptr);
+                EXPECT_TRUE(board->ShowingHint());
+            }
+            for (const auto& [x, column] : board->Lines()) {
+                for (const auto& [y, list] : column) {
+                    for (const LineController* l : list) {
+                        bool want = false;
+                        for (const auto& [a, b] : c.marked)
+                            want = want || (l->From == a && l->To == b) || (l->From == b && l->To == a);
+                        EXPECT_EQ(l->Error, want)
+                            << l->From.x << "," << l->From.y << " - " << l->To.x << "," << l->To.y;
+                    }
                 }
             }
+            board->SetTryMode(false);
         }
-        board->SetTryMode(false);
-    }
 }
 
 TEST(HintRequestTest, ARequestThatRunsOutOfItsBudgetGivesNoHint) {

@@ -1,0 +1,165 @@
+// A search handed a known solution of the puzzle stops at its hint when the board fits that solution:
+// its hint and err must be those of the search that runs to the end, on every board that fits; a board
+// that does not fit must get the whole search's answer, every field of it.
+
+#include "solver/HintTrace.h"
+#include "solver/Init.h"
+#include "solver/Solver.h"
+#include "solver/testing/RandomPuzzle.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace lumkin {
+namespace {
+
+using test::MakeRandomPuzzle;
+
+BoardLineMap Board(const std::vector<Line>& lines, bool flip = false) {
+    BoardLineMap map;
+    for (const Line& l : lines) {
+        const Coordinate from = flip ? l.Coordinate2 : l.Coordinate1;
+        const Coordinate to = flip ? l.Coordinate1 : l.Coordinate2;
+        map.AddBoth(BoardLine{{static_cast<float>(from.X), static_cast<float>(from.Y)},
+                              {static_cast<float>(to.X), static_cast<float>(to.Y)},
+                              l.Count});
+    }
+    return map;
+}
+
+TEST(KnownSolutionTest, ABoardFitsWhenNoLineHasMoreStrandsThanTheSolutionGivesIt) {
+    const std::vector<Line> solution{{{0, 0}, {2, 0}, 2}, {{2, 0}, {2, 3}, 1}};
+    struct Case {
+        const char* name;
+        std::vector<Line> board;
+        bool flip;
+        bool fits;
+    };
+    const std::vector<Case> cases{
+        {"the empty board", {}, false, true},
+        {"the solution itself", solution, false, true},
+        {"the solution, lines stored from their larger end", solution, true, true},
+        {"a single where the solution has a double", {{{0, 0}, {2, 0}, 1}}, false, true},
+        {"a double where the solution has a single", {{{2, 0}, {2, 3}, 2}}, false, false},
+        {"a line the solution lacks", {{{2, 3}, {5, 3}, 1}}, false, false},
+        {"a line the solution lacks, with no strands", {{{2, 3}, {5, 3}, 0}}, false, true},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(Solver::Fits(Board(c.board, c.flip), solution), c.fits) << c.name;
+    }
+}
+
+struct Tally {
+    int fitting = 0;
+    int stoppedAfterAScan = 0;
+    int notFitting = 0;
+    int errs = 0;
+};
+
+void Compare(const std::vector<SolverPoint>& points, const BoardLineMap& lines, const std::vector<Line>& known,
+             const std::string& what, Tally& tally) {
+    const SolveResult whole = Solver::Solve(points, &lines);
+    const SolveResult quick = Solver::Solve(points, &lines, known);
+    ASSERT_EQ(whole.hint.has_value(), quick.hint.has_value()) << what;
+    if (whole.hint) {
+        EXPECT_EQ(whole.hint->X, quick.hint->X) << what;
+        EXPECT_EQ(whole.hint->Y, quick.hint->Y) << what;
+        EXPECT_EQ(whole.hint->Lines, quick.hint->Lines) << what;
+        EXPECT_EQ(whole.hint->Reason, quick.hint->Reason) << what;
+        EXPECT_EQ(whole.hint->Island, quick.hint->Island) << what;
+        EXPECT_EQ(whole.hint->Tried1, quick.hint->Tried1) << what;
+        EXPECT_EQ(whole.hint->Tried2, quick.hint->Tried2) << what;
+        EXPECT_EQ(whole.hint->Number, quick.hint->Number) << what;
+        EXPECT_EQ(whole.hint->Strands, quick.hint->Strands) << what;
+        EXPECT_EQ(whole.hint->Open, quick.hint->Open) << what;
+        EXPECT_EQ(whole.hint->Spare, quick.hint->Spare) << what;
+        EXPECT_EQ(whole.hint->Group, quick.hint->Group) << what;
+    }
+    EXPECT_EQ(whole.err, quick.err) << what;
+    EXPECT_EQ(whole.hintFromTrial, quick.hintFromTrial) << what;
+    EXPECT_EQ(whole.scansBeforeHint, quick.scansBeforeHint) << what;
+    if (Solver::Fits(lines, known)) {
+        ++tally.fitting;
+        EXPECT_FALSE(quick.err) << what;
+        EXPECT_EQ(quick.stoppedAtHint, quick.hint.has_value()) << what;
+        if (quick.hint && quick.scansBeforeHint > 0) ++tally.stoppedAfterAScan;
+        if (quick.hint) {
+            EXPECT_LE(quick.work, whole.work) << what;
+        }
+    } else {
+        ++tally.notFitting;
+        if (whole.err) ++tally.errs;
+        EXPECT_FALSE(quick.stoppedAtHint) << what;
+        EXPECT_EQ(whole.solution, quick.solution) << what;
+        EXPECT_EQ(whole.work, quick.work) << what;
+    }
+}
+
+TEST(KnownSolutionTest, ABoardThatFitsGetsTheWholeSearchsHintAndOthersItsWholeAnswer) {
+    struct Size {
+        int32_t width, height;
+        int islands;
+        unsigned seeds;
+    };
+    Tally tally;
+    for (const Size size : {Size{8, 8, 16, 30}, Size{16, 16, 60, 6}, Size{25, 25, 203, 1}}) {
+        for (unsigned seed = 1; seed <= size.seeds; ++seed) {
+            std::mt19937 rng(seed * 104729u + static_cast<unsigned>(size.width));
+            const auto puzzle = MakeRandomPuzzle(rng, size.width, size.height, size.islands, 0.3);
+            const std::string what =
+                std::to_string(size.width) + "x" + std::to_string(size.height) + " seed " + std::to_string(seed);
+            // A hint-driven solve; where the hints run dry a line of the known solution is laid. Every
+            // few steps the board also gets a wrong line: one the solution lacks, or a strand too many.
+            std::vector<Line> board;
+            const auto candidates = Init::_getPossibleLines(puzzle.points);
+            for (int step = 0; step < 400 && !::testing::Test::HasFailure(); ++step) {
+                const auto lines = Board(board);
+                Compare(puzzle.points, lines, puzzle.solution, what + " step " + std::to_string(step), tally);
+                if (step % 5 == 0 && !candidates.empty()) {
+                    std::vector<Line> wrong = board;
+                    const auto& c =
+                        candidates[std::uniform_int_distribution<std::size_t>(0, candidates.size() - 1)(rng)];
+                    wrong.emplace_back(c->Coordinate1, c->Coordinate2, 2);
+                    Compare(puzzle.points, Board(wrong), puzzle.solution, what + " wrong " + std::to_string(step),
+                            tally);
+                }
+                const auto result = Solver::Solve(puzzle.points, &lines, puzzle.solution);
+                if (result.hint) {
+                    HintTrace::ApplyHint(board, *result.hint);
+                    continue;
+                }
+                bool laid = false;
+                for (const Line& l : puzzle.solution) {
+                    auto it = std::find_if(board.begin(), board.end(), [&](const Line& k) {
+                        return k.Coordinate1 == l.Coordinate1 && k.Coordinate2 == l.Coordinate2;
+                    });
+                    if (it == board.end()) {
+                        board.push_back(l);
+                    } else if (it->Count < l.Count) {
+                        it->Count = l.Count;
+                    } else {
+                        continue;
+                    }
+                    laid = true;
+                    break;
+                }
+                if (!laid) break;
+            }
+        }
+    }
+    // The comparison reached what matters: hints found only after a scan, and wrong boards with errors.
+    EXPECT_GT(tally.fitting, 100);
+    EXPECT_GT(tally.stoppedAfterAScan, 10);
+    EXPECT_GT(tally.notFitting, 20);
+    EXPECT_GT(tally.errs, 5);
+    std::printf("%d fitting boards (%d hints after a scan), %d not fitting (%d err)\n", tally.fitting,
+                tally.stoppedAfterAScan, tally.notFitting, tally.errs);
+}
+
+}  // namespace
+}  // namespace lumkin
