@@ -8,11 +8,16 @@
 #include <SDL_image.h>
 #include <SDL_ttf.h>
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 #include <unistd.h>
 #include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <iostream>
 #include <limits>
 #include <type_traits>
@@ -509,7 +514,8 @@ const std::optional<std::filesystem::path>& SdlRenderer::imagePath(const std::st
     return it->second;
 }
 
-SDL_Texture* SdlRenderer::sprite(const std::string& name, int widthPx, int heightPx, bool exact, bool* opaque) {
+SDL_Texture* SdlRenderer::sprite(const std::string& name, int widthPx, int heightPx, bool exact, bool* opaque,
+                                 const OwnPixels** own) {
     const auto& path = imagePath(name);
     if (!path) {
         if (!_missing[name]) std::cerr << "no image " << name << std::endl;
@@ -535,6 +541,7 @@ SDL_Texture* SdlRenderer::sprite(const std::string& name, int widthPx, int heigh
     if (auto it = _sprites.find(key); it != _sprites.end()) {
         it->second.lastUsed = _frame;
         if (opaque) *opaque = it->second.opaque;
+        if (own) *own = &it->second.pixels;
         return it->second.texture;
     }
     SDL_Surface* surface = nullptr;
@@ -550,12 +557,15 @@ SDL_Texture* SdlRenderer::sprite(const std::string& name, int widthPx, int heigh
     }
     const bool covered = fullyOpaque(surface);
     SDL_Texture* texture = SDL_CreateTextureFromSurface(_renderer, surface);
+    Cached kept{texture, w, h, _frame, covered, {}};
+    if (texture && own && _software && _keepScaled) readSurface(kept.pixels, surface);
     SDL_FreeSurface(surface);
     if (!texture) return nullptr;
     SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
-    _sprites[key] = Cached{texture, w, h, _frame, covered, {}};
+    Cached& stored = _sprites[key] = std::move(kept);
     if (opaque) *opaque = covered;
+    if (own) *own = &stored.pixels;
     return texture;
 }
 
@@ -610,12 +620,13 @@ TTF_Font* SdlRenderer::font(int pixelSize, bool bold, bool italic) {
 }
 
 SDL_Texture* SdlRenderer::text(const std::string& s, int pixelSize, bool bold, int wrapWidth, int align, int& w, int& h,
-                               bool italic) {
+                               bool italic, const OwnPixels** own) {
     const auto key = std::make_tuple(s, pixelSize, bold, wrapWidth, align, italic);
     if (auto it = _texts.find(key); it != _texts.end()) {
         it->second.lastUsed = _frame;
         w = it->second.width;
         h = it->second.height;
+        if (own) *own = &it->second.pixels;
         return it->second.texture;
     }
     TTF_Font* f = font(pixelSize, bold, italic);
@@ -629,10 +640,13 @@ SDL_Texture* SdlRenderer::text(const std::string& s, int pixelSize, bool bold, i
     SDL_Texture* texture = SDL_CreateTextureFromSurface(_renderer, surface);
     w = surface->w;
     h = surface->h;
+    Cached kept{texture, w, h, _frame, false, {}};
+    if (texture && _software && _keepScaled) readSurface(kept.pixels, surface);
     SDL_FreeSurface(surface);
     if (!texture) return nullptr;
     SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
-    _texts[key] = Cached{texture, w, h, _frame, false, {}};
+    Cached& stored = _texts[key] = std::move(kept);
+    if (own) *own = &stored.pixels;
     return texture;
 }
 
@@ -685,9 +699,10 @@ void SdlRenderer::drawImage(const SceneObject& o, const UiImage& image, const Ui
         SDL_RenderFillRectF(_renderer, &dst);
         return;
     }
+    const SDL_Color tinted{channel(c.r), channel(c.g), channel(c.b), channel(c.a)};
     auto tint = [&](SDL_Texture* texture) {
-        SDL_SetTextureColorMod(texture, channel(c.r), channel(c.g), channel(c.b));
-        SDL_SetTextureAlphaMod(texture, channel(c.a));
+        SDL_SetTextureColorMod(texture, tinted.r, tinted.g, tinted.b);
+        SDL_SetTextureAlphaMod(texture, tinted.a);
     };
     const float borderPx = image.sliceBorder * canvasScale;
     if (borderPx >= 1.0f) {
@@ -724,10 +739,9 @@ void SdlRenderer::drawImage(const SceneObject& o, const UiImage& image, const Ui
                 }
             }
         };
-        if (SDL_Texture* panel = keptPanel(texture, image.sprite, qw, qh, sx, sy, dx, dy, slices)) {
-            tint(panel);
-            const SDL_FRect to{dx[0], dy[0], dx[3] - dx[0], dy[3] - dy[0]};
-            SDL_RenderCopyF(_renderer, panel, nullptr, &to);
+        const OwnPixels* own = nullptr;
+        if (SDL_Texture* panel = keptPanel(texture, image.sprite, qw, qh, sx, sy, dx, dy, slices, &own)) {
+            copyAtOwnSize(panel, own, dx[0], dy[0], tinted);
             return;
         }
         slices(0, 0);
@@ -754,17 +768,22 @@ void SdlRenderer::drawImage(const SceneObject& o, const UiImage& image, const Ui
         }
     }
     bool opaque = false;
-    if (SDL_Texture* texture = sprite(image.sprite, tw, th, true, &opaque)) {
-        tint(texture);
+    const OwnPixels* own = nullptr;
+    if (SDL_Texture* texture = sprite(image.sprite, tw, th, true, &opaque, &own)) {
         // A picture with no see-through pixel at full alpha is copied without reading the screen back.
-        const bool copy = opaque && channel(c.a) == 255;
-        if (copy) SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_NONE);
+        const bool copy = opaque && tinted.a == 255;
         // Whole pixels one to one with the texture, so that nothing is resampled.
         if (!cropped) dst = {std::round(dst.x), std::round(dst.y), float(tw), float(th)};
+        int qw = 0, qh = 0;
+        SDL_QueryTexture(texture, nullptr, nullptr, &qw, &qh);
+        if (!cropped && !copy && qw == tw && qh == th) {
+            copyAtOwnSize(texture, own, dst.x, dst.y, tinted);
+            return;
+        }
+        tint(texture);
+        if (copy) SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_NONE);
         if (cropped) {
             // The crop was worked out for the size asked; the cache's texture may be a little larger.
-            int qw = 0, qh = 0;
-            SDL_QueryTexture(texture, nullptr, nullptr, &qw, &qh);
             const float kx = float(qw) / float(tw), ky = float(qh) / float(th);
             src = {int(float(src.x) * kx), int(float(src.y) * ky), int(float(src.w) * kx), int(float(src.h) * ky)};
         }
@@ -775,7 +794,7 @@ void SdlRenderer::drawImage(const SceneObject& o, const UiImage& image, const Ui
 
 SDL_Texture* SdlRenderer::keptPanel(SDL_Texture* source, const std::string& name, int qw, int qh, const float sx[4],
                                     const float sy[4], const float dx[4], const float dy[4],
-                                    const std::function<void(float, float)>& slices) {
+                                    const std::function<void(float, float)>& slices, const OwnPixels** own) {
     // SDL's software renderer scales a blended picture into a scratch surface and blends that: the nine
     // slices scaled once into a texture of the panel's size and blended from there give the same
     // pixels, without scaling them again every frame. Elsewhere scaling is the GPU's and costs nothing.
@@ -806,6 +825,7 @@ SDL_Texture* SdlRenderer::keptPanel(SDL_Texture* source, const std::string& name
                        int(dy[2] - dy[0])};
     if (auto it = _panels.find(key); it != _panels.end()) {
         it->second.lastUsed = _frame;
+        *own = &it->second.pixels;
         return it->second.texture;
     }
     std::string id = "panel " + name;
@@ -839,13 +859,16 @@ SDL_Texture* SdlRenderer::keptPanel(SDL_Texture* source, const std::string& name
     SDL_SetTextureAlphaMod(source, 255);
     SDL_SetTextureBlendMode(source, SDL_BLENDMODE_NONE);
     slices(dx[0], dy[0]);
+    Cached kept{panel, w, h, _frame, false, {}};
+    readTarget(kept.pixels, w, h);
     SDL_SetTextureBlendMode(source, SDL_BLENDMODE_BLEND);
     SDL_SetTextureColorMod(source, r, g, b);
     SDL_SetTextureAlphaMod(source, a);
     SDL_SetRenderTarget(_renderer, before);
     SDL_RenderSetClipRect(_renderer, clipped ? &clipBefore : nullptr);
     SDL_SetTextureBlendMode(panel, SDL_BLENDMODE_BLEND);
-    _panels[key] = Cached{panel, w, h, _frame, false, {}};
+    Cached& stored = _panels[key] = std::move(kept);
+    *own = &stored.pixels;
     return panel;
 }
 
@@ -860,7 +883,7 @@ bool SdlRenderer::worthKeeping(const std::string& id, int w, int h) {
 }
 
 SDL_Texture* SdlRenderer::keptScaled(const std::string& name, SDL_Texture* source, float fw, float fh,
-                                     const std::vector<uint32_t>** pixels) {
+                                     const OwnPixels** pixels) {
     // A copy goes to whole pixels by dropping what follows the point, position and size alike.
     if (!(fw < 65536.0f && fh < 65536.0f)) return nullptr;
     const int w = int(fw), h = int(fh);
@@ -895,14 +918,7 @@ SDL_Texture* SdlRenderer::keptScaled(const std::string& name, SDL_Texture* sourc
     SDL_RenderCopyF(_renderer, source, nullptr, &all);
     SDL_SetTextureBlendMode(source, blendBefore);
     Cached kept{scaled, w, h, _frame, false, {}};
-    if (pixels) {
-        kept.pixels.resize(size_t(w) * size_t(h));
-        // Read back in one order of channels: the blend treats every channel alike.
-        if ((format != SDL_PIXELFORMAT_ARGB8888 && format != SDL_PIXELFORMAT_ABGR8888) ||
-            SDL_RenderReadPixels(_renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, kept.pixels.data(), w * 4) != 0) {
-            kept.pixels.clear();
-        }
-    }
+    if (pixels) readTarget(kept.pixels, w, h);
     SDL_SetRenderTarget(_renderer, before);
     Cached& stored = _scaled[key] = std::move(kept);
     if (pixels) *pixels = &stored.pixels;
@@ -911,70 +927,270 @@ SDL_Texture* SdlRenderer::keptScaled(const std::string& name, SDL_Texture* sourc
 
 namespace {
 
-// x / 255 for 0 <= x <= 255 * 255, without a division, so that a row's loop vectorises.
+// x / 255 for 0 <= x <= 255 * 255, without a division.
 inline uint32_t div255(uint32_t x) {
     return (x + 1 + (x >> 8)) >> 8;
 }
 
+// One pixel of SDL 2's blitter from ARGB8888 with colour and alpha modulation and blending: each
+// channel tinted, the colour multiplied by its alpha, then laid over what is there. m: the tint's
+// b, g, r, a; alpha: the target keeps an alpha channel (else its top byte is left zero, as SDL does).
+inline uint32_t blendPixel(uint32_t s, uint32_t d, const uint32_t m[4], bool alpha) {
+    const uint32_t sa = div255((s >> 24) * m[3]);
+    uint32_t sr = div255(((s >> 16) & 0xFF) * m[2]), sg = div255(((s >> 8) & 0xFF) * m[1]),
+             sb = div255((s & 0xFF) * m[0]);
+    // Times 255 changes nothing, so SDL's test for a see-through pixel is left out.
+    sr = div255(sr * sa);
+    sg = div255(sg * sa);
+    sb = div255(sb * sa);
+    const uint32_t k = 255 - sa;
+    const uint32_t dr = sr + div255(k * ((d >> 16) & 0xFF)), dg = sg + div255(k * ((d >> 8) & 0xFF)),
+                   db = sb + div255(k * (d & 0xFF));
+    const uint32_t out = (dr << 16) | (dg << 8) | db;
+    return alpha ? out | (sa + div255(k * (d >> 24))) << 24 : out;
+}
+
+// One pixel of SDL's copy with colour modulation and no blending: the alpha kept or, on a target
+// without one, zero.
+inline uint32_t darkenPixel(uint32_t s, uint32_t k, bool alpha) {
+    const uint32_t out =
+        div255(((s >> 16) & 0xFF) * k) << 16 | div255(((s >> 8) & 0xFF) * k) << 8 | div255((s & 0xFF) * k);
+    return alpha ? out | (s & 0xFF000000u) : out;
+}
+
+#ifdef __SSE2__
+// Four pixels at a time, their channels in 16-bit lanes, two pixels a register: no product exceeds
+// 255 * 255, and x / 255 is (x * 0x8081) >> 23 for every 16-bit x.
+inline __m128i div255(__m128i x) {
+    return _mm_srli_epi16(_mm_mulhi_epu16(x, _mm_set1_epi16(short(0x8081))), 7);
+}
+
+// blendPixel for four pixels.
+class Blend4 {
+public:
+    Blend4(const uint32_t m[4], bool alpha)
+        : _tint(_mm_set_epi16(short(m[3]), short(m[2]), short(m[1]), short(m[0]), short(m[3]), short(m[2]), short(m[1]),
+                              short(m[0]))),
+          _keep(_mm_set_epi16(alpha ? -1 : 0, -1, -1, -1, alpha ? -1 : 0, -1, -1, -1)) {}
+    __m128i operator()(__m128i s, __m128i d) const {
+        const __m128i zero = _mm_setzero_si128();
+        return _mm_packus_epi16(two(_mm_unpacklo_epi8(s, zero), _mm_unpacklo_epi8(d, zero)),
+                                two(_mm_unpackhi_epi8(s, zero), _mm_unpackhi_epi8(d, zero)));
+    }
+
+private:
+    __m128i two(__m128i s, __m128i d) const {
+        const __m128i full = _mm_set1_epi16(255);
+        const __m128i colour = _mm_set_epi16(0, -1, -1, -1, 0, -1, -1, -1);
+        const __m128i opaque = _mm_set_epi16(255, 0, 0, 0, 255, 0, 0, 0);
+        const __m128i tinted = div255(_mm_mullo_epi16(s, _tint));
+        const __m128i alpha = _mm_shufflehi_epi16(_mm_shufflelo_epi16(tinted, 0xFF), 0xFF);
+        // The colour times its alpha; the alpha itself times 255, which leaves it as it is.
+        const __m128i coloured = div255(_mm_mullo_epi16(tinted, _mm_or_si128(_mm_and_si128(alpha, colour), opaque)));
+        const __m128i below = div255(_mm_mullo_epi16(_mm_sub_epi16(full, alpha), d));
+        return _mm_and_si128(_mm_add_epi16(coloured, below), _keep);
+    }
+    __m128i _tint, _keep;
+};
+
+inline __m128i load4(const uint32_t* p) {
+    return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+}
+inline void store4(uint32_t* p, __m128i v) {
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(p), v);
+}
+// One to three pixels.
+inline __m128i loadFew(const uint32_t* p, int n) {
+    if (n == 1) return _mm_cvtsi32_si128(int(p[0]));
+    const __m128i two = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(p));
+    return n == 2 ? two : _mm_unpacklo_epi64(two, _mm_cvtsi32_si128(int(p[2])));
+}
+inline void storeFew(uint32_t* p, int n, __m128i v) {
+    if (n == 1) {
+        p[0] = uint32_t(_mm_cvtsi128_si32(v));
+        return;
+    }
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(p), v);
+    if (n == 3) p[2] = uint32_t(_mm_cvtsi128_si32(_mm_srli_si128(v, 8)));
+}
+#endif
+
+void blendRow(uint32_t* dst, const uint32_t* src, int n, const uint32_t m[4], bool alpha) {
+#ifdef __SSE2__
+    const Blend4 blend(m, alpha);
+    if (n < 4) {
+        if (n > 0) storeFew(dst, n, blend(loadFew(src, n), loadFew(dst, n)));
+        return;
+    }
+    // The last four are worked out before any pixel is written: where they overlap the others, both
+    // give the same.
+    const __m128i last = blend(load4(src + n - 4), load4(dst + n - 4));
+    for (int i = 0; i + 4 < n; i += 4) store4(dst + i, blend(load4(src + i), load4(dst + i)));
+    store4(dst + n - 4, last);
+#else
+    for (int i = 0; i < n; ++i) dst[i] = blendPixel(src[i], dst[i], m, alpha);
+#endif
+}
+
+void darkenRow(uint32_t* dst, const uint32_t* src, int n, uint32_t k, bool alpha) {
+    int i = 0;
+#ifdef __SSE2__
+    const short c = short(k), a = alpha ? 255 : 0;
+    const __m128i tint = _mm_set_epi16(a, c, c, c, a, c, c, c), zero = _mm_setzero_si128();
+    for (; i + 4 <= n; i += 4) {
+        const __m128i s = load4(src + i);
+        store4(dst + i, _mm_packus_epi16(div255(_mm_mullo_epi16(_mm_unpacklo_epi8(s, zero), tint)),
+                                         div255(_mm_mullo_epi16(_mm_unpackhi_epi8(s, zero), tint))));
+    }
+#endif
+    for (; i < n; ++i) dst[i] = darkenPixel(src[i], k, alpha);
+}
+
+// Where each row of a picture starts and stops showing anything: the rest is left as it is by a blend.
+void findShown(std::vector<std::pair<int, int>>& rows, const std::vector<uint32_t>& argb, int w, int h) {
+    rows.assign(size_t(h), {0, 0});
+    for (int y = 0; y < h; ++y) {
+        const uint32_t* row = argb.data() + size_t(y) * size_t(w);
+        int first = 0, end = w;
+        while (first < w && (row[first] >> 24) == 0) ++first;
+        while (end > first && (row[end - 1] >> 24) == 0) --end;
+        if (first < end) rows[size_t(y)] = {first, end};
+    }
+}
+
 }  // namespace
 
-// The software renderer blends a tinted see-through picture one pixel at a time, testing its blend
-// flags at every pixel; the lumkins are hundreds of such copies a frame. This is the same arithmetic
-// (SDL 2's blitter from ARGB8888 with colour and alpha modulation and blending), row by row, written
-// straight into the surface the renderer draws on. False where that surface is not plainly reachable
-// (a render target, a clip, a viewport or scale): the caller draws through SDL then.
-bool SdlRenderer::blendKept(const std::vector<uint32_t>& pixels, int w, int h, float x, float y, const SDL_Color& c) {
-    if (pixels.size() != size_t(w) * size_t(h) || SDL_GetRenderTarget(_renderer) || SDL_RenderIsClipEnabled(_renderer))
+bool SdlRenderer::readTarget(OwnPixels& into, int w, int h) {
+    into = {};
+    Uint32 format = 0;
+    SDL_Texture* target = SDL_GetRenderTarget(_renderer);
+    if (!target || w <= 0 || h <= 0 || SDL_QueryTexture(target, &format, nullptr, nullptr, nullptr) != 0) return false;
+    // Read back in one order of channels: the blend treats every colour channel alike.
+    if (format != SDL_PIXELFORMAT_ARGB8888 && format != SDL_PIXELFORMAT_ABGR8888) return false;
+    into.argb.resize(size_t(w) * size_t(h));
+    if (SDL_RenderReadPixels(_renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, into.argb.data(), w * 4) != 0) {
+        into = {};
         return false;
+    }
+    into.width = w;
+    into.height = h;
+    findShown(into.shown, into.argb, w, h);
+    return true;
+}
+
+bool SdlRenderer::readSurface(OwnPixels& into, SDL_Surface* surface) {
+    into = {};
+    if (!surface || surface->w <= 0 || surface->h <= 0) return false;
+    const Uint32 format = surface->format->format;
+    if (format != SDL_PIXELFORMAT_ARGB8888 && format != SDL_PIXELFORMAT_ABGR8888) return false;
+    if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return false;
+    const int w = surface->w, h = surface->h;
+    into.argb.resize(size_t(w) * size_t(h));
+    for (int y = 0; y < h; ++y) {
+        const auto* row =
+            reinterpret_cast<const uint32_t*>(static_cast<const Uint8*>(surface->pixels) + y * surface->pitch);
+        uint32_t* out = into.argb.data() + size_t(y) * size_t(w);
+        for (int x = 0; x < w; ++x) {
+            const uint32_t p = row[x];
+            out[x] = format == SDL_PIXELFORMAT_ARGB8888 ? p : (p & 0xFF00FF00u) | (p >> 16 & 0xFFu) | (p & 0xFFu) << 16;
+        }
+    }
+    if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
+    into.width = w;
+    into.height = h;
+    findShown(into.shown, into.argb, w, h);
+    return true;
+}
+
+// SDL's software renderer blends a tinted or see-through copy one pixel at a time, testing its blend
+// flags at every pixel: the lumkins are hundreds of such copies a frame, a fading menu a third of the
+// screen, a fading backdrop all of it. Ours do the same arithmetic (SDL 2's blitters from ARGB8888 with
+// colour and alpha modulation), row by row, straight into the surface the renderer draws on.
+SDL_Surface* SdlRenderer::ownSurface(SDL_Rect& clip) {
+    if (!_software || !_keepScaled || SDL_GetRenderTarget(_renderer)) return nullptr;
     float scaleX = 1, scaleY = 1;
     SDL_RenderGetScale(_renderer, &scaleX, &scaleY);
     SDL_Rect viewport{};
     SDL_RenderGetViewport(_renderer, &viewport);
-    if (scaleX != 1.0f || scaleY != 1.0f || viewport.x != 0 || viewport.y != 0) return false;
+    if (scaleX != 1.0f || scaleY != 1.0f || viewport.x != 0 || viewport.y != 0) return nullptr;
+    // What SDL has queued lies below.
+    if (SDL_RenderFlush(_renderer) != 0) return nullptr;
     SDL_Surface* target = _target;
     if (!target) {
         SDL_Window* window = SDL_RenderGetWindow(_renderer);
-        if (!window) return false;
-        SDL_RenderFlush(_renderer);
-        target = SDL_GetWindowSurface(window);
+        target = window ? SDL_GetWindowSurface(window) : nullptr;
     }
-    if (!target || target->format->BytesPerPixel != 4) return false;
+    if (!target || target->format->BytesPerPixel != 4) return nullptr;
     const Uint32 format = target->format->format;
-    const bool alpha = format == SDL_PIXELFORMAT_ARGB8888;
-    if (!alpha && format != SDL_PIXELFORMAT_RGB888) return false;
-    if (viewport.w != target->w || viewport.h != target->h) return false;
+    if (format != SDL_PIXELFORMAT_ARGB8888 && format != SDL_PIXELFORMAT_RGB888) return nullptr;
+    if (viewport.w != target->w || viewport.h != target->h) return nullptr;
+    clip = {0, 0, target->w, target->h};
+    if (SDL_RenderIsClipEnabled(_renderer) == SDL_TRUE) {
+        SDL_Rect set{};
+        SDL_RenderGetClipRect(_renderer, &set);
+        if (SDL_IntersectRect(&clip, &set, &clip) != SDL_TRUE) clip = {0, 0, 0, 0};
+    }
+    return target;
+}
+
+bool SdlRenderer::blendOwn(const OwnPixels& pixels, float x, float y, const SDL_Color& c) {
+    if (!pixels.Ok() || !(std::abs(x) < 1e6f && std::abs(y) < 1e6f)) return false;
+    SDL_Rect clip{};
+    SDL_Surface* target = ownSurface(clip);
+    if (!target) return false;
     // The renderer places a copy at the whole pixel its position truncates to.
-    if (!(std::abs(x) < 1e6f && std::abs(y) < 1e6f)) return false;
     const int x0 = int(x), y0 = int(y);
-    const int left = std::max(0, -x0), top = std::max(0, -y0);
-    const int right = std::min(w, target->w - x0), bottom = std::min(h, target->h - y0);
-    if (SDL_RenderFlush(_renderer) != 0) return false;
+    const int left = std::max(0, clip.x - x0), top = std::max(0, clip.y - y0);
+    const int right = std::min(pixels.width, clip.x + clip.w - x0),
+              bottom = std::min(pixels.height, clip.y + clip.h - y0);
     if (left >= right || top >= bottom) return true;
     if (SDL_MUSTLOCK(target) && SDL_LockSurface(target) != 0) return false;
-    const uint32_t mr = c.r, mg = c.g, mb = c.b, ma = c.a;
+    const bool alpha = target->format->format == SDL_PIXELFORMAT_ARGB8888;
+    const uint32_t m[4] = {c.b, c.g, c.r, c.a};
     for (int row = top; row < bottom; ++row) {
-        const uint32_t* src = pixels.data() + size_t(row) * size_t(w);
-        auto* dst = reinterpret_cast<uint32_t*>(static_cast<Uint8*>(target->pixels) + (y0 + row) * target->pitch) + x0;
-        for (int i = left; i < right; ++i) {
-            const uint32_t s = src[i], d = dst[i];
-            uint32_t sa = div255((s >> 24) * ma);
-            uint32_t sr = div255(((s >> 16) & 0xFF) * mr), sg = div255(((s >> 8) & 0xFF) * mg),
-                     sb = div255((s & 0xFF) * mb);
-            if (sa < 255) {
-                sr = div255(sr * sa);
-                sg = div255(sg * sa);
-                sb = div255(sb * sa);
-            }
-            const uint32_t k = 255 - sa;
-            const uint32_t dr = sr + div255(k * ((d >> 16) & 0xFF)), dg = sg + div255(k * ((d >> 8) & 0xFF)),
-                           db = sb + div255(k * (d & 0xFF));
-            uint32_t out = (dr << 16) | (dg << 8) | db;
-            if (alpha) out |= (sa + div255(k * (d >> 24))) << 24;
-            dst[i] = out;
-        }
+        const auto [shownFrom, shownTo] = pixels.shown[size_t(row)];
+        const int from = std::max(left, shownFrom), to = std::min(right, shownTo);
+        if (from >= to) continue;
+        auto* dst = reinterpret_cast<uint32_t*>(static_cast<Uint8*>(target->pixels) + (y0 + row) * target->pitch);
+        blendRow(dst + x0 + from, pixels.argb.data() + size_t(row) * size_t(pixels.width) + from, to - from, m, alpha);
     }
     if (SDL_MUSTLOCK(target)) SDL_UnlockSurface(target);
+    ++_ownCopies;
     return true;
+}
+
+bool SdlRenderer::copyDarkened(const OwnPixels& pixels, uint8_t k) {
+    SDL_Rect clip{};
+    SDL_Surface* target = pixels.Ok() ? ownSurface(clip) : nullptr;
+    if (!target || pixels.width != target->w || pixels.height != target->h || clip.x != 0 || clip.y != 0 ||
+        clip.w != target->w || clip.h != target->h)
+        return false;
+    if (SDL_MUSTLOCK(target) && SDL_LockSurface(target) != 0) return false;
+    const bool alpha = target->format->format == SDL_PIXELFORMAT_ARGB8888;
+    for (int row = 0; row < pixels.height; ++row) {
+        auto* dst = reinterpret_cast<uint32_t*>(static_cast<Uint8*>(target->pixels) + row * target->pitch);
+        darkenRow(dst, pixels.argb.data() + size_t(row) * size_t(pixels.width), pixels.width, k, alpha);
+    }
+    if (SDL_MUSTLOCK(target)) SDL_UnlockSurface(target);
+    ++_ownCopies;
+    return true;
+}
+
+void SdlRenderer::copyAtOwnSize(SDL_Texture* texture, const OwnPixels* pixels, float x, float y, const SDL_Color& c) {
+    // SDL blends a picture it need not tint with other arithmetic: only tinted ones are ours.
+    const bool tinted = c.r != 255 || c.g != 255 || c.b != 255 || c.a != 255;
+    SDL_BlendMode blend = SDL_BLENDMODE_NONE;
+    Uint32 format = 0;
+    int w = 0, h = 0;
+    SDL_GetTextureBlendMode(texture, &blend);
+    SDL_QueryTexture(texture, &format, nullptr, &w, &h);
+    if (pixels && tinted && blend == SDL_BLENDMODE_BLEND && pixels->width == w && pixels->height == h &&
+        (format == SDL_PIXELFORMAT_ARGB8888 || format == SDL_PIXELFORMAT_ABGR8888) && blendOwn(*pixels, x, y, c))
+        return;
+    SDL_SetTextureColorMod(texture, c.r, c.g, c.b);
+    SDL_SetTextureAlphaMod(texture, c.a);
+    const SDL_FRect dst{x, y, float(w), float(h)};
+    SDL_RenderCopyF(_renderer, texture, nullptr, &dst);
 }
 
 void SdlRenderer::drawRichText(const UiRichText& label, const UiRect& r, float alpha, float clipTop) {
@@ -984,8 +1200,9 @@ void SdlRenderer::drawRichText(const UiRichText& label, const UiRect& r, float a
         float a = c.a * alpha;
         if (a <= 0) continue;
         int w = 0, h = 0;
+        const OwnPixels* own = nullptr;
         SDL_Texture* texture = text(piece.text, label.LayoutPixelSize(), piece.style.bold, 0, TTF_WRAPPED_ALIGN_LEFT, w,
-                                    h, piece.style.italic);
+                                    h, piece.style.italic, &own);
         if (!texture) continue;
         const SDL_FRect dst{std::round(r.x + piece.x), std::round(r.y + piece.y), float(w), float(h)};
         if (dst.y < clipTop && h > 0) {
@@ -994,9 +1211,7 @@ void SdlRenderer::drawRichText(const UiRichText& label, const UiRect& r, float a
             a *= shown * shown;
             if (a <= 0) continue;
         }
-        SDL_SetTextureColorMod(texture, channel(c.r), channel(c.g), channel(c.b));
-        SDL_SetTextureAlphaMod(texture, channel(a));
-        SDL_RenderCopyF(_renderer, texture, nullptr, &dst);
+        copyAtOwnSize(texture, own, dst.x, dst.y, {channel(c.r), channel(c.g), channel(c.b), channel(a)});
         if (piece.style.link >= 0) {
             // Links are underlined, so they read as something to tap.
             const float thickness = std::max(1.0f, std::round(float(label.LayoutPixelSize()) / 14.0f));
@@ -1154,9 +1369,6 @@ uint64_t SdlRenderer::Fingerprint(const Scene& scene, const Camera& camera, doub
 
 void SdlRenderer::Draw(const Scene& scene, const Camera& camera, double now) {
     ++_frame;
-    SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_NONE);
-    SDL_SetRenderDrawColor(_renderer, 0, 0, 0, 255);
-    SDL_RenderClear(_renderer);
     drawWorld(scene, camera, now);
     drawUi(scene, camera);
     endFrame();
@@ -1228,27 +1440,15 @@ void SdlRenderer::drawWorld(const Scene& scene, const Camera& camera, double now
                     const bool upright = screen[0].y == screen[1].y && screen[1].x == screen[2].x &&
                                          screen[2].y == screen[3].y && screen[3].x == screen[0].x &&
                                          screen[1].x > screen[0].x && screen[3].y > screen[0].y;
-                    const std::vector<uint32_t>* pixels = nullptr;
+                    const OwnPixels* pixels = nullptr;
                     SDL_Texture* scaled = _software && _keepScaled && upright
                                               ? keptScaled(view.sprite, texture, screen[1].x - screen[0].x,
                                                            screen[3].y - screen[0].y, &pixels)
                                               : nullptr;
                     if (scaled) {
                         flush();
-                        // SDL blends a picture it need not tint with other arithmetic: only tinted ones here.
-                        const bool tinted = c.r != 255 || c.g != 255 || c.b != 255 || c.a != 255;
-                        if (pixels && tinted && blend == SDL_BLENDMODE_BLEND) {
-                            int sw = 0, sh = 0;
-                            SDL_QueryTexture(scaled, nullptr, nullptr, &sw, &sh);
-                            if (blendKept(*pixels, sw, sh, screen[0].x, screen[0].y, c)) break;
-                        }
                         SDL_SetTextureBlendMode(scaled, blend);
-                        SDL_SetTextureColorMod(scaled, c.r, c.g, c.b);
-                        SDL_SetTextureAlphaMod(scaled, c.a);
-                        int sw = 0, sh = 0;
-                        SDL_QueryTexture(scaled, nullptr, nullptr, &sw, &sh);
-                        const SDL_FRect dst{screen[0].x, screen[0].y, float(sw), float(sh)};
-                        SDL_RenderCopyF(_renderer, scaled, nullptr, &dst);
+                        copyAtOwnSize(scaled, pixels, screen[0].x, screen[0].y, c);
                         break;
                     }
                     if (texture != batchTexture || blend != batchBlend) flush();
@@ -1313,12 +1513,24 @@ void SdlRenderer::drawWorld(const Scene& scene, const Camera& camera, double now
     SDL_GetRendererOutputSize(_renderer, &outputW, &outputH);
     const bool targets = outputW == camera.screenWidth && outputH == camera.screenHeight &&
                          SDL_RenderTargetSupported(_renderer) == SDL_TRUE;
+    // The screen starts black, but for a first backdrop copied over all of it.
+    bool cleared = false;
+    auto clear = [&] {
+        if (cleared) return;
+        cleared = true;
+        SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_NONE);
+        SDL_SetRenderDrawColor(_renderer, 0, 0, 0, 255);
+        SDL_RenderClear(_renderer);
+    };
     for (size_t i = 0; i < _backdrops.size(); ++i) {
         KeptLayer& kept = _backdrops[i];
         if (i >= backdrop || !targets) {
             kept.key = 0;
             kept.ready = false;
-            if (i < backdrop) drawRange(i, i + 1);
+            if (i < backdrop) {
+                clear();
+                drawRange(i, i + 1);
+            }
             continue;
         }
         const auto& view = static_cast<const SpriteView&>(*items[i].component);
@@ -1345,6 +1557,7 @@ void SdlRenderer::drawWorld(const Scene& scene, const Camera& camera, double now
             // Changing, or not a plain cover of the screen: drawn straight to it.
             kept.key = texture && opaque && covers ? key.h : 0;
             kept.ready = false;
+            clear();
             drawRange(i, i + 1);
             continue;
         }
@@ -1358,6 +1571,7 @@ void SdlRenderer::drawWorld(const Scene& scene, const Camera& camera, double now
                 if (kept.texture) SDL_SetTextureScaleMode(kept.texture, SDL_ScaleModeNearest);
             }
             if (!kept.texture || SDL_SetRenderTarget(_renderer, kept.texture) != 0) {
+                clear();
                 drawRange(i, i + 1);
                 continue;
             }
@@ -1375,18 +1589,33 @@ void SdlRenderer::drawWorld(const Scene& scene, const Camera& camera, double now
             mesh.Quad(v0, v1, v2, v3);
             mesh.Draw(_renderer, texture);
             SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+            // Read back where the software renderer blends it itself.
+            kept.pixels = {};
+            if (_software && _keepScaled) readTarget(kept.pixels, outputW, outputH);
             SDL_SetRenderTarget(_renderer, nullptr);
             kept.ready = true;
         }
         const Uint8 alpha = channel(view.color.a);
-        // The lowest picture fades over the cleared black screen: blending it there darkens each
-        // channel by its alpha, which the software renderer does as fast as a plain copy.
+        // The lowest picture fades over the black screen: blending it there darkens each channel by its
+        // alpha, as a copy does that writes every pixel, so the screen need not be cleared first.
         const bool overBlack = i == 0 && _software && _keepScaled && alpha < 255;
+        if (overBlack && !cleared && copyDarkened(kept.pixels, alpha)) {
+            cleared = true;
+            continue;
+        }
+        if (i > 0 && alpha < 255 && blendOwn(kept.pixels, 0, 0, {255, 255, 255, alpha})) continue;
+        // A copy at full alpha covers the whole screen too.
+        if (alpha == 255 || overBlack) {
+            cleared = true;
+        } else {
+            clear();
+        }
         SDL_SetTextureBlendMode(kept.texture, alpha == 255 || overBlack ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
         SDL_SetTextureAlphaMod(kept.texture, overBlack ? 255 : alpha);
         SDL_SetTextureColorMod(kept.texture, overBlack ? alpha : 255, overBlack ? alpha : 255, overBlack ? alpha : 255);
         SDL_RenderCopy(_renderer, kept.texture, nullptr, nullptr);
     }
+    clear();
     drawRange(backdrop, items.size());
 }
 
@@ -1420,24 +1649,24 @@ void SdlRenderer::drawUi(const Scene& scene, const Camera& camera) {
                 int w = 0, h = 0;
                 const int wrap = std::max(1, int(std::floor(r.width)));
                 const Shaped* shaped = &shapedText(*label, px, wrap);
+                const OwnPixels* own = nullptr;
                 SDL_Texture* texture =
-                    text(shaped->text, px, label->bold, std::max(wrap, shaped->widest) + px, align, w, h);
+                    text(shaped->text, px, label->bold, std::max(wrap, shaped->widest) + px, align, w, h, false, &own);
                 if (label->shrinkToFit) {
                     const int smallest = std::max(1, px / 2);
                     while (texture && (float(h) > r.height || !shaped->fits) && px > smallest) {
                         px = std::max(smallest, int(float(px) * 0.9f));
                         shaped = &shapedText(*label, px, wrap);
-                        texture = text(shaped->text, px, label->bold, std::max(wrap, shaped->widest) + px, align, w, h);
+                        texture = text(shaped->text, px, label->bold, std::max(wrap, shaped->widest) + px, align, w, h,
+                                       false, &own);
                     }
                 }
                 if (!texture) return;
                 float x = r.x + (r.width - float(w)) * 0.5f;
                 if (label->alignment == TextAlign::Left) x = r.x;
                 if (label->alignment == TextAlign::Right) x = r.x + r.width - float(w);
-                const SDL_FRect dst{std::round(x), std::round(r.y + (r.height - float(h)) * 0.5f), float(w), float(h)};
-                SDL_SetTextureColorMod(texture, channel(c.r), channel(c.g), channel(c.b));
-                SDL_SetTextureAlphaMod(texture, channel(a));
-                SDL_RenderCopyF(_renderer, texture, nullptr, &dst);
+                copyAtOwnSize(texture, own, std::round(x), std::round(r.y + (r.height - float(h)) * 0.5f),
+                              {channel(c.r), channel(c.g), channel(c.b), channel(a)});
             }
         });
     }
@@ -1469,8 +1698,9 @@ void SdlRenderer::endFrame() {
     });
 }
 
-SoftwareCanvas::SoftwareCanvas(int width, int height, const Resources& resources) {
-    _surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
+SoftwareCanvas::SoftwareCanvas(int width, int height, const Resources& resources, bool withAlpha) {
+    _surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32,
+                                              withAlpha ? SDL_PIXELFORMAT_ARGB8888 : SDL_PIXELFORMAT_RGB888);
     if (!_surface) return;
     _renderer = SDL_CreateSoftwareRenderer(_surface);
     if (_renderer) _draw = std::make_unique<SdlRenderer>(_renderer, resources);

@@ -23,6 +23,7 @@ struct SDL_Renderer;
 struct SDL_Texture;
 struct SDL_Surface;
 struct SDL_Color;
+struct SDL_Rect;
 typedef struct _TTF_Font TTF_Font;
 
 namespace lumkin {
@@ -46,12 +47,14 @@ public:
     void ForgetKeptDrawing();
 
     // Pictures the software renderer keeps scaled to their drawn size (panels, upright sprites, the
-    // lowest backdrop's fade) instead of scaling or blending them afresh each frame; on by default,
-    // off for the tests that compare both ways.
+    // backdrops) instead of scaling them afresh each frame, and tinted or fading copies it blends
+    // itself straight into its surface; on by default, off for the tests that compare both ways.
     void KeepScaledDrawing(bool on) { _keepScaled = on; }
     // The surface a software renderer made on a surface draws on (a window's renderer finds its own).
     void DrawsOn(SDL_Surface* surface) { _target = surface; }
     size_t KeptScaledCount() const { return _panels.size() + _scaled.size(); }
+    // Copies blended or darkened by our own arithmetic instead of SDL's.
+    uint64_t OwnCopies() const { return _ownCopies; }
 
     // Figures for tests and tuning.
     size_t SpriteTextureCount() const { return _sprites.size(); }
@@ -63,24 +66,48 @@ public:
     static int SizeBucket(int pixels);
 
 private:
-    SDL_Texture* sprite(const std::string& name, int widthPx, int heightPx, bool exact = false, bool* opaque = nullptr);
+    // A picture's own pixels (ARGB8888 rows), kept to be blended straight into the software renderer's
+    // surface, with the part of each row that shows anything.
+    struct OwnPixels {
+        int width = 0, height = 0;
+        std::vector<uint32_t> argb;
+        std::vector<std::pair<int, int>> shown;  // per row: the first pixel with any alpha and one past the last
+        bool Ok() const { return width > 0 && height > 0 && argb.size() == size_t(width) * size_t(height); }
+    };
+    // own: the picture's pixels are kept too where the software renderer blends it itself (menu art).
+    SDL_Texture* sprite(const std::string& name, int widthPx, int heightPx, bool exact = false, bool* opaque = nullptr,
+                        const OwnPixels** own = nullptr);
     const std::optional<std::filesystem::path>& imagePath(const std::string& name);
     std::pair<int, int> naturalSize(const std::string& name);
     SDL_Texture* glow();
     SDL_Texture* text(const std::string& text, int pixelSize, bool bold, int wrapWidth, int align, int& w, int& h,
-                      bool italic = false);
+                      bool italic = false, const OwnPixels** own = nullptr);
     TTF_Font* font(int pixelSize, bool bold, bool italic = false);
     void drawImage(const SceneObject& o, const UiImage& image, const UiRect& r, float alpha, float canvasScale);
     // clipTop: where a scroll view cuts its content off above (screen pixels); a line partly above it
     // fades with the share of it that is hidden, so no half-cut line shows at the edge.
     void drawRichText(const UiRichText& label, const UiRect& r, float alpha, float clipTop);
     bool worthKeeping(const std::string& id, int w, int h);
+    // The pixels of the texture the renderer draws on now (a target), or of an 8888 surface.
+    bool readTarget(OwnPixels& into, int w, int h);
+    bool readSurface(OwnPixels& into, SDL_Surface* surface);
     SDL_Texture* keptScaled(const std::string& name, SDL_Texture* source, float width, float height,
-                            const std::vector<uint32_t>** pixels = nullptr);
-    bool blendKept(const std::vector<uint32_t>& pixels, int w, int h, float x, float y, const SDL_Color& c);
+                            const OwnPixels** pixels = nullptr);
+    // The software renderer's surface where it may be written straight (no render target, scale or
+    // viewport offset; 32-bit XRGB or ARGB), with the rectangle a copy is clipped to; SDL's queue is
+    // drawn first. Null where SDL must draw.
+    SDL_Surface* ownSurface(SDL_Rect& clip);
+    // A tinted or see-through picture at its own size whose top left lands at (x, y), blended as SDL
+    // blends it; false where SDL must draw it.
+    bool blendOwn(const OwnPixels& pixels, float x, float y, const SDL_Color& c);
+    // A screen-sized picture copied over the whole screen, each channel darkened by k / 255.
+    bool copyDarkened(const OwnPixels& pixels, uint8_t k);
+    // A texture drawn at its own size with its top left at (x, y), blended or tinted; through our own
+    // blend where its pixels are kept, through SDL otherwise.
+    void copyAtOwnSize(SDL_Texture* texture, const OwnPixels* pixels, float x, float y, const SDL_Color& c);
     SDL_Texture* keptPanel(SDL_Texture* source, const std::string& name, int qw, int qh, const float sx[4],
                            const float sy[4], const float dx[4], const float dy[4],
-                           const std::function<void(float, float)>& slices);
+                           const std::function<void(float, float)>& slices, const OwnPixels** own);
     void drawWorld(const Scene& scene, const Camera& camera, double now);
     void drawUi(const Scene& scene, const Camera& camera);
     void endFrame();
@@ -90,13 +117,14 @@ private:
     const Resources& _resources;
     uint64_t _frame = 0;
     uint64_t _textRenders = 0;
+    uint64_t _ownCopies = 0;
 
     struct Cached {
         SDL_Texture* texture = nullptr;
         int width = 0, height = 0;
         uint64_t lastUsed = 0;
-        bool opaque = false;           // every pixel fully covered: drawn at full alpha, it needs no blending
-        std::vector<uint32_t> pixels;  // a kept scaled picture's own pixels (ARGB8888), read once
+        bool opaque = false;  // every pixel fully covered: drawn at full alpha, it needs no blending
+        OwnPixels pixels;     // for the software renderer's own blend, where it draws this one itself
     };
     std::map<std::tuple<std::string, int, int>, Cached> _sprites;
     std::map<std::tuple<std::string, int, bool, int, int, bool>, Cached> _texts;
@@ -122,6 +150,7 @@ private:
         SDL_Texture* texture = nullptr;
         uint64_t key = 0;
         bool ready = false;
+        OwnPixels pixels;
     };
     std::array<KeptLayer, 2> _backdrops;
     // Nine-slice panels scaled to their drawn size, by picture, slices and size (the software renderer's).
@@ -141,7 +170,8 @@ private:
 // headless screenshots and the visual tests.
 class SoftwareCanvas {
 public:
-    SoftwareCanvas(int width, int height, const Resources& resources);
+    // withAlpha false: a surface without alpha (XRGB8888), as a window's software renderer draws on.
+    SoftwareCanvas(int width, int height, const Resources& resources, bool withAlpha = true);
     ~SoftwareCanvas();
     SoftwareCanvas(const SoftwareCanvas&) = delete;
     SoftwareCanvas& operator=(const SoftwareCanvas&) = delete;

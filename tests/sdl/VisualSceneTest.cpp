@@ -310,31 +310,40 @@ TEST(WidgetGallery, MatchesTheCommittedPicture) {
     expectMatchesPicture(canvas, "widget-gallery");
 }
 
-// What the software renderer keeps scaled (panels, upright sprites, a backdrop fading over black) is
-// drawn as it would be scaled afresh: pixel for pixel, on the gallery's panels and the scene's sprites.
+// What the software renderer keeps scaled (panels, upright sprites, the backdrops) and the copies it
+// blends itself (tinted or fading sprites, pictures and labels, a backdrop fading over black or over
+// another) are drawn as SDL draws them afresh: pixel for pixel, on the gallery's panels and the scene's
+// sprites, on a surface with alpha and on one without, as a window's.
 TEST(SoftwareDrawing, KeptScalingDrawsTheSamePixels) {
     auto drawBothWays = [](const Scene& scene, const Camera& camera, double now, const Resources& resources) {
-        SoftwareCanvas kept(camera.screenWidth, camera.screenHeight, resources);
-        SoftwareCanvas fresh(camera.screenWidth, camera.screenHeight, resources);
-        ASSERT_TRUE(kept.Ok() && fresh.Ok()) << SDL_GetError();
-        fresh.Renderer().KeepScaledDrawing(false);
-        // The second frame copies what the first one kept.
-        for (int i = 0; i < 2; ++i) {
-            kept.Draw(scene, camera, now);
-            fresh.Draw(scene, camera, now);
+        for (const bool withAlpha : {true, false}) {
+            SCOPED_TRACE(withAlpha ? "ARGB8888" : "XRGB8888");
+            SoftwareCanvas kept(camera.screenWidth, camera.screenHeight, resources, withAlpha);
+            SoftwareCanvas fresh(camera.screenWidth, camera.screenHeight, resources, withAlpha);
+            ASSERT_TRUE(kept.Ok() && fresh.Ok()) << SDL_GetError();
+            fresh.Renderer().KeepScaledDrawing(false);
+            // The second frame copies what the first one kept.
+            for (int i = 0; i < 2; ++i) {
+                kept.Draw(scene, camera, now);
+                fresh.Draw(scene, camera, now);
+            }
+            EXPECT_GT(kept.Renderer().KeptScaledCount(), 0u);
+            EXPECT_GT(kept.Renderer().OwnCopies(), 0u);
+            EXPECT_EQ(fresh.Renderer().KeptScaledCount(), 0u);
+            EXPECT_EQ(fresh.Renderer().OwnCopies(), 0u);
+            // The fourth byte of an XRGB pixel is padding, which nothing shows; SDL's own blitters
+            // leave different values there.
+            const SDL_Surface* a = kept.Surface();
+            const SDL_Surface* b = fresh.Surface();
+            ASSERT_EQ(a->pitch, b->pitch);
+            size_t differing = 0;
+            for (int y = 0; y < a->h; ++y) {
+                const auto* ra = static_cast<const Uint8*>(a->pixels) + y * a->pitch;
+                const auto* rb = static_cast<const Uint8*>(b->pixels) + y * b->pitch;
+                for (int x = 0; x < a->w * 4; ++x) differing += (withAlpha || x % 4 != 3) && ra[x] != rb[x];
+            }
+            EXPECT_EQ(differing, 0u);
         }
-        EXPECT_GT(kept.Renderer().KeptScaledCount(), 0u);
-        EXPECT_EQ(fresh.Renderer().KeptScaledCount(), 0u);
-        const SDL_Surface* a = kept.Surface();
-        const SDL_Surface* b = fresh.Surface();
-        ASSERT_EQ(a->pitch, b->pitch);
-        size_t differing = 0;
-        for (int y = 0; y < a->h; ++y) {
-            const auto* ra = static_cast<const Uint8*>(a->pixels) + y * a->pitch;
-            const auto* rb = static_cast<const Uint8*>(b->pixels) + y * b->pitch;
-            for (int x = 0; x < a->w * 4; ++x) differing += ra[x] != rb[x];
-        }
-        EXPECT_EQ(differing, 0u);
     };
     {
         testing::TempDir data("kept-scaling");
@@ -346,14 +355,28 @@ TEST(SoftwareDrawing, KeptScalingDrawsTheSamePixels) {
         game.Start();
         for (int i = 0; i < 3; ++i) game.Step(1.0f / 60.0f);
         drawBothWays(*game.scene, game.services.camera, game.services.time.GameTime(), game.services.resources);
+        // The whole gallery fading, as a menu does when a puzzle opens: every picture, panel and label
+        // see-through.
+        int fading = 0;
+        for (const auto& root : game.scene->Roots()) {
+            if (!root->Get<Canvas>()) continue;
+            UiGroup* group = root->Get<UiGroup>();
+            (group ? *group : root->Add<UiGroup>()).alpha = 0.45f;
+            ++fading;
+        }
+        ASSERT_GT(fading, 0);
+        drawBothWays(*game.scene, game.services.camera, game.services.time.GameTime(), game.services.resources);
     }
     Services services;
     services.camera.SetScreenSize(kWidth, kHeight);
     services.resources.contentDir = makeContent();
     Scene scene(services);
     buildScene(scene);
-    // The backdrop half faded in over the cleared screen.
-    scene.Find("Background")->Get<SpriteView>()->color.a = 0.55f;
+    // The backdrop half faded in over the cleared screen, covering all of it (so it is kept and copied
+    // darkened) and bright enough for every channel to show an error of one step in its darkening.
+    SpriteView& backdrop = *scene.Find("Background")->Get<SpriteView>();
+    backdrop.size = {6.0f, 10.5f};
+    backdrop.color = {0.95f, 0.9f, 1.0f, 0.55f};
     scene.Start();
     scene.Frame(1.0f / 60.0f);
     drawBothWays(scene, services.camera, services.time.GameTime(), services.resources);
@@ -365,6 +388,17 @@ TEST(SoftwareDrawing, KeptScalingDrawsTheSamePixels) {
         scene.Find("Badge")->transform.localRotation = 0;  // upright, so kept, and over the arrow
         scene.Find("Badge")->Get<SpriteView>()->color = tint;
         scene.Find("Arrow")->Get<SpriteView>()->color = tint;
+        drawBothWays(scene, services.camera, services.time.GameTime(), services.resources);
+    }
+    // A second backdrop fading over the first, as day and night do.
+    auto& day = scene.Create("Day").Add<SpriteView>();
+    day.sprite = "Images/checker";
+    day.size = backdrop.size;
+    day.color = {0.9f, 0.7f, 0.5f, 0.4f};
+    day.sorting = {SortingLayer::Background, 1};
+    for (const float under : {0.55f, 1.0f}) {
+        SCOPED_TRACE(::testing::Message() << "under " << under);
+        backdrop.color.a = under;
         drawBothWays(scene, services.camera, services.time.GameTime(), services.resources);
     }
 }
