@@ -263,7 +263,7 @@ struct OutOfBudget {};
 
 class Engine {
 public:
-    Engine(Topology& topology, const BoardLineMap* lines, int64_t budget, bool untilHint)
+    Engine(Topology& topology, const BoardLineMap* lines, int64_t budget, bool untilHint, std::span<const Line> known)
         : _t(topology),
           _outcomes(topology._outcomes),
           _at(topology._at),
@@ -271,6 +271,7 @@ public:
           _budget(budget),
           _untilHint(untilHint) {
         setUp(lines);
+        if (_untilHint) useKnown(known);
     }
 
     SolveResult run() {
@@ -391,6 +392,57 @@ private:
         // more than it saves.
         _keepable = _monotone && count >= Topology::KEEP_FROM && count < (1 << 24);
         if (_keepable && _outcomes.empty()) _outcomes.resize(_t._lines.size());
+    }
+
+    // Every deduction of the rules and the trials holds in every solution that fits the board it
+    // starts from (each line at most what the solution gives it, each dropped line absent from it):
+    // so from a board that fits a known solution, a trial whose change keeps to it (a strand on one of
+    // its lines, or dropping one it lacks) fits it too and cannot break. Such trials are not run. The
+    // solution is used only when it is one: its lines candidates, each island at its number, none of
+    // them crossing, one group, and every line of the board at most what it gives.
+    void useKnown(std::span<const Line> known) {
+        if (known.empty()) return;
+        _known.assign(_t._lines.size(), 0);
+        std::vector<int32_t> sums(_n.size(), 0);
+        for (const Line& kl : known) {
+            const auto a = _t._index.find(kl.Coordinate1);
+            const auto b = _t._index.find(kl.Coordinate2);
+            if (a == _t._index.end() || b == _t._index.end() || kl.Count < 1 || kl.Count > 2) return;
+            int32_t id = -1;
+            for (int32_t k : _t._realList[idx(a->second)]) {
+                if (other(line(k), a->second) == b->second) id = k;
+            }
+            if (id == -1 || _known[idx(id)] != 0) return;
+            _known[idx(id)] = static_cast<int8_t>(kl.Count);
+            sums[idx(a->second)] += kl.Count;
+            sums[idx(b->second)] += kl.Count;
+        }
+        if (sums != _n) return;
+        for (std::size_t k = 0; k < _t._lines.size(); ++k) {
+            if (_count[k] < 0 || _count[k] > _known[k]) return;
+            const auto& l = _t._lines[k];
+            for (int32_t j = l.crossBegin; _known[k] > 0 && j < l.crossEnd; ++j) {
+                if (_known[idx(_t._crossers[idx(j)])] > 0) return;
+            }
+        }
+        // One group: a walk from the first island along the solution's lines reaches every island.
+        std::vector<uint8_t> reached(_n.size(), 0);
+        std::vector<int32_t> walk;
+        if (!_n.empty()) {
+            reached[0] = 1;
+            walk.push_back(0);
+        }
+        for (std::size_t q = 0; q < walk.size(); ++q) {
+            for (int32_t k : _t._realList[idx(walk[q])]) {
+                const int32_t o = other(line(k), walk[q]);
+                if (_known[idx(k)] > 0 && !reached[idx(o)]) {
+                    reached[idx(o)] = 1;
+                    walk.push_back(o);
+                }
+            }
+        }
+        if (walk.size() != _n.size()) return;
+        _useKnown = true;
     }
 
     // A change to a line concerns the rules of both ends and of every island next to either end (an
@@ -1109,7 +1161,11 @@ private:
     // A trial of line k, with a strand or without the line: whether it finds a contradiction. _broke
     // names the contradiction when the trial ran in full, which the hint's own trial always does.
     bool trial(int32_t k, bool with, bool forHint) {
-        if (const auto quick = quickTrial(k, with, forHint)) return *quick;
+        // A strand on a line that crosses one with strands drops that one, so the shortcut cannot be
+        // taken: where the steps need not be counted as the full search counts them, it is not tried.
+        if (!(_untilHint && with && dropsStrands(k))) {
+            if (const auto quick = quickTrial(k, with, forHint)) return *quick;
+        }
         // A full run depends on what it reads and on the islands it starts from; the hint's own needs
         // its contradiction's figures and always runs.
         const bool plain = !forHint;
@@ -1135,6 +1191,15 @@ private:
         endTrial();
         if (keeping) keep(k, kind, err, false);
         return err;
+    }
+
+    // Whether a strand on line k drops a line with strands of the model.
+    bool dropsStrands(int32_t k) const {
+        const auto& l = line(k);
+        for (int32_t j = l.crossBegin; j < l.crossEnd; ++j) {
+            if (modelAlive(_t._crossers[idx(j)]) && modelCount(_t._crossers[idx(j)]) > 0) return true;
+        }
+        return false;
     }
 
     // Makes the trial's change and runs the rules on; returns err.
@@ -1165,13 +1230,15 @@ private:
                 const auto& l = line(k);
                 if (l.a != c || modelCount(k) != 0 || _n[idx(l.b)] - modelSum(l.b) < 1) continue;
                 spend();
-                if (trial(k, true, false)) {
+                // With a known solution, only the trial against it can break.
+                if (!(_useKnown && _known[idx(k)] > 0) && trial(k, true, false)) {
                     dropBase();
                     removeLine(k);
                     advanceBase(k, true);
                     changed = true;
                     continue;
                 }
+                if (_useKnown && _known[idx(k)] == 0) continue;
 
                 if (trial(k, false, !result.hint)) {
                     const Broke broke = _broke;
@@ -1284,14 +1351,17 @@ private:
     int64_t _budget = 0;
     // Stop once the hint is found (the caller knows no contradiction can follow).
     bool _untilHint = false;
+    // The strands of each line in a known solution that the board fits, used to spare trials.
+    std::vector<int8_t> _known;
+    bool _useKnown = false;
     int64_t _work = 0;
 };
 
 }  // namespace
 
 SolveResult FastSearch::Solve(std::span<const SolverPoint> points, const BoardLineMap* lines, int64_t budget,
-                              bool untilHint) {
-    Engine engine(TopologyFor(points), lines, budget, untilHint);
+                              bool untilHint, std::span<const Line> known) {
+    Engine engine(TopologyFor(points), lines, budget, untilHint, known);
     try {
         return engine.run();
     } catch (const OutOfBudget&) {
