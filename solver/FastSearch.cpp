@@ -773,6 +773,8 @@ private:
         _lowered = false;
         _pos = -1;
         _groupFrom = _touched.size();
+        const std::size_t undoFrom = _undo.size();
+        const std::size_t touchedFrom = _touched.size();
         // The change is in the model already, and nothing is marked for it yet. Where the base had
         // decided the line itself, it holds its own count, which already says the same (the line
         // gone, or with strands) or contradicts the change.
@@ -792,7 +794,32 @@ private:
             _baseKnown = false;
             return;
         }
-        recordBase();
+        extendBase(k, dropped, undoFrom, touchedFrom);
+    }
+
+    // The base moved on from the model changed at line k by the run whose changes are logged from
+    // undoFrom on: what it keeps grows by that run, and its view of the model takes in the change.
+    void extendBase(int32_t k, bool dropped, std::size_t undoFrom, std::size_t touchedFrom) {
+        // Dropped, the line had no strands; given one, its ends hold one more.
+        if (dropped) {
+            if (_lineEpoch[idx(k)] == _baseEpoch) _modelAlive[idx(k)] = 0;
+        } else {
+            if (_lineEpoch[idx(k)] == _baseEpoch) _modelCount[idx(k)] = 1;
+            const auto& l = line(k);
+            for (int32_t e : {l.a, l.b}) {
+                if (_islandEpoch[idx(e)] == _baseEpoch) ++_modelSum[idx(e)];
+            }
+        }
+        for (std::size_t j = undoFrom; j < _undo.size(); ++j) {
+            const auto& u = _undo[j];
+            _baseRedo.push_back({u.line, _count[idx(u.line)], _alive[idx(u.line)] != 0});
+        }
+        _baseTouched.insert(_baseTouched.end(), _touched.begin() + static_cast<std::ptrdiff_t>(touchedFrom),
+                            _touched.end());
+        _baseUsable = true;
+        _groupFrom = _touched.size();
+        _baseApplied = true;
+        noteModel(undoFrom);
     }
 
     // Keeps what the base run has made of the model, applied.
@@ -812,16 +839,22 @@ private:
         _groupFrom = _touched.size();
         _baseApplied = true;
         if (!changed) return;
-        // What the model itself holds where the base changed it, for the scan's own choices.
         ++_baseEpoch;
-        for (const auto& u : _undo) {
+        noteModel(0);
+    }
+
+    // What the model itself holds where the base changed it, for the scan's own choices: the lines
+    // logged from from on and their ends.
+    void noteModel(std::size_t from) {
+        const auto logged = std::span(_undo).subspan(from);
+        for (const auto& u : logged) {
             const auto k = idx(u.line);
             if (_lineEpoch[k] == _baseEpoch) continue;
             _lineEpoch[k] = _baseEpoch;
             _modelCount[k] = u.count;
             _modelAlive[k] = u.alive ? 1 : 0;
         }
-        for (const auto& u : _undo) {
+        for (const auto& u : logged) {
             const auto& l = line(u.line);
             for (int32_t e : {l.a, l.b}) {
                 if (_islandEpoch[idx(e)] == _baseEpoch) continue;
