@@ -977,21 +977,33 @@ private:
         }
         const int32_t n = _n[idx(c)];
         const int32_t sum = _sum[idx(c)];
-        int32_t open = 0;
-        int32_t extra = 0;
-        if (!Dry && _recording) read(c);
-        for (int32_t k : list) {
-            const auto& l = line(k);
-            if (!_alive[idx(k)]) continue;
-            const int32_t o = other(l, c);
-            if (!Dry && _recording) read(o);
-            const int32_t capacity = std::min(_n[idx(o)] - _sum[idx(o)], 2 - _count[idx(k)]);
-            if (capacity >= 1) {
-                ++open;
-                extra += capacity;
+        if (!Dry && _recording) {
+            read(c);
+            for (int32_t k : list) {
+                if (_alive[idx(k)]) read(other(line(k), c));
             }
         }
         if (sum == n) return Visit::Unchanged;
+        int32_t open = 0;
+        int32_t extra = 0;
+        {
+            // Nothing is written in this loop: the arrays are read through local pointers.
+            const int32_t* const ns = _n.data();
+            const int32_t* const sums = _sum.data();
+            const int32_t* const counts = _count.data();
+            const uint8_t* const alive = _alive.data();
+            const FlatLine* const lines = _t._lines.data();
+            for (int32_t k : list) {
+                if (!alive[k]) continue;
+                const FlatLine& l = lines[k];
+                const int32_t o = l.a == c ? l.b : l.a;
+                const int32_t capacity = std::min(ns[o] - sums[o], 2 - counts[k]);
+                if (capacity >= 1) {
+                    ++open;
+                    extra += capacity;
+                }
+            }
+        }
         const int32_t missing = n - sum;
         auto breaks = [&](HintReason reason) {
             if (!Dry) _broke = {reason, c, sum, open, extra, 0};
