@@ -652,6 +652,7 @@ private:
     // seed a trial, and whether an island is one of them is worked out once per change of the model,
     // not once per trial.
     void beginTrial(bool seeded = true) {
+        if (!_recheck.empty()) _seedsChanged = true;
         for (int32_t i : _recheck) {
             _recheckFlag[idx(i)] = 0;
             const bool seed = visit<true>(i, _t._trialList[idx(i)], nullptr) != Visit::Unchanged;
@@ -1090,6 +1091,7 @@ private:
             _pending.clear();
             for (int32_t i : _seeds) _seedFlag[idx(i)] = 0;
             _seeds.clear();
+            _seedsChanged = true;
             for (int32_t i : _recheck) _recheckFlag[idx(i)] = 0;
             _recheck.clear();
         }
@@ -1218,8 +1220,7 @@ private:
         // With the model's starting islands worked out and its groups looked at since it last
         // changed, a kept outcome is found without taking the base off; otherwise the run is made.
         if (plain && _recheck.empty() && !_realGroupsStale) {
-            _seedKey.assign(_seeds.begin(), _seeds.end());
-            std::sort(_seedKey.begin(), _seedKey.end());
+            keySeeds();
             if (const auto* o = kept(k, kind, true)) {
                 charge(*o);
                 return o->err;
@@ -1227,8 +1228,7 @@ private:
         }
         dropBase();
         beginTrial();
-        _seedKey.assign(_seeds.begin(), _seeds.end());
-        std::sort(_seedKey.begin(), _seedKey.end());
+        keySeeds();
         const bool keeping = plain && keepable();
         if (keeping) startReading();
         const bool err = runTrial(k, with);
@@ -1245,6 +1245,17 @@ private:
             if (modelAlive(_t._crossers[idx(j)]) && modelCount(_t._crossers[idx(j)]) > 0) return true;
         }
         return false;
+    }
+
+    // A full run's starting islands in index order, as its kept outcomes list them; sorted again only
+    // when they changed.
+    void keySeeds() {
+        if (_seedsChanged) {
+            _sortedSeeds.assign(_seeds.begin(), _seeds.end());
+            std::sort(_sortedSeeds.begin(), _sortedSeeds.end());
+            _seedsChanged = false;
+        }
+        _seedKey.assign(_sortedSeeds.begin(), _sortedSeeds.end());
     }
 
     // Makes the trial's change and runs the rules on; returns err.
@@ -1379,6 +1390,8 @@ private:
     std::vector<uint8_t> _code;
     std::vector<int32_t> _reads;
     std::vector<int32_t> _seedKey;
+    std::vector<int32_t> _sortedSeeds;
+    bool _seedsChanged = true;
     uint32_t _readEpoch = 0;
     bool _recording = false;
     int64_t _workAtStart = 0;
