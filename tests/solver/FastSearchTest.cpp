@@ -308,6 +308,8 @@ TEST(FastSearchKnownTest, AKnownSolutionGivesTheSameHint) {
             std::vector<Line> all;
             for (const auto& c : Init::_getPossibleLines(puzzle.points))
                 all.emplace_back(c->Coordinate1, c->Coordinate2, 2);
+            sameHint(Solver::Solve(puzzle.points, nullptr), Solver::Solve(puzzle.points, nullptr, puzzle.solution),
+                     what + " no board");
             // A hint-driven solve that lays a solution line where the hints run dry: laid lines keep
             // their crossing candidates, whose trials drop the laid line's strands.
             std::vector<Line> board;
