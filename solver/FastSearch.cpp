@@ -263,7 +263,7 @@ struct OutOfBudget {};
 
 class Engine {
 public:
-    Engine(Topology& topology, const BoardLineMap* lines, int64_t budget, bool untilHint)
+    Engine(Topology& topology, const BoardLineMap* lines, int64_t budget, bool untilHint, std::span<const Line> known)
         : _t(topology),
           _outcomes(topology._outcomes),
           _at(topology._at),
@@ -271,6 +271,7 @@ public:
           _budget(budget),
           _untilHint(untilHint) {
         setUp(lines);
+        if (_untilHint) useKnown(known);
     }
 
     SolveResult run() {
@@ -391,6 +392,57 @@ private:
         // more than it saves.
         _keepable = _monotone && count >= Topology::KEEP_FROM && count < (1 << 24);
         if (_keepable && _outcomes.empty()) _outcomes.resize(_t._lines.size());
+    }
+
+    // Every deduction of the rules and the trials holds in every solution that fits the board it
+    // starts from (each line at most what the solution gives it, each dropped line absent from it):
+    // so from a board that fits a known solution, a trial whose change keeps to it (a strand on one of
+    // its lines, or dropping one it lacks) fits it too and cannot break. Such trials are not run. The
+    // solution is used only when it is one: its lines candidates, each island at its number, none of
+    // them crossing, one group, and every line of the board at most what it gives.
+    void useKnown(std::span<const Line> known) {
+        if (known.empty()) return;
+        _known.assign(_t._lines.size(), 0);
+        std::vector<int32_t> sums(_n.size(), 0);
+        for (const Line& kl : known) {
+            const auto a = _t._index.find(kl.Coordinate1);
+            const auto b = _t._index.find(kl.Coordinate2);
+            if (a == _t._index.end() || b == _t._index.end() || kl.Count < 1 || kl.Count > 2) return;
+            int32_t id = -1;
+            for (int32_t k : _t._realList[idx(a->second)]) {
+                if (other(line(k), a->second) == b->second) id = k;
+            }
+            if (id == -1 || _known[idx(id)] != 0) return;
+            _known[idx(id)] = static_cast<int8_t>(kl.Count);
+            sums[idx(a->second)] += kl.Count;
+            sums[idx(b->second)] += kl.Count;
+        }
+        if (sums != _n) return;
+        for (std::size_t k = 0; k < _t._lines.size(); ++k) {
+            if (_count[k] < 0 || _count[k] > _known[k]) return;
+            const auto& l = _t._lines[k];
+            for (int32_t j = l.crossBegin; _known[k] > 0 && j < l.crossEnd; ++j) {
+                if (_known[idx(_t._crossers[idx(j)])] > 0) return;
+            }
+        }
+        // One group: a walk from the first island along the solution's lines reaches every island.
+        std::vector<uint8_t> reached(_n.size(), 0);
+        std::vector<int32_t> walk;
+        if (!_n.empty()) {
+            reached[0] = 1;
+            walk.push_back(0);
+        }
+        for (std::size_t q = 0; q < walk.size(); ++q) {
+            for (int32_t k : _t._realList[idx(walk[q])]) {
+                const int32_t o = other(line(k), walk[q]);
+                if (_known[idx(k)] > 0 && !reached[idx(o)]) {
+                    reached[idx(o)] = 1;
+                    walk.push_back(o);
+                }
+            }
+        }
+        if (walk.size() != _n.size()) return;
+        _useKnown = true;
     }
 
     // A change to a line concerns the rules of both ends and of every island next to either end (an
@@ -600,6 +652,7 @@ private:
     // seed a trial, and whether an island is one of them is worked out once per change of the model,
     // not once per trial.
     void beginTrial(bool seeded = true) {
+        if (!_recheck.empty()) _seedsChanged = true;
         for (int32_t i : _recheck) {
             _recheckFlag[idx(i)] = 0;
             const bool seed = visit<true>(i, _t._trialList[idx(i)], nullptr) != Visit::Unchanged;
@@ -721,6 +774,8 @@ private:
         _lowered = false;
         _pos = -1;
         _groupFrom = _touched.size();
+        const std::size_t undoFrom = _undo.size();
+        const std::size_t touchedFrom = _touched.size();
         // The change is in the model already, and nothing is marked for it yet. Where the base had
         // decided the line itself, it holds its own count, which already says the same (the line
         // gone, or with strands) or contradicts the change.
@@ -740,7 +795,32 @@ private:
             _baseKnown = false;
             return;
         }
-        recordBase();
+        extendBase(k, dropped, undoFrom, touchedFrom);
+    }
+
+    // The base moved on from the model changed at line k by the run whose changes are logged from
+    // undoFrom on: what it keeps grows by that run, and its view of the model takes in the change.
+    void extendBase(int32_t k, bool dropped, std::size_t undoFrom, std::size_t touchedFrom) {
+        // Dropped, the line had no strands; given one, its ends hold one more.
+        if (dropped) {
+            if (_lineEpoch[idx(k)] == _baseEpoch) _modelAlive[idx(k)] = 0;
+        } else {
+            if (_lineEpoch[idx(k)] == _baseEpoch) _modelCount[idx(k)] = 1;
+            const auto& l = line(k);
+            for (int32_t e : {l.a, l.b}) {
+                if (_islandEpoch[idx(e)] == _baseEpoch) ++_modelSum[idx(e)];
+            }
+        }
+        for (std::size_t j = undoFrom; j < _undo.size(); ++j) {
+            const auto& u = _undo[j];
+            _baseRedo.push_back({u.line, _count[idx(u.line)], _alive[idx(u.line)] != 0});
+        }
+        _baseTouched.insert(_baseTouched.end(), _touched.begin() + static_cast<std::ptrdiff_t>(touchedFrom),
+                            _touched.end());
+        _baseUsable = true;
+        _groupFrom = _touched.size();
+        _baseApplied = true;
+        noteModel(undoFrom);
     }
 
     // Keeps what the base run has made of the model, applied.
@@ -760,16 +840,22 @@ private:
         _groupFrom = _touched.size();
         _baseApplied = true;
         if (!changed) return;
-        // What the model itself holds where the base changed it, for the scan's own choices.
         ++_baseEpoch;
-        for (const auto& u : _undo) {
+        noteModel(0);
+    }
+
+    // What the model itself holds where the base changed it, for the scan's own choices: the lines
+    // logged from from on and their ends.
+    void noteModel(std::size_t from) {
+        const auto logged = std::span(_undo).subspan(from);
+        for (const auto& u : logged) {
             const auto k = idx(u.line);
             if (_lineEpoch[k] == _baseEpoch) continue;
             _lineEpoch[k] = _baseEpoch;
             _modelCount[k] = u.count;
             _modelAlive[k] = u.alive ? 1 : 0;
         }
-        for (const auto& u : _undo) {
+        for (const auto& u : logged) {
             const auto& l = line(u.line);
             for (int32_t e : {l.a, l.b}) {
                 if (_islandEpoch[idx(e)] == _baseEpoch) continue;
@@ -892,21 +978,33 @@ private:
         }
         const int32_t n = _n[idx(c)];
         const int32_t sum = _sum[idx(c)];
-        int32_t open = 0;
-        int32_t extra = 0;
-        if (!Dry && _recording) read(c);
-        for (int32_t k : list) {
-            const auto& l = line(k);
-            if (!_alive[idx(k)]) continue;
-            const int32_t o = other(l, c);
-            if (!Dry && _recording) read(o);
-            const int32_t capacity = std::min(_n[idx(o)] - _sum[idx(o)], 2 - _count[idx(k)]);
-            if (capacity >= 1) {
-                ++open;
-                extra += capacity;
+        if (!Dry && _recording) {
+            read(c);
+            for (int32_t k : list) {
+                if (_alive[idx(k)]) read(other(line(k), c));
             }
         }
         if (sum == n) return Visit::Unchanged;
+        int32_t open = 0;
+        int32_t extra = 0;
+        {
+            // Nothing is written in this loop: the arrays are read through local pointers.
+            const int32_t* const ns = _n.data();
+            const int32_t* const sums = _sum.data();
+            const int32_t* const counts = _count.data();
+            const uint8_t* const alive = _alive.data();
+            const FlatLine* const lines = _t._lines.data();
+            for (int32_t k : list) {
+                if (!alive[k]) continue;
+                const FlatLine& l = lines[k];
+                const int32_t o = l.a == c ? l.b : l.a;
+                const int32_t capacity = std::min(ns[o] - sums[o], 2 - counts[k]);
+                if (capacity >= 1) {
+                    ++open;
+                    extra += capacity;
+                }
+            }
+        }
         const int32_t missing = n - sum;
         auto breaks = [&](HintReason reason) {
             if (!Dry) _broke = {reason, c, sum, open, extra, 0};
@@ -993,6 +1091,7 @@ private:
             _pending.clear();
             for (int32_t i : _seeds) _seedFlag[idx(i)] = 0;
             _seeds.clear();
+            _seedsChanged = true;
             for (int32_t i : _recheck) _recheckFlag[idx(i)] = 0;
             _recheck.clear();
         }
@@ -1109,7 +1208,11 @@ private:
     // A trial of line k, with a strand or without the line: whether it finds a contradiction. _broke
     // names the contradiction when the trial ran in full, which the hint's own trial always does.
     bool trial(int32_t k, bool with, bool forHint) {
-        if (const auto quick = quickTrial(k, with, forHint)) return *quick;
+        // A strand on a line that crosses one with strands drops that one, so the shortcut cannot be
+        // taken: where the steps need not be counted as the full search counts them, it is not tried.
+        if (!(_untilHint && with && dropsStrands(k))) {
+            if (const auto quick = quickTrial(k, with, forHint)) return *quick;
+        }
         // A full run depends on what it reads and on the islands it starts from; the hint's own needs
         // its contradiction's figures and always runs.
         const bool plain = !forHint;
@@ -1117,8 +1220,7 @@ private:
         // With the model's starting islands worked out and its groups looked at since it last
         // changed, a kept outcome is found without taking the base off; otherwise the run is made.
         if (plain && _recheck.empty() && !_realGroupsStale) {
-            _seedKey.assign(_seeds.begin(), _seeds.end());
-            std::sort(_seedKey.begin(), _seedKey.end());
+            keySeeds();
             if (const auto* o = kept(k, kind, true)) {
                 charge(*o);
                 return o->err;
@@ -1126,8 +1228,7 @@ private:
         }
         dropBase();
         beginTrial();
-        _seedKey.assign(_seeds.begin(), _seeds.end());
-        std::sort(_seedKey.begin(), _seedKey.end());
+        keySeeds();
         const bool keeping = plain && keepable();
         if (keeping) startReading();
         const bool err = runTrial(k, with);
@@ -1135,6 +1236,26 @@ private:
         endTrial();
         if (keeping) keep(k, kind, err, false);
         return err;
+    }
+
+    // Whether a strand on line k drops a line with strands of the model.
+    bool dropsStrands(int32_t k) const {
+        const auto& l = line(k);
+        for (int32_t j = l.crossBegin; j < l.crossEnd; ++j) {
+            if (modelAlive(_t._crossers[idx(j)]) && modelCount(_t._crossers[idx(j)]) > 0) return true;
+        }
+        return false;
+    }
+
+    // A full run's starting islands in index order, as its kept outcomes list them; sorted again only
+    // when they changed.
+    void keySeeds() {
+        if (_seedsChanged) {
+            _sortedSeeds.assign(_seeds.begin(), _seeds.end());
+            std::sort(_sortedSeeds.begin(), _sortedSeeds.end());
+            _seedsChanged = false;
+        }
+        _seedKey.assign(_sortedSeeds.begin(), _sortedSeeds.end());
     }
 
     // Makes the trial's change and runs the rules on; returns err.
@@ -1165,13 +1286,15 @@ private:
                 const auto& l = line(k);
                 if (l.a != c || modelCount(k) != 0 || _n[idx(l.b)] - modelSum(l.b) < 1) continue;
                 spend();
-                if (trial(k, true, false)) {
+                // With a known solution, only the trial against it can break.
+                if (!(_useKnown && _known[idx(k)] > 0) && trial(k, true, false)) {
                     dropBase();
                     removeLine(k);
                     advanceBase(k, true);
                     changed = true;
                     continue;
                 }
+                if (_useKnown && _known[idx(k)] == 0) continue;
 
                 if (trial(k, false, !result.hint)) {
                     const Broke broke = _broke;
@@ -1267,6 +1390,8 @@ private:
     std::vector<uint8_t> _code;
     std::vector<int32_t> _reads;
     std::vector<int32_t> _seedKey;
+    std::vector<int32_t> _sortedSeeds;
+    bool _seedsChanged = true;
     uint32_t _readEpoch = 0;
     bool _recording = false;
     int64_t _workAtStart = 0;
@@ -1284,14 +1409,17 @@ private:
     int64_t _budget = 0;
     // Stop once the hint is found (the caller knows no contradiction can follow).
     bool _untilHint = false;
+    // The strands of each line in a known solution that the board fits, used to spare trials.
+    std::vector<int8_t> _known;
+    bool _useKnown = false;
     int64_t _work = 0;
 };
 
 }  // namespace
 
 SolveResult FastSearch::Solve(std::span<const SolverPoint> points, const BoardLineMap* lines, int64_t budget,
-                              bool untilHint) {
-    Engine engine(TopologyFor(points), lines, budget, untilHint);
+                              bool untilHint, std::span<const Line> known) {
+    Engine engine(TopologyFor(points), lines, budget, untilHint, known);
     try {
         return engine.run();
     } catch (const OutOfBudget&) {

@@ -205,7 +205,7 @@ bool Solver::Fits(const BoardLineMap& lines, std::span<const Line> solution) {
 SolveResult Solver::Solve(std::span<const SolverPoint> points, const BoardLineMap* lines,
                           std::span<const Line> knownSolution, int64_t budget) {
     const bool fits = !knownSolution.empty() && (!lines || Fits(*lines, knownSolution));
-    SolveResult result = FastSearch::Solve(points, lines, budget, fits);
+    SolveResult result = FastSearch::Solve(points, lines, budget, fits, fits ? knownSolution : std::span<const Line>{});
     result.stoppedAtHint = fits && result.hint.has_value();
     return result;
 }

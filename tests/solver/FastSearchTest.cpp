@@ -270,6 +270,93 @@ TEST(FastSearchKeptTest, AnswersDoNotDependOnEarlierRequests) {
     }
 }
 
+// Handed a known solution that the board fits, the search stops at its hint and spares the trials that
+// keep to that solution; its hint and err must be those of the whole search. A board that does not fit,
+// or a solution that is none, must change nothing.
+TEST(FastSearchKnownTest, AKnownSolutionGivesTheSameHint) {
+    auto sameHint = [](const SolveResult& full, const SolveResult& got, const std::string& what) {
+        EXPECT_EQ(full.err, got.err) << what;
+        EXPECT_EQ(full.hint.has_value(), got.hint.has_value()) << what;
+        if (full.hint && got.hint) {
+            EXPECT_EQ(full.hint->X, got.hint->X) << what;
+            EXPECT_EQ(full.hint->Y, got.hint->Y) << what;
+            EXPECT_EQ(full.hint->Lines, got.hint->Lines) << what;
+            EXPECT_EQ(full.hint->Reason, got.hint->Reason) << what;
+            EXPECT_EQ(full.hint->Island, got.hint->Island) << what;
+            EXPECT_EQ(full.hint->Tried1, got.hint->Tried1) << what;
+            EXPECT_EQ(full.hint->Tried2, got.hint->Tried2) << what;
+            EXPECT_EQ(full.hint->Number, got.hint->Number) << what;
+            EXPECT_EQ(full.hint->Strands, got.hint->Strands) << what;
+            EXPECT_EQ(full.hint->Open, got.hint->Open) << what;
+            EXPECT_EQ(full.hint->Spare, got.hint->Spare) << what;
+            EXPECT_EQ(full.hint->Group, got.hint->Group) << what;
+        }
+        EXPECT_EQ(full.hintFromTrial, got.hintFromTrial) << what;
+        EXPECT_EQ(full.scansBeforeHint, got.scansBeforeHint) << what;
+    };
+    int trialHints = 0;
+    int spared = 0;
+    for (const Size size : {Size{10, 10, 24, 8}, Size{16, 16, 60, 3}, Size{20, 20, 110, 1}, Size{25, 25, 200, 1}}) {
+        for (unsigned seed = 1; seed <= size.seeds; ++seed) {
+            std::mt19937 rng(seed * 53u + static_cast<unsigned>(size.width));
+            const auto puzzle = MakeRandomPuzzle(rng, size.width, size.height, size.islands, 0.3);
+            const std::string what = std::to_string(size.width) + " seed " + std::to_string(seed);
+            // Not solutions: one line short, so one island lacks a strand; every candidate with two
+            // strands, which every board fits.
+            std::vector<Line> short1 = puzzle.solution;
+            short1.pop_back();
+            std::vector<Line> all;
+            for (const auto& c : Init::_getPossibleLines(puzzle.points))
+                all.emplace_back(c->Coordinate1, c->Coordinate2, 2);
+            sameHint(Solver::Solve(puzzle.points, nullptr), Solver::Solve(puzzle.points, nullptr, puzzle.solution),
+                     what + " no board");
+            // A hint-driven solve that lays a solution line where the hints run dry: laid lines keep
+            // their crossing candidates, whose trials drop the laid line's strands.
+            std::vector<Line> board;
+            for (int step = 0; step < 400; ++step) {
+                const auto lines = MakeBoardLineMap(board);
+                const std::string at = what + " step " + std::to_string(step);
+                const auto full = Solver::Solve(puzzle.points, &lines);
+                const auto known = Solver::Solve(puzzle.points, &lines, puzzle.solution);
+                sameHint(full, known, at);
+                EXPECT_LE(known.work, full.work) << at;
+                spared += known.work < full.work ? 1 : 0;
+                trialHints += full.hintFromTrial ? 1 : 0;
+                if (step % 7 == 0) {
+                    sameHint(full, Solver::Solve(puzzle.points, &lines, short1), at + " one short");
+                    sameHint(full, Solver::Solve(puzzle.points, &lines, all), at + " all");
+                }
+                if (::testing::Test::HasFailure()) return;
+                if (full.err) break;
+                if (full.hint) {
+                    HintTrace::ApplyHint(board, *full.hint);
+                    continue;
+                }
+                const auto missing = std::find_if(puzzle.solution.begin(), puzzle.solution.end(), [&](const Line& l) {
+                    return std::find(board.begin(), board.end(), l) == board.end();
+                });
+                if (missing == puzzle.solution.end()) break;
+                std::erase_if(board, [&](const Line& l) {
+                    return l.Coordinate1 == missing->Coordinate1 && l.Coordinate2 == missing->Coordinate2;
+                });
+                board.push_back(*missing);
+            }
+            // A board that does not fit: one line with more strands than the solution gives it.
+            for (const auto& l : puzzle.solution) {
+                if (l.Count != 1) continue;
+                const auto lines = MakeBoardLineMap({Line(l.Coordinate1, l.Coordinate2, 2)});
+                const auto full = Solver::Solve(puzzle.points, &lines);
+                const auto known = Solver::Solve(puzzle.points, &lines, puzzle.solution);
+                ExpectSameAnswer(full, known, what + " overfull");
+                EXPECT_EQ(full.work, known.work) << what;
+                break;
+            }
+        }
+    }
+    EXPECT_GT(trialHints, 0);
+    EXPECT_GT(spared, 0);
+}
+
 TEST(FastSearchEdgeTest, FailuresMatch) {
     // Two points on one spot, an island with no neighbour, a board line from no island.
     ExpectSame({{0, 0, 1}, {0, 0, 1}}, nullptr, "duplicate");
