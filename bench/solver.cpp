@@ -101,23 +101,7 @@ Solve TimedSolve(const std::vector<lumkin::SolverPoint>& points, const std::vect
                 lumkin::HintTrace::ApplyHint(board, *result.hint);
                 continue;
             }
-            if (!solution) break;
-            bool laid = false;
-            for (const auto& l : *solution) {
-                auto it = std::find_if(board.begin(), board.end(), [&](const lumkin::Line& k) {
-                    return k.Coordinate1 == l.Coordinate1 && k.Coordinate2 == l.Coordinate2;
-                });
-                if (it == board.end()) {
-                    board.push_back(l);
-                } else if (it->Count < l.Count) {
-                    it->Count = l.Count;
-                } else {
-                    continue;
-                }
-                laid = true;
-                break;
-            }
-            if (!laid) break;
+            if (!solution || !lumkin::test::LayMissingLine(board, *solution)) break;
         }
     }
     for (double ms : solve.ms) solve.total += ms;

@@ -111,6 +111,25 @@ inline RandomPuzzle MakeRandomPuzzle(std::mt19937& rng, int32_t width, int32_t h
     return puzzle;
 }
 
+// Where a hint-driven solve runs dry, the player lays the first line of a known solution that the
+// board lacks or has too few strands of. False when the board already holds it all.
+inline bool LayMissingLine(std::vector<Line>& board, const std::vector<Line>& solution) {
+    for (const Line& l : solution) {
+        auto it = std::find_if(board.begin(), board.end(), [&](const Line& k) {
+            return k.Coordinate1 == l.Coordinate1 && k.Coordinate2 == l.Coordinate2;
+        });
+        if (it == board.end()) {
+            board.push_back(l);
+        } else if (it->Count < l.Count) {
+            it->Count = l.Count;
+        } else {
+            continue;
+        }
+        return true;
+    }
+    return false;
+}
+
 // Counts the solutions of a puzzle (every island at its number, no crossings, one group), stopping at
 // limit. Plain backtracking: for small puzzles only.
 inline int CountSolutions(const std::vector<SolverPoint>& points, int limit = 2) {

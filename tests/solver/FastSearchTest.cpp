@@ -7,6 +7,7 @@
 #include "solver/SolverError.h"
 #include "solver/testing/PuzzleArchives.h"
 #include "solver/testing/RandomPuzzle.h"
+#include "tests/solver/SolverTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -34,26 +35,8 @@ Coverage coverage;
 
 // Every field of two answers but the steps taken.
 void ExpectSameAnswer(const SolveResult& expected, const SolveResult& got, const std::string& what) {
-    EXPECT_EQ(expected.err, got.err) << what;
-    EXPECT_EQ(expected.hint.has_value(), got.hint.has_value()) << what;
-    if (expected.hint && got.hint) {
-        EXPECT_EQ(expected.hint->X, got.hint->X) << what;
-        EXPECT_EQ(expected.hint->Y, got.hint->Y) << what;
-        EXPECT_EQ(expected.hint->Lines, got.hint->Lines) << what;
-        // The reason and its figures too.
-        EXPECT_EQ(expected.hint->Reason, got.hint->Reason) << what;
-        EXPECT_EQ(expected.hint->Island, got.hint->Island) << what;
-        EXPECT_EQ(expected.hint->Tried1, got.hint->Tried1) << what;
-        EXPECT_EQ(expected.hint->Tried2, got.hint->Tried2) << what;
-        EXPECT_EQ(expected.hint->Number, got.hint->Number) << what;
-        EXPECT_EQ(expected.hint->Strands, got.hint->Strands) << what;
-        EXPECT_EQ(expected.hint->Open, got.hint->Open) << what;
-        EXPECT_EQ(expected.hint->Spare, got.hint->Spare) << what;
-        EXPECT_EQ(expected.hint->Group, got.hint->Group) << what;
-    }
+    test::ExpectSameHint(expected, got, what);
     EXPECT_EQ(expected.solution, got.solution) << what;
-    EXPECT_EQ(expected.hintFromTrial, got.hintFromTrial) << what;
-    EXPECT_EQ(expected.scansBeforeHint, got.scansBeforeHint) << what;
 }
 
 // Compares one request; returns the fast result so callers can walk on.
@@ -244,14 +227,7 @@ TEST(FastSearchKeptTest, AnswersDoNotDependOnEarlierRequests) {
                     HintTrace::ApplyHint(board, *result.hint);
                     continue;
                 }
-                const auto missing = std::find_if(puzzle.solution.begin(), puzzle.solution.end(), [&](const Line& l) {
-                    return std::find(board.begin(), board.end(), l) == board.end();
-                });
-                if (missing == puzzle.solution.end()) break;
-                std::erase_if(board, [&](const Line& l) {
-                    return l.Coordinate1 == missing->Coordinate1 && l.Coordinate2 == missing->Coordinate2;
-                });
-                board.push_back(*missing);
+                if (!test::LayMissingLine(board, puzzle.solution)) break;
             }
             ASSERT_GT(boards.size(), 10u) << what;
             ASSERT_GE(puzzle.points.size(), 100u) << what;
@@ -274,26 +250,7 @@ TEST(FastSearchKeptTest, AnswersDoNotDependOnEarlierRequests) {
 // keep to that solution; its hint and err must be those of the whole search. A board that does not fit,
 // or a solution that is none, must change nothing.
 TEST(FastSearchKnownTest, AKnownSolutionGivesTheSameHint) {
-    auto sameHint = [](const SolveResult& full, const SolveResult& got, const std::string& what) {
-        EXPECT_EQ(full.err, got.err) << what;
-        EXPECT_EQ(full.hint.has_value(), got.hint.has_value()) << what;
-        if (full.hint && got.hint) {
-            EXPECT_EQ(full.hint->X, got.hint->X) << what;
-            EXPECT_EQ(full.hint->Y, got.hint->Y) << what;
-            EXPECT_EQ(full.hint->Lines, got.hint->Lines) << what;
-            EXPECT_EQ(full.hint->Reason, got.hint->Reason) << what;
-            EXPECT_EQ(full.hint->Island, got.hint->Island) << what;
-            EXPECT_EQ(full.hint->Tried1, got.hint->Tried1) << what;
-            EXPECT_EQ(full.hint->Tried2, got.hint->Tried2) << what;
-            EXPECT_EQ(full.hint->Number, got.hint->Number) << what;
-            EXPECT_EQ(full.hint->Strands, got.hint->Strands) << what;
-            EXPECT_EQ(full.hint->Open, got.hint->Open) << what;
-            EXPECT_EQ(full.hint->Spare, got.hint->Spare) << what;
-            EXPECT_EQ(full.hint->Group, got.hint->Group) << what;
-        }
-        EXPECT_EQ(full.hintFromTrial, got.hintFromTrial) << what;
-        EXPECT_EQ(full.scansBeforeHint, got.scansBeforeHint) << what;
-    };
+    const auto sameHint = test::ExpectSameHint;
     int trialHints = 0;
     int spared = 0;
     for (const Size size : {Size{10, 10, 24, 8}, Size{16, 16, 60, 3}, Size{20, 20, 110, 1}, Size{25, 25, 200, 1}}) {
@@ -332,14 +289,7 @@ TEST(FastSearchKnownTest, AKnownSolutionGivesTheSameHint) {
                     HintTrace::ApplyHint(board, *full.hint);
                     continue;
                 }
-                const auto missing = std::find_if(puzzle.solution.begin(), puzzle.solution.end(), [&](const Line& l) {
-                    return std::find(board.begin(), board.end(), l) == board.end();
-                });
-                if (missing == puzzle.solution.end()) break;
-                std::erase_if(board, [&](const Line& l) {
-                    return l.Coordinate1 == missing->Coordinate1 && l.Coordinate2 == missing->Coordinate2;
-                });
-                board.push_back(*missing);
+                if (!test::LayMissingLine(board, puzzle.solution)) break;
             }
             // A board that does not fit: one line with more strands than the solution gives it.
             for (const auto& l : puzzle.solution) {

@@ -6,6 +6,7 @@
 #include "solver/Init.h"
 #include "solver/Solver.h"
 #include "solver/testing/RandomPuzzle.h"
+#include "tests/solver/SolverTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -65,24 +66,7 @@ void Compare(const std::vector<SolverPoint>& points, const BoardLineMap& lines, 
              const std::string& what, Tally& tally) {
     const SolveResult whole = Solver::Solve(points, &lines);
     const SolveResult quick = Solver::Solve(points, &lines, known);
-    ASSERT_EQ(whole.hint.has_value(), quick.hint.has_value()) << what;
-    if (whole.hint) {
-        EXPECT_EQ(whole.hint->X, quick.hint->X) << what;
-        EXPECT_EQ(whole.hint->Y, quick.hint->Y) << what;
-        EXPECT_EQ(whole.hint->Lines, quick.hint->Lines) << what;
-        EXPECT_EQ(whole.hint->Reason, quick.hint->Reason) << what;
-        EXPECT_EQ(whole.hint->Island, quick.hint->Island) << what;
-        EXPECT_EQ(whole.hint->Tried1, quick.hint->Tried1) << what;
-        EXPECT_EQ(whole.hint->Tried2, quick.hint->Tried2) << what;
-        EXPECT_EQ(whole.hint->Number, quick.hint->Number) << what;
-        EXPECT_EQ(whole.hint->Strands, quick.hint->Strands) << what;
-        EXPECT_EQ(whole.hint->Open, quick.hint->Open) << what;
-        EXPECT_EQ(whole.hint->Spare, quick.hint->Spare) << what;
-        EXPECT_EQ(whole.hint->Group, quick.hint->Group) << what;
-    }
-    EXPECT_EQ(whole.err, quick.err) << what;
-    EXPECT_EQ(whole.hintFromTrial, quick.hintFromTrial) << what;
-    EXPECT_EQ(whole.scansBeforeHint, quick.scansBeforeHint) << what;
+    test::ExpectSameHint(whole, quick, what);
     if (Solver::Fits(lines, known)) {
         ++tally.fitting;
         EXPECT_FALSE(quick.err) << what;
@@ -133,22 +117,7 @@ TEST(KnownSolutionTest, ABoardThatFitsGetsTheWholeSearchsHintAndOthersItsWholeAn
                     HintTrace::ApplyHint(board, *result.hint);
                     continue;
                 }
-                bool laid = false;
-                for (const Line& l : puzzle.solution) {
-                    auto it = std::find_if(board.begin(), board.end(), [&](const Line& k) {
-                        return k.Coordinate1 == l.Coordinate1 && k.Coordinate2 == l.Coordinate2;
-                    });
-                    if (it == board.end()) {
-                        board.push_back(l);
-                    } else if (it->Count < l.Count) {
-                        it->Count = l.Count;
-                    } else {
-                        continue;
-                    }
-                    laid = true;
-                    break;
-                }
-                if (!laid) break;
+                if (!test::LayMissingLine(board, puzzle.solution)) break;
             }
         }
     }
