@@ -57,6 +57,9 @@ public:
 
     // Whether every line of the board with strands has at most as many in the solution given.
     static bool Fits(const BoardLineMap& lines, std::span<const Line> solution);
+    // The order Fits looks lines up in (by their ends, the smaller first): a solution kept in it is
+    // checked without sorting it first.
+    static bool InFitOrder(const Line& a, const Line& b);
 
     // The game's budget for one hint request: over 300 times what the hardest shipped puzzle needs and
     // over twice the worst request on a 40 x 60 board, so that only a board far beyond what we ship
