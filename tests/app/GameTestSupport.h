@@ -1,6 +1,7 @@
 #pragma once
 // Options for a whole game over the build's own content, for the tests that start one in process.
 
+#include <cstdlib>
 #include <filesystem>
 #include <sstream>
 #include <string>
@@ -31,6 +32,21 @@ inline GameOptions ContentGameOptions(const std::filesystem::path& dataDir, int 
     options.pixelRatio = pixelRatio;
     return options;
 }
+
+// LANGUAGE and LANG as a desktop set to a language gives them, while it lives, so that a game made
+// meanwhile speaks it; unset again when it goes.
+struct DesktopLanguage {
+    explicit DesktopLanguage(const std::string& language) {
+        ::setenv("LANGUAGE", language.c_str(), 1);
+        ::setenv("LANG", language == "de" ? "de_DE.UTF-8" : "en_US.UTF-8", 1);
+    }
+    ~DesktopLanguage() {
+        ::unsetenv("LANGUAGE");
+        ::unsetenv("LANG");
+    }
+    DesktopLanguage(const DesktopLanguage&) = delete;
+    DesktopLanguage& operator=(const DesktopLanguage&) = delete;
+};
 
 // A started game over the shipped content with a script runner that knows the game's commands; its
 // data folder goes with it.

@@ -215,8 +215,7 @@ class ReadableText : public ::testing::TestWithParam<std::tuple<const char*, Pag
 
 TEST_P(ReadableText, EveryOverlayKeepsItsBodyTextReadableAndOnScreen) {
     const auto [language, page] = GetParam();
-    ::setenv("LANGUAGE", language, 1);
-    ::setenv("LANG", std::string(language) == "de" ? "de_DE.UTF-8" : "en_US.UTF-8", 1);
+    const DesktopLanguage desktop(language);
     TempDir data("readable-text");
     const auto shipped = SolveShipped("The Moorland", 0, data.path());
     GameOptions options = ContentGameOptions(data.path(), page.width, page.height, page.ratio);
@@ -231,8 +230,6 @@ TEST_P(ReadableText, EveryOverlayKeepsItsBodyTextReadableAndOnScreen) {
     ScriptRunner runner(game, out, err);
     AddGameCommands(runner);
     game.Start();
-    ::unsetenv("LANGUAGE");
-    ::unsetenv("LANG");
     ASSERT_EQ(game.services.strings.Language(), language);
     const Camera& camera = game.services.camera;
     const FontMetrics& metrics = *game.services.fonts;

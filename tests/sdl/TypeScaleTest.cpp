@@ -65,8 +65,7 @@ class TypeScale : public ::testing::TestWithParam<std::tuple<const char*, std::p
 
 TEST_P(TypeScale, EveryOneLineLabelFitsAtItsRolesSize) {
     const auto [language, size] = GetParam();
-    ::setenv("LANGUAGE", language, 1);
-    ::setenv("LANG", std::string(language) == "de" ? "de_DE.UTF-8" : "en_US.UTF-8", 1);
+    const DesktopLanguage desktop(language);
     TempDir data("typescale");
     // Everything solved: the longest counts ("200 / 200") and the finished marks.
     {
@@ -77,16 +76,11 @@ TEST_P(TypeScale, EveryOneLineLabelFitsAtItsRolesSize) {
         }
         ASSERT_TRUE(WriteFileAtomically(data.path() / "progress", ProgressController::WriteProgressJson(all), nullptr));
     }
-    GameOptions options = ContentGameOptions(data.path());
-    options.width = size.first;
-    options.height = size.second;
-    Game game(options);
+    Game game(ContentGameOptions(data.path(), size.first, size.second));
     std::ostringstream out, err;
     ScriptRunner runner(game, out, err);
     AddGameCommands(runner);
     game.Start();
-    ::unsetenv("LANGUAGE");
-    ::unsetenv("LANG");
     ASSERT_EQ(game.services.strings.Language(), language);
 
     Resources resources;
