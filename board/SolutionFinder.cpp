@@ -1,6 +1,5 @@
 #include "board/SolutionFinder.h"
 
-#include "solver/Solver.h"
 #include "solver/exact/ExactBoard.h"
 #include "solver/exact/ExactSolver.h"
 #include "solver/exact/SolutionChecker.h"
@@ -49,7 +48,6 @@ void SolutionFinder::take() {
             for (const exact::ExactLine& l : lines) {
                 _solution.emplace_back(Coordinate(l.x1, l.y1), Coordinate(l.x2, l.y2), l.count);
             }
-            std::sort(_solution.begin(), _solution.end(), Solver::InFitOrder);
         }
     }
     _search.reset();

@@ -34,7 +34,7 @@ public:
     void Step(uint64_t nodes = NODES_A_FRAME);
     // The search has ended, with a solution or without.
     bool Done() const { return !_search; }
-    // The solution found, Coordinate1 the smaller end of each line, in Solver::InFitOrder; empty while looking, and
+    // The solution found, Coordinate1 the smaller end of each line; empty while looking, and
     // when the puzzle has none or its search ran out of budget.
     const std::vector<Line>& Solution() const { return _solution; }
 

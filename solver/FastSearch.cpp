@@ -263,15 +263,12 @@ struct OutOfBudget {};
 
 class Engine {
 public:
-    Engine(Topology& topology, const BoardLineMap* lines, int64_t budget, bool untilHint, std::span<const Line> known)
-        : _t(topology),
-          _outcomes(topology._outcomes),
-          _at(topology._at),
-          _n(topology._n),
-          _budget(budget),
-          _untilHint(untilHint) {
+    Engine(Topology& topology, const BoardLineMap* lines, int64_t budget, std::span<const Line> known)
+        : _t(topology), _outcomes(topology._outcomes), _at(topology._at), _n(topology._n), _budget(budget) {
         setUp(lines);
-        if (_untilHint) useKnown(known);
+        useKnown(known);
+        // No contradiction can follow from a board that fits a solution: the hint is all there is to find.
+        _untilHint = _useKnown;
     }
 
     SolveResult run() {
@@ -311,6 +308,7 @@ public:
             }
         }
         result.work = _work;
+        result.stoppedAtHint = _untilHint && result.hint.has_value();
         return result;
     }
 
@@ -1418,8 +1416,8 @@ private:
 }  // namespace
 
 SolveResult FastSearch::Solve(std::span<const SolverPoint> points, const BoardLineMap* lines, int64_t budget,
-                              bool untilHint, std::span<const Line> known) {
-    Engine engine(TopologyFor(points), lines, budget, untilHint, known);
+                              std::span<const Line> known) {
+    Engine engine(TopologyFor(points), lines, budget, known);
     try {
         return engine.run();
     } catch (const OutOfBudget&) {

@@ -22,12 +22,11 @@ namespace lumkin {
 
 class FastSearch {
 public:
-    // budget: see Solver::Solve. untilHint stops the search once it has its hint, leaving the solution
-    // and work of the search so far: only for a board that fits a solution (see Solver::Solve). known,
-    // that solution when given, also spares the trials whose outcome it settles: a trial that keeps
-    // to it cannot break (it is checked to be a solution that the board fits, or else not used).
+    // budget and known: see Solver::Solve. Where known is a solution that the board fits (checked
+    // here, or else not used), the search spares the trials whose outcome it settles (a trial that
+    // keeps to it cannot break) and stops once it has its hint.
     static SolveResult Solve(std::span<const SolverPoint> points, const BoardLineMap* lines, int64_t budget = 0,
-                             bool untilHint = false, std::span<const Line> known = {});
+                             std::span<const Line> known = {});
 };
 
 }  // namespace lumkin

@@ -6,7 +6,6 @@
 #include "solver/Util.h"
 
 #include <algorithm>
-#include <array>
 
 namespace lumkin {
 namespace {
@@ -175,49 +174,9 @@ SolveResult Solver::Solve(std::span<const SolverPoint> points, const BoardLineMa
     return FastSearch::Solve(points, lines, budget);
 }
 
-namespace {
-
-// A line's two ends, the smaller first.
-std::array<int32_t, 4> EndsOf(Coordinate a, Coordinate b) {
-    if (std::pair(b.X, b.Y) < std::pair(a.X, a.Y)) std::swap(a, b);
-    return {a.X, a.Y, b.X, b.Y};
-}
-
-}  // namespace
-
-bool Solver::InFitOrder(const Line& a, const Line& b) {
-    return EndsOf(a.Coordinate1, a.Coordinate2) < EndsOf(b.Coordinate1, b.Coordinate2);
-}
-
-bool Solver::Fits(const BoardLineMap& lines, std::span<const Line> solution) {
-    // Looked up by its ends in the solution sorted, so that a board of a thousand lines is checked in
-    // well under a millisecond; a solution kept in that order is not sorted again.
-    std::vector<Line> sorted;
-    if (!std::is_sorted(solution.begin(), solution.end(), InFitOrder)) {
-        sorted.assign(solution.begin(), solution.end());
-        std::sort(sorted.begin(), sorted.end(), InFitOrder);
-        solution = sorted;
-    }
-    for (const auto& column : lines.Columns) {
-        for (const auto& row : column.Rows) {
-            for (const auto& line : row.Lines) {
-                if (line.Count <= 0) continue;
-                const Line wanted(Coordinate(GridNumber(line.From.X), GridNumber(line.From.Y)),
-                                  Coordinate(GridNumber(line.To.X), GridNumber(line.To.Y)));
-                const auto it = std::lower_bound(solution.begin(), solution.end(), wanted, InFitOrder);
-                if (it == solution.end() || InFitOrder(wanted, *it) || it->Count < line.Count) return false;
-            }
-        }
-    }
-    return true;
-}
-
 SolveResult Solver::Solve(std::span<const SolverPoint> points, const BoardLineMap* lines,
                           std::span<const Line> knownSolution, int64_t budget) {
-    const bool fits = !knownSolution.empty() && (!lines || Fits(*lines, knownSolution));
-    SolveResult result = FastSearch::Solve(points, lines, budget, fits, fits ? knownSolution : std::span<const Line>{});
-    result.stoppedAtHint = fits && result.hint.has_value();
-    return result;
+    return FastSearch::Solve(points, lines, budget, knownSolution);
 }
 
 }  // namespace lumkin

@@ -51,15 +51,11 @@ public:
     // a contradiction: the rules and trials only ever deduce what every solution that fits the board
     // holds. For such a board the search stops once it has its hint, so err and hint are Solve's own
     // while solution and work are only those of the search so far; stoppedAtHint tells. Any other board
-    // is searched to the end as by Solve.
+    // is searched to the end as by Solve, and so is every board when knownSolution is not a solution
+    // of the puzzle (checked: its lines candidates, every island at its number, none crossing, one
+    // group), so that a wrong one can never hide a contradiction.
     static SolveResult Solve(std::span<const SolverPoint> points, const BoardLineMap* lines,
                              std::span<const Line> knownSolution, int64_t budget = 0);
-
-    // Whether every line of the board with strands has at most as many in the solution given.
-    static bool Fits(const BoardLineMap& lines, std::span<const Line> solution);
-    // The order Fits looks lines up in (by their ends, the smaller first): a solution kept in it is
-    // checked without sorting it first.
-    static bool InFitOrder(const Line& a, const Line& b);
 
     // The game's budget for one hint request: over 300 times what the hardest shipped puzzle needs and
     // over twice the worst request on a 40 x 60 board, so that only a board far beyond what we ship

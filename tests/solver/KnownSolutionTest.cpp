@@ -33,25 +33,61 @@ BoardLineMap Board(const std::vector<Line>& lines, bool flip = false) {
     return map;
 }
 
-TEST(KnownSolutionTest, ABoardFitsWhenNoLineHasMoreStrandsThanTheSolutionGivesIt) {
-    const std::vector<Line> solution{{{0, 0}, {2, 0}, 2}, {{2, 0}, {2, 3}, 1}};
+// Whether every line of the board with strands has at most as many in the solution: worked out here
+// on its own, so that the search's check is compared with it, not with itself.
+bool Fits(const BoardLineMap& lines, const std::vector<Line>& solution) {
+    for (const auto& column : lines.Columns) {
+        for (const auto& row : column.Rows) {
+            for (const auto& line : row.Lines) {
+                if (line.Count <= 0) continue;
+                const Coordinate a(GridNumber(line.From.X), GridNumber(line.From.Y));
+                const Coordinate b(GridNumber(line.To.X), GridNumber(line.To.Y));
+                const auto it = std::find_if(solution.begin(), solution.end(), [&](const Line& l) {
+                    return (l.Coordinate1 == a && l.Coordinate2 == b) || (l.Coordinate1 == b && l.Coordinate2 == a);
+                });
+                if (it == solution.end() || it->Count < line.Count) return false;
+            }
+        }
+    }
+    return true;
+}
+
+// A 2 beside a 3 that also sees a 1 to its right and a 2 above; the 2 above joins right to a 2 that
+// joins down to the 1. Its one solution: 2=3, 3-2 up, 2-2, 2-1 down.
+TEST(KnownSolutionTest, OnlyABoardThatFitsTheSolutionStopsAtItsHint) {
+    const std::vector<SolverPoint> points{{0, 0, 2}, {2, 0, 3}, {5, 0, 1}, {2, 3, 2}, {5, 3, 2}};
+    const std::vector<Line> solution{
+        {{0, 0}, {2, 0}, 2}, {{2, 0}, {2, 3}, 1}, {{2, 3}, {5, 3}, 1}, {{5, 0}, {5, 3}, 1}};
+    const std::vector<Line> none{{{0, 0}, {2, 0}, 2}, {{2, 0}, {2, 3}, 2}};
     struct Case {
         const char* name;
         std::vector<Line> board;
         bool flip;
-        bool fits;
+        const std::vector<Line>* known;
+        bool stops;
     };
     const std::vector<Case> cases{
-        {"the empty board", {}, false, true},
-        {"the solution itself", solution, false, true},
-        {"the solution, lines stored from their larger end", solution, true, true},
-        {"a single where the solution has a double", {{{0, 0}, {2, 0}, 1}}, false, true},
-        {"a double where the solution has a single", {{{2, 0}, {2, 3}, 2}}, false, false},
-        {"a line the solution lacks", {{{2, 3}, {5, 3}, 1}}, false, false},
-        {"a line the solution lacks, with no strands", {{{2, 3}, {5, 3}, 0}}, false, true},
+        {"the empty board", {}, false, &solution, true},
+        {"a single where the solution has a double", {{{0, 0}, {2, 0}, 1}}, false, &solution, true},
+        {"the same, stored from its larger end", {{{0, 0}, {2, 0}, 1}}, true, &solution, true},
+        {"a line the solution lacks, with no strands", {{{2, 0}, {5, 0}, 0}}, false, &solution, true},
+        {"a double where the solution has a single", {{{2, 0}, {2, 3}, 2}}, false, &solution, false},
+        {"a line the solution lacks", {{{2, 0}, {5, 0}, 1}}, false, &solution, false},
+        {"a known 'solution' that is none", {}, false, &none, false},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(Solver::Fits(Board(c.board, c.flip), solution), c.fits) << c.name;
+        const auto lines = Board(c.board, c.flip);
+        const SolveResult whole = Solver::Solve(points, &lines);
+        const SolveResult quick = Solver::Solve(points, &lines, *c.known);
+        test::ExpectSameHint(whole, quick, c.name);
+        EXPECT_EQ(quick.stoppedAtHint, c.stops) << c.name;
+        if (c.stops) {
+            EXPECT_TRUE(whole.hint) << c.name;
+            EXPECT_FALSE(quick.err) << c.name;
+        } else {
+            EXPECT_EQ(whole.solution, quick.solution) << c.name;
+            EXPECT_EQ(whole.work, quick.work) << c.name;
+        }
     }
 }
 
@@ -67,7 +103,7 @@ void Compare(const std::vector<SolverPoint>& points, const BoardLineMap& lines, 
     const SolveResult whole = Solver::Solve(points, &lines);
     const SolveResult quick = Solver::Solve(points, &lines, known);
     test::ExpectSameHint(whole, quick, what);
-    if (Solver::Fits(lines, known)) {
+    if (Fits(lines, known)) {
         ++tally.fitting;
         EXPECT_FALSE(quick.err) << what;
         EXPECT_EQ(quick.stoppedAtHint, quick.hint.has_value()) << what;
